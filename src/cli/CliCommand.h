@@ -1,0 +1,63 @@
+#pragma once
+// The command-line face of core. Each file of this folder registers its commands with a
+// static CliRegistration, so adding a command touches no shared file.
+#include "core/CodePage.h"
+#include "core/CommandResult.h"
+#include "core/Random.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ql::cli {
+
+struct Invocation {
+    QString document;   // standard input, decoded, every break CR LF
+    QStringList args;   // the arguments after the command's name
+    QLocale locale;
+    QCollator collator;
+    CodePage ansi = CodePage::byNumber(1252);
+    RandomGenerator random; // seeded once per run from the clock
+    // Set by a command whose output is not the new document (a report, a table).
+    std::optional<QString> output;
+
+    // The value after --name, or nullopt; throws ql::Error when the option has no value.
+    std::optional<QString> option(const QString& name);
+    // The next positional argument, or throws "Missing argument: what".
+    QString takeArgument(const QString& what);
+    // Throws when arguments are left over.
+    void expectNoMoreArguments() const;
+};
+
+struct CliCommand {
+    QString name;
+    QString synopsis;     // e.g. "--key TEXT | --key-file FILE"; may be empty
+    QString description;  // one line for --help
+    std::function<CommandResult(Invocation&)> run;
+};
+
+std::vector<CliCommand>& commandRegistry();
+
+// A command of the document alone, with no arguments.
+inline CliCommand documentCommand(const char* name, const char* description,
+                                  CommandResult (*fn)(QStringView))
+{
+    return {QString::fromLatin1(name), QString(), QString::fromUtf8(description),
+            [fn](Invocation& inv) {
+                inv.expectNoMoreArguments();
+                return fn(inv.document);
+            }};
+}
+
+struct CliRegistration {
+    explicit CliRegistration(std::initializer_list<CliCommand> commands)
+    {
+        for (const auto& c : commands)
+            commandRegistry().push_back(c);
+    }
+};
+
+} // namespace ql::cli

@@ -1,0 +1,150 @@
+// quillory-text: runs one text command of the editor on standard input.
+#include "cli/CliCommand.h"
+#include "core/Error.h"
+#include "core/Strings.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace ql;
+using namespace ql::cli;
+
+namespace ql::cli {
+
+std::vector<CliCommand>& commandRegistry()
+{
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+std::optional<QString> Invocation::option(const QString& name)
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0)
+        return std::nullopt;
+    if (i + 1 >= args.size())
+        throw Error(QStringLiteral("Missing value for %1").arg(name));
+    QString value = args[i + 1];
+    args.remove(i, 2);
+    return value;
+}
+
+QString Invocation::takeArgument(const QString& what)
+{
+    if (args.isEmpty())
+        throw Error(QStringLiteral("Missing argument: %1").arg(what));
+    return args.takeFirst();
+}
+
+void Invocation::expectNoMoreArguments() const
+{
+    if (!args.isEmpty())
+        throw Error(QStringLiteral("Unexpected argument: %1").arg(args.first()));
+}
+
+} // namespace ql::cli
+
+namespace {
+
+QByteArray readAll(FILE* f)
+{
+    QByteArray data;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, qsizetype(n));
+    return data;
+}
+
+void writeAll(FILE* f, const QByteArray& bytes)
+{
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    fflush(f);
+}
+
+void writeLine(FILE* f, const QString& text) { writeAll(f, (text + QLatin1Char('\n')).toUtf8()); }
+
+void printHelp()
+{
+    QString help = QStringLiteral(
+        "Usage: quillory-text [--locale NAME] [--encoding utf8|utf8-bom|ansi] COMMAND [ARG...]\n"
+        "Reads a document from standard input, runs COMMAND on it and writes the new document\n"
+        "to standard output. Messages go to standard error. Exit status: 0 done, 1 the command\n"
+        "refused (the document is written unchanged), 2 error (nothing is written).\n\n"
+        "Commands:\n");
+    auto commands = commandRegistry();
+    std::sort(commands.begin(), commands.end(),
+              [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    for (const auto& c : commands) {
+        QString head = c.name + (c.synopsis.isEmpty() ? QString() : QLatin1Char(' ') + c.synopsis);
+        help += QStringLiteral("  %1\n      %2\n").arg(head, c.description);
+    }
+    writeAll(stdout, help.toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    try {
+        QLocale locale = QLocale::system();
+        TextEncoding encoding = TextEncoding::Utf8;
+        while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+            const QString opt = args.takeFirst();
+            if (opt == QLatin1String("--help")) {
+                printHelp();
+                return 0;
+            }
+            if (args.isEmpty())
+                throw Error(QStringLiteral("Missing value for %1").arg(opt));
+            const QString value = args.takeFirst();
+            if (opt == QLatin1String("--locale")) {
+                locale = QLocale(value);
+            } else if (opt == QLatin1String("--encoding")) {
+                if (value == QLatin1String("utf8"))
+                    encoding = TextEncoding::Utf8;
+                else if (value == QLatin1String("utf8-bom"))
+                    encoding = TextEncoding::Utf8Bom;
+                else if (value == QLatin1String("ansi"))
+                    encoding = TextEncoding::Ansi;
+                else
+                    throw Error(QStringLiteral("Unknown encoding: %1").arg(value));
+            } else {
+                throw Error(QStringLiteral("Unknown option: %1").arg(opt));
+            }
+        }
+        if (args.isEmpty())
+            throw Error(QStringLiteral("No command given; see quillory-text --help"));
+        const QString name = args.takeFirst();
+        const auto& registry = commandRegistry();
+        const auto it = std::find_if(registry.begin(), registry.end(),
+                                     [&](const CliCommand& c) { return c.name == name; });
+        if (it == registry.end())
+            throw Error(QStringLiteral("Unknown command: %1; see quillory-text --help").arg(name));
+
+        Invocation inv;
+        inv.locale = locale;
+        inv.collator = makeCollator(locale);
+        inv.ansi = CodePage::forLocale(locale);
+        inv.args = args;
+        inv.random.Randomize();
+        inv.document = decodeDocument(readAll(stdin), inv.ansi);
+
+        CommandResult result = it->run(inv);
+        const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
+        writeAll(stdout, encodeText(out, encoding, inv.ansi));
+        if (!result.message.isEmpty())
+            writeLine(stderr, result.message);
+        return result.refused ? 1 : 0;
+    } catch (const Error& e) {
+        writeLine(stderr, e.text());
+        return 2;
+    } catch (const std::exception& e) {
+        writeLine(stderr, QString::fromUtf8(e.what()));
+        return 2;
+    }
+}

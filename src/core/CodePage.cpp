@@ -1,0 +1,179 @@
+#include "core/CodePage.h"
+#include "core/CodePageTables.h"
+#include "core/LineList.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace ql {
+
+namespace {
+
+const CodePageTable* tableFor(int number)
+{
+    for (int i = 0; i < kCodePageTableCount; ++i)
+        if (kCodePageTables[i].number == number)
+            return &kCodePageTables[i];
+    return tableFor(1252);
+}
+
+// Reverse map of one code page, built once on first use; 0 means "not representable".
+const std::array<quint8, 65536>& reverseMap(const CodePageTable* t)
+{
+    static std::unique_ptr<std::array<quint8, 65536>> maps[16];
+    static std::once_flag once[16];
+    const int idx = int(t - kCodePageTables);
+    std::call_once(once[idx], [&] {
+        auto m = std::make_unique<std::array<quint8, 65536>>();
+        m->fill(0);
+        for (int b = 0; b < 128; ++b)
+            (*m)[b] = quint8(b);
+        for (int b = 0; b < 128; ++b)
+            if ((*m)[t->upper[b]] == 0)
+                (*m)[t->upper[b]] = quint8(0x80 + b);
+        maps[idx] = std::move(m);
+    });
+    return *maps[idx];
+}
+
+} // namespace
+
+CodePage CodePage::forLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Turkish:
+        return byNumber(1254);
+    case QLocale::Czech: case QLocale::Polish: case QLocale::Hungarian: case QLocale::Romanian:
+    case QLocale::Croatian: case QLocale::Slovak: case QLocale::Slovenian:
+        return byNumber(1250);
+    case QLocale::Russian: case QLocale::Ukrainian: case QLocale::Belarusian:
+    case QLocale::Bulgarian: case QLocale::Serbian: case QLocale::Macedonian:
+        return byNumber(1251);
+    case QLocale::Greek:
+        return byNumber(1253);
+    case QLocale::Hebrew:
+        return byNumber(1255);
+    case QLocale::Arabic: case QLocale::Persian: case QLocale::Urdu:
+        return byNumber(1256);
+    case QLocale::Estonian: case QLocale::Latvian: case QLocale::Lithuanian:
+        return byNumber(1257);
+    case QLocale::Vietnamese:
+        return byNumber(1258);
+    case QLocale::Thai:
+        return byNumber(874);
+    default:
+        return byNumber(1252);
+    }
+}
+
+CodePage CodePage::byNumber(int number) { return CodePage(tableFor(number)); }
+int CodePage::number() const { return m_table->number; }
+QString CodePage::name() const { return QString::fromLatin1(m_table->name); }
+
+QString CodePage::decode(QByteArrayView bytes) const
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const auto* in = reinterpret_cast<const quint8*>(bytes.data());
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        const quint8 b = in[i];
+        o[i] = b < 0x80 ? char16_t(b) : m_table->upper[b - 0x80];
+    }
+    return out;
+}
+
+QByteArray CodePage::encode(QStringView text, bool* lost) const
+{
+    const auto& map = reverseMap(m_table);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    qsizetype w = 0;
+    const char16_t* in = text.utf16();
+    bool anyLost = false;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            o[w++] = char(c);
+            continue;
+        }
+        const quint8 b = map[c];
+        if (b != 0) {
+            o[w++] = char(b);
+            continue;
+        }
+        anyLost = true;
+        o[w++] = '?';
+        // A surrogate pair is one character of the text, so one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
+            ++i;
+    }
+    out.truncate(w);
+    if (lost)
+        *lost = anyLost;
+    return out;
+}
+
+bool CodePage::canEncode(QStringView text) const
+{
+    const auto& map = reverseMap(m_table);
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && map[c.unicode()] == 0)
+            return false;
+    return true;
+}
+
+QString decodeText(QByteArrayView bytes, const CodePage& ansi)
+{
+    const auto* b = reinterpret_cast<const quint8*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(bytes.sliced(2));
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless)(bytes.sliced(2));
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return QString::fromUtf8(bytes.sliced(3));
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = b[i] < 0x80;
+    if (!ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString s = utf8(bytes);
+        if (!utf8.hasError())
+            return s;
+    }
+    return ansi.decode(bytes);
+}
+
+QString decodeDocument(QByteArrayView bytes, const CodePage& ansi)
+{
+    return normalizeLineBreaks(decodeText(bytes, ansi));
+}
+
+QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi, bool* lost)
+{
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        return ansi.encode(text, lost);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: {
+        QStringEncoder enc(QStringConverter::Utf8,
+                           encoding == TextEncoding::Utf8Bom ? QStringConverter::Flag::WriteBom
+                                                             : QStringConverter::Flag::Default);
+        QByteArray out = enc(text);
+        if (lost)
+            *lost = enc.hasError();
+        return out;
+    }
+    }
+    return {};
+}
+
+QByteArray encodeOwnFile(QStringView text, const CodePage& ansi)
+{
+    return ansi.canEncode(text) ? ansi.encode(text) : encodeText(text, TextEncoding::Utf8Bom, ansi);
+}
+
+} // namespace ql

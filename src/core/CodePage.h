@@ -1,0 +1,46 @@
+#pragma once
+// The single-byte "ANSI" code page and the byte-order-mark rules, in one place.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+namespace ql {
+
+struct CodePageTable;
+
+class CodePage {
+public:
+    // The Windows code page that Windows would use for the locale's language.
+    static CodePage forLocale(const QLocale& locale);
+    // windows-1252 when the number is not one of ours.
+    static CodePage byNumber(int number);
+
+    int number() const;
+    QString name() const;
+
+    QString decode(QByteArrayView bytes) const;
+    // A character the code page cannot hold is written as "?"; lost tells whether any was.
+    QByteArray encode(QStringView text, bool* lost = nullptr) const;
+    bool canEncode(QStringView text) const;
+
+private:
+    explicit CodePage(const CodePageTable* t) : m_table(t) {}
+    const CodePageTable* m_table;
+};
+
+enum class TextEncoding { Ansi, Utf8, Utf8Bom };
+
+// Bytes of a text file as text: by byte-order mark (FF FE, FE FF, EF BB BF); without one,
+// bytes that are valid UTF-8 and hold a multi-byte sequence are UTF-8, anything else ANSI.
+QString decodeText(QByteArrayView bytes, const CodePage& ansi);
+// As decodeText, with every line break made CR LF: how documents are read.
+QString decodeDocument(QByteArrayView bytes, const CodePage& ansi);
+
+QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi,
+                      bool* lost = nullptr);
+// Files the program writes for itself: ANSI when every character fits, else UTF-8 with mark.
+QByteArray encodeOwnFile(QStringView text, const CodePage& ansi);
+
+} // namespace ql

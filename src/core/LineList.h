@@ -1,0 +1,108 @@
+#pragma once
+// The line list every command works on: how a text becomes lines and lines a text again,
+// and the in-place quicksort whose order of equal items is part of the program's results.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QCollator;
+
+namespace ql {
+
+// Calls onLine(view) for every line of text. A line ends at CR, LF or CR LF; a break at the
+// very end starts no further line; NUL is an ordinary character.
+template <class OnLine>
+void forEachLine(QStringView text, OnLine&& onLine)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = p[i];
+        if (c == u'\r' || c == u'\n') {
+            onLine(text.mid(start, i - start));
+            i += (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        onLine(text.mid(start));
+}
+
+// Views into text: the caller keeps text alive while the views are used.
+std::vector<QStringView> splitLineViews(QStringView text);
+QStringList splitLines(QStringView text);
+
+// CR LF after every line, the last one included; no lines give the empty text.
+template <class Range>
+QString joinLines(const Range& lines)
+{
+    qsizetype total = 0;
+    for (const auto& l : lines)
+        total += qsizetype(l.size()) + 2;
+    QString out(total, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (const auto& l : lines) {
+        const QStringView v(l);
+        std::copy(v.utf16(), v.utf16() + v.size(), o);
+        o += v.size();
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    return out;
+}
+
+// Every line break (CR LF, lone CR, lone LF) made CR LF; nothing is added at the end.
+QString normalizeLineBreaks(QStringView text);
+
+// The quicksort of the line list. compare(x, y) compares the items at indexes x and y;
+// exchange(x, y) swaps them. The pivot is followed by index as it moves.
+void quickSortIndexes(qsizetype count, const std::function<int(qsizetype, qsizetype)>& compare,
+                      const std::function<void(qsizetype, qsizetype)>& exchange);
+
+template <class Container, class Compare>
+void CustomSort(Container& items, Compare&& compare)
+{
+    quickSortIndexes(
+        qsizetype(items.size()),
+        [&](qsizetype x, qsizetype y) { return compare(items, x, y); },
+        [&](qsizetype x, qsizetype y) { std::swap(items[x], items[y]); });
+}
+
+// The line list of the commands (TStringList): never sorted by itself, accepts duplicates.
+class TStringList {
+public:
+    TStringList() = default;
+    explicit TStringList(QStringList lines) : m_lines(std::move(lines)) {}
+
+    qsizetype Count() const { return m_lines.size(); }
+    const QString& Strings(qsizetype i) const { return m_lines[i]; }
+    void SetStrings(qsizetype i, QString s) { m_lines[i] = std::move(s); }
+    void Add(QString s) { m_lines.append(std::move(s)); }
+    void Delete(qsizetype i) { m_lines.removeAt(i); }
+    void AddStrings(const TStringList& other) { m_lines.append(other.m_lines); }
+    void Clear() { m_lines.clear(); }
+    QString Text() const { return joinLines(m_lines); }
+    void SetText(QStringView text) { m_lines = splitLines(text); }
+    // Sorts with AnsiCompareText under the collator.
+    void Sort(const QCollator& collator);
+    template <class Compare>
+    void CustomSort(Compare&& compare) { ql::CustomSort(*this, std::forward<Compare>(compare)); }
+
+    QString& operator[](qsizetype i) { return m_lines[i]; }
+    const QString& operator[](qsizetype i) const { return m_lines[i]; }
+    qsizetype size() const { return m_lines.size(); }
+    const QStringList& lines() const { return m_lines; }
+    QStringList& lines() { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+} // namespace ql

@@ -1,0 +1,253 @@
+#include "core/Strings.h"
+#include "core/Error.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <limits>
+
+namespace ql {
+
+int Pos(QStringView sub, QStringView s)
+{
+    if (sub.isEmpty())
+        return 0;
+    return int(s.indexOf(sub, 0, Qt::CaseSensitive) + 1);
+}
+
+QString Copy(QStringView s, qsizetype index, qsizetype count)
+{
+    if (index < 1)
+        index = 1;
+    if (index > s.size() || count <= 0)
+        return {};
+    return s.mid(index - 1, std::min(count, s.size() - (index - 1))).toString();
+}
+
+void Delete(QString& s, qsizetype index, qsizetype count)
+{
+    if (index < 1 || index > s.size() || count <= 0)
+        return;
+    s.remove(index - 1, std::min(count, s.size() - (index - 1)));
+}
+
+QStringView TrimLeftView(QStringView s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && isTrimmed(s[b]))
+        ++b;
+    return s.mid(b);
+}
+
+QStringView TrimRightView(QStringView s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && isTrimmed(s[e - 1]))
+        --e;
+    return s.left(e);
+}
+
+QStringView TrimView(QStringView s) { return TrimLeftView(TrimRightView(s)); }
+QString Trim(const QString& s) { return TrimView(s).toString(); }
+QString TrimLeft(const QString& s) { return TrimLeftView(s).toString(); }
+QString TrimRight(const QString& s) { return TrimRightView(s).toString(); }
+
+namespace {
+template <char16_t From, char16_t To>
+QString mapAsciiRange(QStringView s)
+{
+    QString r(s.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(r.data());
+    const char16_t* in = s.utf16();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+        const char16_t c = in[i];
+        out[i] = (c >= From && c <= From + 25) ? char16_t(c - From + To) : c;
+    }
+    return r;
+}
+inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
+} // namespace
+
+QString UpperCase(QStringView s) { return mapAsciiRange<u'a', u'A'>(s); }
+QString LowerCase(QStringView s) { return mapAsciiRange<u'A', u'a'>(s); }
+
+int CompareText(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = int(upperAscii(a[i].unicode())) - int(upperAscii(b[i].unicode()));
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+QCollator makeCollator(const QLocale& locale)
+{
+    QCollator c(locale);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(false);
+    c.setIgnorePunctuation(false);
+    return c;
+}
+
+int AnsiCompareText(QStringView a, QStringView b, const QCollator& collator)
+{
+    if (a == b)
+        return 0;
+    return collator.compare(a, b);
+}
+
+QString IntToStr(qint64 n) { return QString::number(n); }
+
+QString invalidIntegerMessage(const QString& s)
+{
+    return QStringLiteral("''%1'' is not a valid integer value").arg(s);
+}
+
+int StrToInt(const QString& s)
+{
+    const auto fail = [&]() -> int { throw Error(invalidIntegerMessage(s)); };
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && s[i] == QLatin1Char('$')) {
+        hex = true;
+        ++i;
+    } else if (i < n && (s[i] == QLatin1Char('x') || s[i] == QLatin1Char('X'))) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && s[i] == QLatin1Char('0') && (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return fail();
+    quint64 value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return fail();
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > 0xFFFFFFFFull)
+            return fail();
+    }
+    if (hex) {
+        // A hexadecimal text names the 32 bits themselves: $FFFFFFFF is -1.
+        const auto bits = static_cast<quint32>(value);
+        const auto v = static_cast<qint32>(bits);
+        return negative ? static_cast<qint32>(0u - bits) : v;
+    }
+    if (negative) {
+        if (value > quint64(std::numeric_limits<qint32>::max()) + 1)
+            return fail();
+        return static_cast<qint32>(-static_cast<qint64>(value));
+    }
+    if (value > quint64(std::numeric_limits<qint32>::max()))
+        return fail();
+    return static_cast<qint32>(value);
+}
+
+QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
+                   const PendingEvents& pendingEvents)
+{
+    if (s.isEmpty())
+        return {};
+    if (find == replacement || find.isEmpty())
+        return s;
+    qsizetype p = s.indexOf(find, 0, Qt::CaseSensitive);
+    if (p < 0)
+        return s;
+    QString result;
+    result.reserve(s.size());
+    qsizetype from = 0;
+    while (p >= 0) {
+        result.append(QStringView(s).mid(from, p - from));
+        result.append(replacement);
+        from = p + find.size();
+        if (pendingEvents)
+            pendingEvents();
+        p = s.indexOf(find, from, Qt::CaseSensitive);
+    }
+    result.append(QStringView(s).mid(from));
+    return result;
+}
+
+namespace {
+struct Pair {
+    char16_t from;
+    char16_t to;
+};
+constexpr Pair kTurkishUpper[] = {{u'ç', u'Ç'}, {u'ğ', u'Ğ'}, {u'ı', u'I'}, {u'i', u'İ'},
+                                  {u'ö', u'Ö'}, {u'ü', u'Ü'}, {u'ş', u'Ş'}};
+constexpr Pair kTurkishLower[] = {{u'Ç', u'ç'}, {u'Ğ', u'ğ'}, {u'İ', u'i'}, {u'I', u'ı'},
+                                  {u'Ö', u'ö'}, {u'Ü', u'ü'}, {u'Ş', u'ş'}};
+
+template <size_t N>
+QString replaceSteps(QString s, const Pair (&steps)[N], const PendingEvents& pendingEvents)
+{
+    for (const Pair& p : steps)
+        s = ReplaceAll(s, QString(QChar(p.from)), QString(QChar(p.to)), pendingEvents);
+    return s;
+}
+} // namespace
+
+QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents)
+{
+    return UpperCase(replaceSteps(s, kTurkishUpper, pendingEvents));
+}
+
+QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents)
+{
+    return LowerCase(replaceSteps(s, kTurkishLower, pendingEvents));
+}
+
+bool isTurkishLetter(QChar c)
+{
+    switch (c.unicode()) {
+    case u'Ç': case u'Ğ': case u'Ö': case u'Ü': case u'İ': case u'Ş':
+    case u'ç': case u'ğ': case u'ö': case u'ü': case u'ı': case u'ş':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString CapitalizeWords(const QString& s)
+{
+    QString t = UpperCase(s);
+    if (s.size() < 2)
+        return t;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (isAsciiLetter(t[i - 1]))
+            t[i] = LowerCase(QStringView(&t[i], 1))[0];
+    }
+    return t;
+}
+
+QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents)
+{
+    QString t = TurkishUpperCase(s, pendingEvents);
+    if (s.size() < 2)
+        return t;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (isAsciiLetter(t[i - 1]) || isTurkishLetter(t[i - 1]))
+            t[i] = TurkishLowerCase(QString(t[i]))[0];
+    }
+    return t;
+}
+
+} // namespace ql

@@ -1,0 +1,60 @@
+#pragma once
+// The program's own string primitives. They are deliberately not Qt's look-alikes:
+// Trim removes exactly the characters at or below U+0020, and the case functions change
+// only a-z / A-Z. A character is one UTF-16 code unit; positions are 1-based.
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+class QCollator;
+class QLocale;
+
+namespace ql {
+
+// Lets the user interface process pending events during long work. May be empty.
+using PendingEvents = std::function<void()>;
+
+int Pos(QStringView sub, QStringView s);
+QString Copy(QStringView s, qsizetype index, qsizetype count);
+void Delete(QString& s, qsizetype index, qsizetype count);
+
+inline bool isTrimmed(QChar c) { return c.unicode() <= 0x20; }
+QStringView TrimView(QStringView s);
+QStringView TrimLeftView(QStringView s);
+QStringView TrimRightView(QStringView s);
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+
+QString UpperCase(QStringView s);
+QString LowerCase(QStringView s);
+int CompareText(QStringView a, QStringView b);
+
+// Case-insensitive, locale-aware comparison: the collator must come from makeCollator().
+int AnsiCompareText(QStringView a, QStringView b, const QCollator& collator);
+QCollator makeCollator(const QLocale& locale);
+
+QString IntToStr(qint64 n);
+// Throws ql::Error("''s'' is not a valid integer value") for anything that is no 32-bit integer.
+int StrToInt(const QString& s);
+QString invalidIntegerMessage(const QString& s);
+
+// Case sensitive, left to right, non-overlapping; a replacement is never searched again.
+// pendingEvents runs after every replacement.
+QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
+                   const PendingEvents& pendingEvents = {});
+
+QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents = {});
+QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents = {});
+QString CapitalizeWords(const QString& s);
+QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents = {});
+
+// The twelve Turkish letters that count as word letters besides A-Z and a-z.
+bool isTurkishLetter(QChar c);
+inline bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+} // namespace ql
