@@ -55,38 +55,7 @@ QString normalizeLineBreaks(QStringView text)
 void quickSortIndexes(qsizetype count, const std::function<int(qsizetype, qsizetype)>& compare,
                       const std::function<void(qsizetype, qsizetype)>& exchange)
 {
-    if (count < 2)
-        return;
-    // Explicit recursion on L..J, loop on I..R, exactly as the program's quicksort.
-    std::function<void(qsizetype, qsizetype)> sortRange = [&](qsizetype L, qsizetype R) {
-        qsizetype I;
-        do {
-            I = L;
-            qsizetype J = R;
-            qsizetype P = (L + R) >> 1;
-            do {
-                while (compare(I, P) < 0)
-                    ++I;
-                while (compare(J, P) > 0)
-                    --J;
-                if (I <= J) {
-                    if (I != J) {
-                        exchange(I, J);
-                        if (P == I)
-                            P = J;
-                        else if (P == J)
-                            P = I;
-                    }
-                    ++I;
-                    --J;
-                }
-            } while (I <= J);
-            if (L < J)
-                sortRange(L, J);
-            L = I;
-        } while (I < R);
-    };
-    sortRange(0, count - 1);
+    quickSort(count, compare, exchange);
 }
 
 void TStringList::Sort(const QCollator& collator)

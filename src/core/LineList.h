@@ -62,14 +62,54 @@ QString joinLines(const Range& lines)
 QString normalizeLineBreaks(QStringView text);
 
 // The quicksort of the line list. compare(x, y) compares the items at indexes x and y;
-// exchange(x, y) swaps them. The pivot is followed by index as it moves.
+// exchange(x, y) swaps them. The pivot is followed by index as it moves. A template so that
+// sorting a million lines pays no indirect call per comparison.
+template <class Compare, class Exchange>
+void quickSortRange(qsizetype L, qsizetype R, Compare& compare, Exchange& exchange)
+{
+    // Explicit recursion on L..J, loop on I..R, exactly as the program's quicksort.
+    qsizetype I;
+    do {
+        I = L;
+        qsizetype J = R;
+        qsizetype P = (L + R) >> 1;
+        do {
+            while (compare(I, P) < 0)
+                ++I;
+            while (compare(J, P) > 0)
+                --J;
+            if (I <= J) {
+                if (I != J) {
+                    exchange(I, J);
+                    if (P == I)
+                        P = J;
+                    else if (P == J)
+                        P = I;
+                }
+                ++I;
+                --J;
+            }
+        } while (I <= J);
+        if (L < J)
+            quickSortRange(L, J, compare, exchange);
+        L = I;
+    } while (I < R);
+}
+
+template <class Compare, class Exchange>
+void quickSort(qsizetype count, Compare&& compare, Exchange&& exchange)
+{
+    if (count >= 2)
+        quickSortRange(0, count - 1, compare, exchange);
+}
+
 void quickSortIndexes(qsizetype count, const std::function<int(qsizetype, qsizetype)>& compare,
                       const std::function<void(qsizetype, qsizetype)>& exchange);
 
 template <class Container, class Compare>
 void CustomSort(Container& items, Compare&& compare)
 {
-    quickSortIndexes(
+    quickSort(
         qsizetype(items.size()),
         [&](qsizetype x, qsizetype y) { return compare(items, x, y); },
         [&](qsizetype x, qsizetype y) { std::swap(items[x], items[y]); });

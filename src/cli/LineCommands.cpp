@@ -1,0 +1,93 @@
+#include "cli/CliCommand.h"
+#include "core/CombineLines.h"
+#include "core/LineFilters.h"
+#include "core/LineList.h"
+#include "core/LineOrder.h"
+#include "core/Numbering.h"
+#include "core/Strings.h"
+
+namespace ql::cli {
+namespace {
+
+// A command that takes one text argument.
+CliCommand textCommand(const char* name, const char* synopsis, const char* description,
+                       CommandResult (*fn)(QStringView, QStringView))
+{
+    const QString what = QString::fromLatin1(synopsis);
+    return {QString::fromLatin1(name), what, QString::fromUtf8(description),
+            [fn, what](Invocation& inv) {
+                const QString value = inv.takeArgument(what);
+                inv.expectNoMoreArguments();
+                return fn(inv.document, value);
+            }};
+}
+
+// A command that takes one number, read by the command itself.
+CliCommand numberCommand(const char* name, const char* description,
+                         CommandResult (*fn)(QStringView, const QString&))
+{
+    return {QString::fromLatin1(name), QStringLiteral("N"), QString::fromUtf8(description),
+            [fn](Invocation& inv) {
+                const QString value = inv.takeArgument(QStringLiteral("N"));
+                inv.expectNoMoreArguments();
+                return fn(inv.document, value);
+            }};
+}
+
+const CliRegistration registration{
+    documentCommand("reverse-lines", "Reverse the order of the lines", ReverseLines),
+    documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents),
+    {QStringLiteral("sort-alphabetical"), QString(),
+     QStringLiteral("Sort the lines by the locale's case-insensitive order"),
+     [](Invocation& inv) {
+         inv.expectNoMoreArguments();
+         return SortLinesAlphabetical(inv.document, inv.collator);
+     }},
+    documentCommand("sort-by-length", "Sort the lines from shortest to longest", SortLinesByLength),
+    {QStringLiteral("randomize-lines"), QStringLiteral("[--seed N]"),
+     QStringLiteral("Shuffle the lines by 2 x lines random exchanges; --seed N seeds the generator with N"),
+     [](Invocation& inv) {
+         if (const auto seed = inv.option(QStringLiteral("--seed")))
+             inv.random.setSeed(quint32(StrToInt(*seed)));
+         inv.expectNoMoreArguments();
+         qsizetype rows = 0;
+         forEachLine(inv.document, [&](QStringView) { ++rows; });
+         return RandomizeLines(inv.document, rows, inv.random);
+     }},
+    {QStringLiteral("combine-lines"), QStringLiteral("[SEPARATOR]"),
+     QStringLiteral("Join the trimmed lines into one line with SEPARATOR (default \", \") between them"),
+     [](Invocation& inv) {
+         const QString separator = inv.args.isEmpty() ? QStringLiteral(", ") : inv.takeArgument(QString());
+         inv.expectNoMoreArguments();
+         return CombineLines(inv.document, separator);
+     }},
+    documentCommand("separate-lines", "Put an empty line after every line", SeparateLines),
+    textCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning),
+    textCommand("insert-end", "TEXT", "Put TEXT at the end of every line", InsertAtEnd),
+    documentCommand("number-lines", "Put \"1. \", \"2. \"... before the lines", NumberLines),
+    {QStringLiteral("append-numbers"), QStringLiteral("START STOP"),
+     QStringLiteral("Append the numbers START to STOP (-32767..32767) as new lines"),
+     [](Invocation& inv) {
+         const int start = StrToInt(inv.takeArgument(QStringLiteral("START")));
+         const int stop = StrToInt(inv.takeArgument(QStringLiteral("STOP")));
+         inv.expectNoMoreArguments();
+         return AppendNumbers(inv.document, start, stop);
+     }},
+    {QStringLiteral("clip-lines"), QStringLiteral("START END"),
+     QStringLiteral("Cut START characters off the beginning and END off the end of every line"),
+     [](Invocation& inv) {
+         const QString head = inv.takeArgument(QStringLiteral("START"));
+         const QString tail = inv.takeArgument(QStringLiteral("END"));
+         inv.expectNoMoreArguments();
+         return ClipLines(inv.document, head, tail);
+     }},
+    textCommand("filter-unwanted-text", "TEXT", "Empty every line that contains TEXT", FilterUnwantedText),
+    textCommand("filter-wanted-text", "TEXT", "Empty every line that does not contain TEXT", FilterWantedText),
+    textCommand("filter-unwanted-chars", "CHARS", "Empty every line that contains any of CHARS", FilterUnwantedCharacters),
+    textCommand("filter-wanted-chars", "CHARS", "Empty every line that contains none of CHARS", FilterWantedCharacters),
+    numberCommand("filter-more-than", "Empty every line of N characters or fewer", FilterMoreThan),
+    numberCommand("filter-no-more-than", "Empty every line of more than N characters", FilterNoMoreThan),
+};
+
+} // namespace
+} // namespace ql::cli

@@ -1,0 +1,67 @@
+#include "core/LineFilters.h"
+#include "core/LineList.h"
+#include "core/Strings.h"
+
+namespace ql {
+
+namespace {
+
+template <class Passes>
+CommandResult filterLines(QStringView document, Passes&& passes)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    std::vector<QStringView> lines = splitLineViews(document);
+    for (QStringView& l : lines)
+        if (!passes(l))
+            l = QStringView();
+    return CommandResult::replaced(joinLines(lines));
+}
+
+bool containsAnyOf(QStringView line, QStringView chars)
+{
+    for (QChar c : chars)
+        if (line.contains(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CommandResult FilterUnwantedText(QStringView document, QStringView text)
+{
+    return filterLines(document, [&](QStringView l) { return Pos(text, l) == 0; });
+}
+
+CommandResult FilterWantedText(QStringView document, QStringView text)
+{
+    return filterLines(document, [&](QStringView l) { return Pos(text, l) > 0; });
+}
+
+CommandResult FilterUnwantedCharacters(QStringView document, QStringView chars)
+{
+    return filterLines(document, [&](QStringView l) { return !containsAnyOf(l, chars); });
+}
+
+CommandResult FilterWantedCharacters(QStringView document, QStringView chars)
+{
+    return filterLines(document, [&](QStringView l) { return containsAnyOf(l, chars); });
+}
+
+CommandResult FilterMoreThan(QStringView document, const QString& numberText)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    const int limit = StrToInt(numberText);
+    return filterLines(document, [&](QStringView l) { return l.size() > limit; });
+}
+
+CommandResult FilterNoMoreThan(QStringView document, const QString& numberText)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    const int limit = StrToInt(numberText);
+    return filterLines(document, [&](QStringView l) { return l.size() <= limit; });
+}
+
+} // namespace ql

@@ -1,0 +1,36 @@
+#pragma once
+// Line order: reverse the lines or every line's characters, sort alphabetically or by
+// length, shuffle.
+#include "core/CommandResult.h"
+#include "core/Random.h"
+
+#include <QStringView>
+#include <vector>
+
+class QCollator;
+
+namespace ql {
+
+QString noLinesMessage(); // "No lines exist!"
+
+CommandResult ReverseLines(QStringView document);
+CommandResult ReverseLineContents(QStringView document);
+
+// Locale-aware and case-insensitive (AnsiCompareText under the collator), by the line list's
+// quicksort: the order of lines that compare equal is the quicksort's.
+CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator);
+// Shortest first; lines of equal length in CompareText order.
+CommandResult SortLinesByLength(QStringView document);
+
+// Negative, zero or positive: shorter lines first, then CompareText.
+int CompareByLength(QStringView a, QStringView b);
+
+// Sorts the views in place with the result TStringList::Sort gives under the same collator,
+// comparing precomputed collation keys.
+void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator);
+
+// rows: the editor's row count (display rows when word wrap is on); it sets the number of
+// exchanges, 2 x rows. The caller seeds the generator (Randomize) once per command.
+CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random);
+
+} // namespace ql

@@ -1,0 +1,88 @@
+// The line commands through the built quillory-text, UTF-8 in and out.
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LinesRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+LinesRun runLines(const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUILLORY_TEXT_PATH), QStringList{QStringLiteral("--locale"), QStringLiteral("en_US")} + args);
+    EXPECT_TRUE(p.waitForStarted());
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+} // namespace
+
+TEST(LineCommandsCli, Commands)
+{
+    const struct {
+        QStringList args;
+        QByteArray input;
+        QByteArray out;
+    } cases[] = {
+        {{"reverse-lines"}, "a\nb\n\n", "\r\nb\r\na\r\n"},
+        {{"reverse-line-contents"}, "abc\n\nçx", "cba\r\n\r\nxç\r\n"},
+        {{"sort-alphabetical"}, "b\nA\na\nC", "a\r\nA\r\nb\r\nC\r\n"},
+        {{"sort-by-length"}, "bb\nB\na\nccc", "a\r\nB\r\nbb\r\nccc\r\n"},
+        {{"randomize-lines", "--seed", "12345"}, "a\nb\nc\nd\ne\n", "e\r\nb\r\nc\r\nd\r\na\r\n"},
+        {{"combine-lines"}, " a \nb\n\nc", "a, b, , c\r\n"},
+        {{"combine-lines", ""}, "a\n b", "ab\r\n"},
+        {{"combine-lines", " | "}, "a\nb", "a | b\r\n"},
+        {{"separate-lines"}, "a\nb", "a\r\n\r\nb\r\n\r\n"},
+        {{"insert-beginning", "- "}, "x\n\ny", "- x\r\n- \r\n- y\r\n"},
+        {{"insert-end", ";"}, "x\ny", "x;\r\ny;\r\n"},
+        {{"number-lines"}, "a\n\nb", "1. a\r\n2. \r\n3. b\r\n"},
+        {{"append-numbers", "3", "1"}, "x", "x\r\n3\r\n2\r\n1\r\n"},
+        {{"append-numbers", "40000", "32766"}, "", "32767\r\n32766\r\n"},
+        {{"clip-lines", "2", "1"}, "abcdef\nab\nabc", "cde\r\n\r\n\r\n"},
+        {{"filter-unwanted-text", "ab"}, "xaby\nAB\nb", "\r\nAB\r\nb\r\n"},
+        {{"filter-wanted-text", "ab"}, "xaby\nAB\nb", "xaby\r\n\r\n\r\n"},
+        {{"filter-unwanted-chars", "xy"}, "ax\nb\nyy", "\r\nb\r\n\r\n"},
+        {{"filter-wanted-chars", "xy"}, "ax\nb\nyy", "ax\r\n\r\nyy\r\n"},
+        {{"filter-more-than", "3"}, "abc\nabcd", "\r\nabcd\r\n"},
+        {{"filter-no-more-than", "3"}, "abc\nabcd", "abc\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const LinesRun r = runLines(c.args, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(LineCommandsCli, RefusalsAndErrors)
+{
+    const struct {
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    } cases[] = {
+        {{"reverse-lines"}, "", 1, "", "No lines exist!\n"},
+        {{"combine-lines"}, "", 1, "", "No lines exist!\n"},
+        {{"clip-lines", "1", "x"}, "abc", 2, "", "''x'' is not a valid integer value\n"},
+        {{"filter-more-than", ""}, "abc", 2, "", "'''' is not a valid integer value\n"},
+        {{"append-numbers", "1", "two"}, "abc", 2, "", "''two'' is not a valid integer value\n"},
+        {{"randomize-lines", "--seed", "s"}, "abc", 2, "", "''s'' is not a valid integer value\n"},
+        {{"insert-end"}, "abc", 2, "", "Missing argument: TEXT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const LinesRun r = runLines(c.args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
