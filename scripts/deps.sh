@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth x11-apps
   python3 mawk hyperfine time
+  poppler-utils
 )
 
 missing=()

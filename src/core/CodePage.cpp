@@ -159,10 +159,11 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& a
         return ansi.encode(text, lost);
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: {
-        QStringEncoder enc(QStringConverter::Utf8,
-                           encoding == TextEncoding::Utf8Bom ? QStringConverter::Flag::WriteBom
-                                                             : QStringConverter::Flag::Default);
+        // The mark is written by hand: the encoder writes none for an empty text.
+        QStringEncoder enc(QStringConverter::Utf8);
         QByteArray out = enc(text);
+        if (encoding == TextEncoding::Utf8Bom)
+            out.prepend("\xEF\xBB\xBF", 3);
         if (lost)
             *lost = enc.hasError();
         return out;

@@ -1,10 +1,14 @@
 // Shared test entry: a QApplication when widgets are linked in, so every test binary can
-// create windows offscreen; a QCoreApplication otherwise.
+// create windows offscreen; a QGuiApplication when only fonts and painting are; a
+// QCoreApplication otherwise.
 #include <gtest/gtest.h>
 #include <QtGlobal>
 #if __has_include(<QApplication>) && defined(QT_WIDGETS_LIB)
 #include <QApplication>
 using TestApp = QApplication;
+#elif __has_include(<QGuiApplication>) && defined(QT_GUI_LIB)
+#include <QGuiApplication>
+using TestApp = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApp = QCoreApplication;

@@ -1,0 +1,31 @@
+#pragma once
+// Find Next and Replace over the document: always forward from the end of the selection,
+// exact and case-sensitive, never wrapping to the start.
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace ql {
+
+struct TextRange {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool operator==(const TextRange& o) const { return start == o.start && length == o.length; }
+};
+
+QString searchNotFoundMessage(); // "Search String Not Found!"
+
+// The first occurrence of what at or after selStart + selLength; none for an empty what.
+std::optional<TextRange> findNext(QStringView text, qsizetype selStart, qsizetype selLength,
+                                  QStringView what);
+
+// Replace: the next occurrence (as findNext) is to be replaced by replacement; afterwards the
+// caret stands right after the inserted text with nothing selected.
+struct ReplaceStep {
+    TextRange found;
+    qsizetype caretAfter = 0;
+};
+std::optional<ReplaceStep> replaceNext(QStringView text, qsizetype selStart, qsizetype selLength,
+                                       QStringView what, QStringView replacement);
+
+} // namespace ql

@@ -1,0 +1,20 @@
+#pragma once
+// Reading and writing documents. Reading decodes by byte-order mark (see decodeText) and
+// makes every line break CR LF; writing goes through a temporary file that replaces the old
+// one only when every byte is written, so a failed save never loses the previous file.
+#include "core/CodePage.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace ql {
+
+// Throws ql::Error("Cannot open file ...") when the file cannot be read.
+QString readDocumentFile(const QString& path, const CodePage& ansi);
+// encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").
+void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
+                       const CodePage& ansi);
+// Deletes the file when it is there; a failure is ignored.
+void deleteFileIfPresent(const QString& path);
+
+} // namespace ql

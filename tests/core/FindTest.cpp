@@ -1,0 +1,116 @@
+#include "core/Find.h"
+
+#include <gtest/gtest.h>
+
+using namespace ql;
+
+namespace {
+
+// The editor's state as the Find Next / Replace buttons see and leave it.
+struct Editor {
+    QString text;
+    qsizetype selStart = 0;
+    qsizetype selLength = 0;
+
+    bool findNextPress(const QString& what)
+    {
+        const auto r = findNext(text, selStart, selLength, what);
+        if (!r)
+            return false;
+        selStart = r->start;
+        selLength = r->length;
+        return true;
+    }
+    bool replacePress(const QString& what, const QString& with)
+    {
+        const auto step = replaceNext(text, selStart, selLength, what, with);
+        if (!step)
+            return false;
+        text.replace(step->found.start, step->found.length, with);
+        selStart = step->caretAfter;
+        selLength = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(FindNext, MovesForwardThroughOccurrencesAndNeverWraps)
+{
+    Editor e{QStringLiteral("abcabc")};
+    ASSERT_TRUE(e.findNextPress(QStringLiteral("abc")));
+    EXPECT_EQ(e.selStart, 0);
+    EXPECT_EQ(e.selLength, 3);
+    ASSERT_TRUE(e.findNextPress(QStringLiteral("abc")));
+    EXPECT_EQ(e.selStart, 3);
+    EXPECT_EQ(e.selLength, 3);
+    EXPECT_FALSE(e.findNextPress(QStringLiteral("abc")));
+    EXPECT_EQ(e.selStart, 3); // a miss leaves the selection alone
+    EXPECT_EQ(e.selLength, 3);
+}
+
+TEST(FindNext, Cases)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype selStart, selLength;
+        QString what;
+        std::optional<TextRange> expected;
+    };
+    const Case cases[] = {
+        {"case matters", "abc", 0, 0, "ABC", std::nullopt},
+        {"empty find text", "abc", 0, 0, "", std::nullopt},
+        {"empty document", "", 0, 0, "a", std::nullopt},
+        {"caret at the end", "abc", 3, 0, "a", std::nullopt},
+        {"starts after the selection, not at the caret", "aXaXa", 1, 2, "a", TextRange{4, 1}},
+        {"caret inside a word", "abcabc", 1, 0, "abc", TextRange{3, 3}},
+        {"line breaks are two characters", "ab\r\ncd", 0, 0, "cd", TextRange{4, 2}},
+        {"across a line break", "ab\r\ncd", 0, 0, "b\r\nc", TextRange{1, 4}},
+        {"no wildcard", "a.c abc", 0, 0, "a.c", TextRange{0, 3}},
+        {"no whole-word test", "cabin", 0, 0, "abi", TextRange{1, 3}},
+        {"a NUL is a character", QString::fromUtf16(u"x\0y", 3), 0, 0, QString::fromUtf16(u"\0y", 2), TextRange{1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(findNext(c.text, c.selStart, c.selLength, c.what), c.expected);
+    }
+}
+
+TEST(Replace, EachPressReplacesTheNextOccurrence)
+{
+    Editor e{QStringLiteral("a-b-c")};
+    ASSERT_TRUE(e.replacePress(QStringLiteral("-"), QStringLiteral("+")));
+    EXPECT_EQ(e.text, QStringLiteral("a+b-c"));
+    EXPECT_EQ(e.selStart, 2);
+    EXPECT_EQ(e.selLength, 0);
+    ASSERT_TRUE(e.replacePress(QStringLiteral("-"), QStringLiteral("+")));
+    EXPECT_EQ(e.text, QStringLiteral("a+b+c"));
+    EXPECT_FALSE(e.replacePress(QStringLiteral("-"), QStringLiteral("+")));
+    EXPECT_EQ(e.text, QStringLiteral("a+b+c"));
+}
+
+TEST(Replace, AfterFindNextReplacesTheOccurrenceAfterTheSelectedOne)
+{
+    Editor e{QStringLiteral("xx")};
+    ASSERT_TRUE(e.findNextPress(QStringLiteral("x")));
+    EXPECT_EQ(e.selStart, 0);
+    ASSERT_TRUE(e.replacePress(QStringLiteral("x"), QStringLiteral("y")));
+    EXPECT_EQ(e.text, QStringLiteral("xy"));
+    EXPECT_EQ(e.selStart, 2);
+}
+
+TEST(Replace, AReplacementHoldingTheFindTextIsNotSearchedAgain)
+{
+    Editor e{QStringLiteral("a a")};
+    int presses = 0;
+    while (e.replacePress(QStringLiteral("a"), QStringLiteral("aa")))
+        ASSERT_LT(++presses, 10);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(e.text, QStringLiteral("aa aa"));
+}
+
+TEST(Replace, NotFoundMessage)
+{
+    EXPECT_EQ(searchNotFoundMessage(), QStringLiteral("Search String Not Found!"));
+}
