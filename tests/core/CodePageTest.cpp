@@ -1,0 +1,84 @@
+#include "core/CodePage.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace ql;
+
+TEST(CodePage, ChosenFromTheLocaleLanguage)
+{
+    const struct {
+        const char* locale;
+        int page;
+    } cases[] = {{"tr_TR", 1254}, {"pl_PL", 1250}, {"ru_RU", 1251}, {"el_GR", 1253},
+                 {"he_IL", 1255}, {"ar_EG", 1256}, {"lt_LT", 1257}, {"vi_VN", 1258},
+                 {"th_TH", 874},  {"en_US", 1252}, {"de_DE", 1252}, {"C", 1252}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(CodePage::forLocale(QLocale(QString::fromLatin1(c.locale))).number(), c.page);
+    }
+}
+
+TEST(CodePage, DecodeAndEncodeTurkish)
+{
+    const CodePage tr = CodePage::byNumber(1254);
+    const QByteArray bytes("\xD0\xFD\xDE\xE7\x80", 5);
+    EXPECT_EQ(tr.decode(bytes), u"ĞıŞç€");
+    bool lost = true;
+    EXPECT_EQ(tr.encode(u"ĞıŞç€", &lost), bytes);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(tr.encode(u"aЖb\U0001F600c", &lost), QByteArray("a?b?c"));
+    EXPECT_TRUE(lost);
+    EXPECT_FALSE(tr.canEncode(u"Ж"));
+    EXPECT_TRUE(tr.canEncode(u"ğüşiöçĞÜŞİÖÇ"));
+}
+
+TEST(CodePage, EveryByteSurvivesARoundTrip)
+{
+    for (int page : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+        SCOPED_TRACE(page);
+        const CodePage cp = CodePage::byNumber(page);
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        bool lost = true;
+        EXPECT_EQ(cp.encode(cp.decode(all), &lost), all);
+        EXPECT_FALSE(lost);
+    }
+}
+
+TEST(CodePage, DecodeTextByByteOrderMark)
+{
+    const CodePage ansi = CodePage::byNumber(1254);
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\xFF\xFE" "a\0\x1F\x01", 6), QStringLiteral("a\u011F")},
+        {QByteArray("\xFE\xFF\0a\x01\x1F", 6), QStringLiteral("a\u011F")},
+        {QByteArray("\xEF\xBB\xBF" "\xC4\x9F", 5), QStringLiteral("\u011F")},
+        // No mark: valid UTF-8 with a multi-byte sequence is UTF-8 ...
+        {QByteArray("x\xC4\x9F"), QStringLiteral("x\u011F")},
+        // ... anything else is the ANSI code page.
+        {QByteArray("x\xF0y"), QStringLiteral("x\u011Fy")},
+        {QByteArray("plain"), QStringLiteral("plain")},
+        {QByteArray("\xC4"), QStringLiteral("\u00C4")},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(decodeText(c.bytes, ansi), c.text);
+    }
+    const QByteArray withNul("a\0b\r\nc\rd\ne", 10);
+    EXPECT_EQ(decodeDocument(withNul, ansi), QString::fromUtf16(u"a\0b\r\nc\r\nd\r\ne", 12));
+}
+
+TEST(CodePage, OwnFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
+{
+    const CodePage ansi = CodePage::byNumber(1252);
+    EXPECT_EQ(encodeOwnFile(u"café", ansi), QByteArray("caf\xE9"));
+    const QByteArray utf8 = encodeOwnFile(u"ğ", ansi);
+    EXPECT_EQ(utf8, QByteArray("\xEF\xBB\xBF\xC4\x9F"));
+    EXPECT_EQ(decodeText(utf8, ansi), u"ğ");
+    EXPECT_EQ(encodeText(u"ğ", TextEncoding::Utf8, ansi), QByteArray("\xC4\x9F"));
+}
