@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ql;
@@ -50,11 +51,22 @@ namespace {
 
 QByteArray readAll(FILE* f)
 {
-    QByteArray data;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, qsizetype(n));
+    // One allocation when the input is a file of known size.
+    struct stat st {};
+    qsizetype capacity = 1 << 16;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        capacity = qsizetype(st.st_size) + 1;
+    QByteArray data(capacity, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        const size_t n = fread(data.data() + used, 1, size_t(data.size() - used), f);
+        if (n == 0)
+            break;
+        used += qsizetype(n);
+    }
+    data.truncate(used);
     return data;
 }
 
@@ -135,6 +147,8 @@ int main(int argc, char** argv)
         inv.document = decodeDocument(readAll(stdin), inv.ansi);
 
         CommandResult result = it->run(inv);
+        if (inv.output || result.text)
+            inv.document = QString(); // no longer needed: keep the peak memory down
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
         writeAll(stdout, encodeText(out, encoding, inv.ansi));
         if (!result.message.isEmpty())

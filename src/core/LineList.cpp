@@ -20,9 +20,9 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-QString normalizeLineBreaks(QStringView text)
+QString normalizeLineBreaks(QString text)
 {
-    const char16_t* p = text.utf16();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     qsizetype lone = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -32,7 +32,7 @@ QString normalizeLineBreaks(QStringView text)
             ++lone;
     }
     if (lone == 0)
-        return text.toString();
+        return text;
     QString out(n + lone, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < n; ++i) {

@@ -59,7 +59,8 @@ QString joinLines(const Range& lines)
 }
 
 // Every line break (CR LF, lone CR, lone LF) made CR LF; nothing is added at the end.
-QString normalizeLineBreaks(QStringView text);
+// A text that needs no change is returned as it is, without a copy.
+QString normalizeLineBreaks(QString text);
 
 // The quicksort of the line list. compare(x, y) compares the items at indexes x and y;
 // exchange(x, y) swaps them. The pivot is followed by index as it moves. A template so that

@@ -55,9 +55,9 @@ TEST(LineList, JoinPutsCrLfAfterEveryLine)
 
 TEST(LineList, NormalizeLineBreaks)
 {
-    EXPECT_EQ(normalizeLineBreaks(u"a\rb\nc\r\nd\n\re\r"), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
-    EXPECT_EQ(normalizeLineBreaks(u"plain"), u"plain");
-    EXPECT_EQ(normalizeLineBreaks(u""), u"");
+    EXPECT_EQ(normalizeLineBreaks(QStringLiteral("a\rb\nc\r\nd\n\re\r")), u"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
+    EXPECT_EQ(normalizeLineBreaks(QStringLiteral("plain")), u"plain");
+    EXPECT_EQ(normalizeLineBreaks(QStringLiteral("")), u"");
 }
 
 namespace {
