@@ -1,0 +1,195 @@
+#include "core/ExtractTemplate.h"
+#include "core/LineList.h"
+#include "core/Strings.h"
+
+#include <limits>
+
+namespace ql {
+
+QString unknownLineText() { return QStringLiteral("UNKNOWN-LINE"); }
+
+TemplateOperations::TemplateOperations(const QStringList& document, TemplateMessageSink messages)
+    : m_document(document), m_messages(std::move(messages))
+{
+}
+
+const QString* TemplateOperations::documentLine(qint64 line) const
+{
+    if (line < 1 || line > lineCount())
+        return nullptr;
+    return &m_document[qsizetype(line - 1)];
+}
+
+void TemplateOperations::missing(const QString& text) const
+{
+    if (m_messages)
+        m_messages(text + QStringLiteral(" does not exist."));
+}
+
+QString TemplateOperations::GetLine(qint64 line) const
+{
+    const QString* l = documentLine(line);
+    return l ? *l : unknownLineText();
+}
+
+QString TemplateOperations::GetPartOfLine1(qint64 line, const QString& starttext,
+                                           const QString& stoptext) const
+{
+    const QString* l = documentLine(line);
+    if (!l)
+        return unknownLineText();
+    const qint64 p = Pos(starttext, *l);
+    if (p == 0)
+        missing(starttext);
+    // The stop text is searched after the first character of the start text, so the two
+    // may overlap from the start text's second character on.
+    const qint64 q = Pos(stoptext, QStringView(*l).mid(p));
+    if (q == 0)
+        missing(stoptext);
+    return Copy(*l, p, q);
+}
+
+QString TemplateOperations::GetPartOfLine2(qint64 line, qint64 startpos, qint64 stoppos) const
+{
+    const QString* l = documentLine(line);
+    if (!l)
+        return unknownLineText();
+    const qint64 len = l->size();
+    if (len < startpos && m_messages)
+        m_messages(QStringLiteral("Start position is too big for that line."));
+    if (len < stoppos && m_messages)
+        m_messages(QStringLiteral("Stop position is too big for that line."));
+    if (stoppos < startpos && m_messages)
+        m_messages(QStringLiteral("Stop position must be bigger than start position"));
+    return Copy(*l, startpos, stoppos - startpos);
+}
+
+QString TemplateOperations::GetPartOfLine3(qint64 line, qint64 startpos,
+                                           const QString& stoptext) const
+{
+    const QString* l = documentLine(line);
+    if (!l)
+        return unknownLineText();
+    const qint64 q = Pos(stoptext, *l);
+    if (q == 0)
+        missing(stoptext);
+    return Copy(*l, startpos, q - startpos);
+}
+
+QString TemplateOperations::GetPartOfLine4(qint64 line, const QString& starttext,
+                                           qint64 stoppos) const
+{
+    const QString* l = documentLine(line);
+    if (!l)
+        return unknownLineText();
+    const qint64 p = Pos(starttext, *l);
+    if (p == 0)
+        missing(starttext);
+    return Copy(*l, p, stoppos - p);
+}
+
+namespace {
+
+enum class Command { None, Url, Line, Part1, Part2, Part3, Part4 };
+
+// The first command name the line contains, anywhere in it, in this order, chooses the
+// command; the arguments are then cut at fixed positions, so only a command at the line's
+// start reads sensible arguments.
+Command detectCommand(const QString& t)
+{
+    static const struct {
+        QLatin1String name;
+        Command command;
+    } kCommands[] = {
+        {QLatin1String("$GETURL["), Command::Url},
+        {QLatin1String("$GETLINE["), Command::Line},
+        {QLatin1String("$GETPARTOFLINE1["), Command::Part1},
+        {QLatin1String("$GETPARTOFLINE2["), Command::Part2},
+        {QLatin1String("$GETPARTOFLINE3["), Command::Part3},
+        {QLatin1String("$GETPARTOFLINE4["), Command::Part4},
+    };
+    for (const auto& c : kCommands) {
+        if (t.contains(c.name, Qt::CaseSensitive))
+            return c.command;
+    }
+    return Command::None;
+}
+
+// A 32-bit number of the template, widened.
+qint64 number(const QString& argument) { return StrToInt(argument); }
+
+// The text from character `from` up to the character before position `end`.
+QString argumentBetween(const QString& t, qint64 from, qint64 end) { return Copy(t, from, end - from); }
+
+struct PartArguments {
+    QString line;
+    QString first;
+    QString second;
+};
+
+PartArguments partArguments(const QString& t)
+{
+    const qint64 semicolon = Pos(u";", t);
+    const qint64 comma = Pos(u",", t);
+    const qint64 bracket = Pos(u"]", t);
+    return {argumentBetween(t, 17, semicolon), argumentBetween(t, semicolon + 1, comma),
+            argumentBetween(t, comma + 1, bracket)};
+}
+
+} // namespace
+
+QString RunExtractTemplate(const QStringList& templateLines, const QStringList& document,
+                           const TemplateMessageSink& messages, TemplateDownloader& downloader)
+{
+    const TemplateOperations ops(document, messages);
+    QStringList result;
+    for (const QString& t : templateLines) {
+        const Command command = detectCommand(t);
+        if (command == Command::None) {
+            result.append(t);
+            continue;
+        }
+        if (command == Command::Url) {
+            const QString text = downloader.download(argumentBetween(t, 9, Pos(u"]", t)));
+            // One entry holding the downloaded lines, each followed by a line break.
+            result.append(joinLines(splitLineViews(text)));
+            continue;
+        }
+        if (command == Command::Line) {
+            result.append(ops.GetLine(number(argumentBetween(t, 10, Pos(u"]", t)))));
+            continue;
+        }
+        const PartArguments args = partArguments(t);
+        const qint64 n = number(args.line);
+        // Positions are read at each call, the start before the stop, whether or not the
+        // line exists.
+        const auto partOf = [&](qint64 line) -> QString {
+            switch (command) {
+            case Command::Part1:
+                return ops.GetPartOfLine1(line, args.first, args.second);
+            case Command::Part2: {
+                const qint64 startpos = number(args.first);
+                return ops.GetPartOfLine2(line, startpos, number(args.second));
+            }
+            case Command::Part3:
+                return ops.GetPartOfLine3(line, number(args.first), args.second);
+            default:
+                return ops.GetPartOfLine4(line, args.first, number(args.second));
+            }
+        };
+        if (n > 0) {
+            result.append(partOf(n));
+            continue;
+        }
+        // 0 visits every line, at least line 1; a negative number starts below the first line.
+        qint64 line = n == 0 ? 1 : n;
+        do {
+            result.append(partOf(line));
+            ++line;
+        } while (line <= ops.lineCount());
+    }
+    const QString joined = joinLines(result);
+    return joinLines(splitLineViews(TrimView(joined)));
+}
+
+} // namespace ql

@@ -1,0 +1,105 @@
+#include "platform/InetFile.h"
+#include "core/Error.h"
+#include "platform/OwnFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <curl/curl.h>
+#include <memory>
+
+namespace ql {
+
+namespace {
+
+const char kAgent[] = "Quillory/2.2 (Velbrook)";
+const char kProtocols[] = "http,https,ftp";
+
+void initCurlOnce()
+{
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+// Only these schemes are fetched; anything else is a URL that cannot be opened.
+bool hasAllowedScheme(const QString& url)
+{
+    for (const char* scheme : {"http://", "https://", "ftp://"}) {
+        if (url.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+struct Sink {
+    QFile* file;
+    bool failed = false;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->file->write(data, n) != n) {
+        sink->failed = true;
+        return 0; // ends the transfer
+    }
+    return size_t(n);
+}
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+} // namespace
+
+bool GetInetFile(const QString& fileURL, const QString& FileAdi)
+{
+    const QString shownName = QDir::toNativeSeparators(FileAdi);
+    QFile file(FileAdi);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(cannotCreateFileMessage(shownName, file.errorString()));
+
+    Sink sink{&file};
+    if (hasAllowedScheme(fileURL)) {
+        initCurlOnce();
+        std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+        if (curl) {
+            const QByteArray url = fileURL.toUtf8();
+            CURL* c = curl.get();
+            curl_easy_setopt(c, CURLOPT_URL, url.constData());
+            curl_easy_setopt(c, CURLOPT_USERAGENT, kAgent);
+            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kProtocols);
+            curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(c, CURLOPT_MAXREDIRS, 20L);
+            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+            // The outcome of the transfer is not examined: the file holds whatever arrived.
+            curl_easy_perform(c);
+        }
+    }
+    if (sink.failed)
+        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+    if (!file.flush()) {
+        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+    return true;
+}
+
+QString FileTemplateDownloader::download(const QString& url)
+{
+    GetInetFile(url, m_fileName);
+    return readTextFile(m_fileName, m_ansi);
+}
+
+} // namespace ql

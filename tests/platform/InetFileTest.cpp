@@ -1,0 +1,174 @@
+#include "LocalHttpServer.h"
+
+#include "core/Error.h"
+#include "platform/InetFile.h"
+#include "platform/OwnFiles.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ql;
+
+namespace {
+
+class InetFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The tests talk to their own server only, never through a proxy of the machine.
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(v);
+        ASSERT_TRUE(dir.isValid());
+        target = dir.filePath(QStringLiteral("temp.txt"));
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile f(target);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "the file was not created";
+        return f.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString target;
+    LocalHttpServer server;
+};
+
+QByteArray binaryBody(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + i / 251) & 0xFF); // every byte value, CR, LF and NUL included
+    return b;
+}
+
+TEST_F(InetFile, BodyArrivesByteForByte)
+{
+    const QByteArray body = binaryBody(2500);
+    ASSERT_TRUE(body.contains('\r') && body.contains('\n') && body.contains('\0'));
+    server.setResponse("/page", LocalHttpServer::ok(body));
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/page")), target));
+    EXPECT_EQ(fileBytes(), body);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests()[0].startsWith("GET /page HTTP/1.1\r\n"));
+    EXPECT_TRUE(server.requests()[0].contains("User-Agent: Quillory"));
+}
+
+TEST_F(InetFile, LargeBodyIsStreamedWhole)
+{
+    const QByteArray body = binaryBody(3 * 1024 * 1024 + 17);
+    server.setResponse("/big", LocalHttpServer::ok(body));
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/big")), target));
+    EXPECT_EQ(fileBytes(), body);
+}
+
+TEST_F(InetFile, ErrorPageIsWrittenAsItComes)
+{
+    const QByteArray page = "<html><body>Gone, sorry.</body></html>\n";
+    server.setResponse("/gone", LocalHttpServer::ok(page, "410 Gone"));
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/gone")), target));
+    EXPECT_EQ(fileBytes(), page);
+}
+
+TEST_F(InetFile, BodyWithoutLengthEndsWithTheConnection)
+{
+    server.setResponse("/stream", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nline one\nline two\n");
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/stream")), target));
+    EXPECT_EQ(fileBytes(), QByteArray("line one\nline two\n"));
+}
+
+TEST_F(InetFile, TransferBrokenOffKeepsWhatCame)
+{
+    const QByteArray part = binaryBody(3000);
+    server.setResponse("/cut", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + part);
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/cut")), target));
+    EXPECT_EQ(fileBytes(), part);
+}
+
+TEST_F(InetFile, RedirectIsFollowed)
+{
+    server.setResponse("/old", "HTTP/1.1 302 Found\r\nLocation: /new\r\nContent-Length: 5\r\n\r\nmoved");
+    server.setResponse("/new", LocalHttpServer::ok("the new page"));
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/old")), target));
+    EXPECT_EQ(fileBytes(), QByteArray("the new page"));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(InetFile, RedirectToAnotherSchemeIsNotFollowed)
+{
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("private");
+    secret.close();
+    server.setResponse("/sly", "HTTP/1.1 302 Found\r\nLocation: file://" + secret.fileName().toUtf8()
+                                   + "\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/sly")), target));
+    EXPECT_EQ(fileBytes(), QByteArray());
+}
+
+TEST_F(InetFile, ExistingFileIsReplaced)
+{
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'o'));
+    old.close();
+    server.setResponse("/short", LocalHttpServer::ok("short"));
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/short")), target));
+    EXPECT_EQ(fileBytes(), QByteArray("short"));
+}
+
+// Every address that cannot be fetched leaves an empty file (an old one emptied) and true.
+TEST_F(InetFile, UnfetchableAddressesGiveAnEmptyFile)
+{
+    QFile unrelated(dir.filePath(QStringLiteral("local.txt")));
+    ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
+    unrelated.write("local file");
+    unrelated.close();
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(LocalHttpServer::closedPort());
+    const QString urls[] = {
+        closed,
+        QString(),
+        QStringLiteral("not a url"),
+        QStringLiteral("127.0.0.1:%1/page").arg(server.port()), // no scheme
+        QStringLiteral("file://") + unrelated.fileName(),
+        QStringLiteral("gopher://127.0.0.1:%1/").arg(server.port()),
+        QStringLiteral("http://[::1"),
+    };
+    for (const QString& url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous download");
+        old.close();
+        EXPECT_TRUE(GetInetFile(url, target));
+        EXPECT_EQ(fileBytes(), QByteArray());
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(InetFile, FileThatCannotBeCreatedRaises)
+{
+    server.setResponse("/page", LocalHttpServer::ok("body"));
+    const QString bad = dir.filePath(QStringLiteral("no-such-folder/temp.txt"));
+    try {
+        GetInetFile(QString::fromLatin1(server.url("/page")), bad);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(bad))) << e.what();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(InetFile, TemplateDownloaderReadsTheFileAsText)
+{
+    // UTF-8 with a mark, then the ANSI code page without one.
+    server.setResponse("/utf8", LocalHttpServer::ok("\xEF\xBB\xBFG\xC3\xBCl\r\nsecond"));
+    server.setResponse("/ansi", LocalHttpServer::ok("G\xFCl"));
+    FileTemplateDownloader downloader(target, CodePage::byNumber(1252));
+    EXPECT_EQ(downloader.download(QString::fromLatin1(server.url("/utf8"))), QStringLiteral(u"Gül\r\nsecond"));
+    EXPECT_EQ(downloader.download(QString::fromLatin1(server.url("/ansi"))), QStringLiteral(u"Gül"));
+    EXPECT_EQ(fileBytes(), QByteArray("G\xFCl"));
+}
+
+} // namespace
