@@ -20,72 +20,74 @@ const QString* TemplateOperations::documentLine(qint64 line) const
     return &m_document[qsizetype(line - 1)];
 }
 
-void TemplateOperations::missing(const QString& text) const
+template <class Piece>
+QString TemplateOperations::withLine(qint64 line, Piece&& piece) const
+{
+    const QString* l = documentLine(line);
+    return l ? piece(*l) : unknownLineText();
+}
+
+void TemplateOperations::say(const QString& message) const
 {
     if (m_messages)
-        m_messages(text + QStringLiteral(" does not exist."));
+        m_messages(message);
+}
+
+qint64 TemplateOperations::find(const QString& text, QStringView in) const
+{
+    const qint64 p = Pos(text, in);
+    if (p == 0)
+        say(text + QStringLiteral(" does not exist."));
+    return p;
 }
 
 QString TemplateOperations::GetLine(qint64 line) const
 {
-    const QString* l = documentLine(line);
-    return l ? *l : unknownLineText();
+    return withLine(line, [](const QString& l) { return l; });
 }
 
 QString TemplateOperations::GetPartOfLine1(qint64 line, const QString& starttext,
                                            const QString& stoptext) const
 {
-    const QString* l = documentLine(line);
-    if (!l)
-        return unknownLineText();
-    const qint64 p = Pos(starttext, *l);
-    if (p == 0)
-        missing(starttext);
-    // The stop text is searched after the first character of the start text, so the two
-    // may overlap from the start text's second character on.
-    const qint64 q = Pos(stoptext, QStringView(*l).mid(p));
-    if (q == 0)
-        missing(stoptext);
-    return Copy(*l, p, q);
+    return withLine(line, [&](const QString& l) {
+        const qint64 p = find(starttext, l);
+        // The stop text is searched after the first character of the start text, so the two
+        // may overlap from the start text's second character on.
+        const qint64 q = find(stoptext, QStringView(l).mid(p));
+        return Copy(l, p, q);
+    });
 }
 
 QString TemplateOperations::GetPartOfLine2(qint64 line, qint64 startpos, qint64 stoppos) const
 {
-    const QString* l = documentLine(line);
-    if (!l)
-        return unknownLineText();
-    const qint64 len = l->size();
-    if (len < startpos && m_messages)
-        m_messages(QStringLiteral("Start position is too big for that line."));
-    if (len < stoppos && m_messages)
-        m_messages(QStringLiteral("Stop position is too big for that line."));
-    if (stoppos < startpos && m_messages)
-        m_messages(QStringLiteral("Stop position must be bigger than start position"));
-    return Copy(*l, startpos, stoppos - startpos);
+    return withLine(line, [&](const QString& l) {
+        const qint64 len = l.size();
+        if (len < startpos)
+            say(QStringLiteral("Start position is too big for that line."));
+        if (len < stoppos)
+            say(QStringLiteral("Stop position is too big for that line."));
+        if (stoppos < startpos)
+            say(QStringLiteral("Stop position must be bigger than start position"));
+        return Copy(l, startpos, stoppos - startpos);
+    });
 }
 
 QString TemplateOperations::GetPartOfLine3(qint64 line, qint64 startpos,
                                            const QString& stoptext) const
 {
-    const QString* l = documentLine(line);
-    if (!l)
-        return unknownLineText();
-    const qint64 q = Pos(stoptext, *l);
-    if (q == 0)
-        missing(stoptext);
-    return Copy(*l, startpos, q - startpos);
+    return withLine(line, [&](const QString& l) {
+        const qint64 q = find(stoptext, l);
+        return Copy(l, startpos, q - startpos);
+    });
 }
 
 QString TemplateOperations::GetPartOfLine4(qint64 line, const QString& starttext,
                                            qint64 stoppos) const
 {
-    const QString* l = documentLine(line);
-    if (!l)
-        return unknownLineText();
-    const qint64 p = Pos(starttext, *l);
-    if (p == 0)
-        missing(starttext);
-    return Copy(*l, p, stoppos - p);
+    return withLine(line, [&](const QString& l) {
+        const qint64 p = find(starttext, l);
+        return Copy(l, p, stoppos - p);
+    });
 }
 
 namespace {

@@ -48,7 +48,12 @@ public:
 private:
     // nullptr when the number names no line.
     const QString* documentLine(qint64 line) const;
-    void missing(const QString& text) const;
+    // piece(line text), or "UNKNOWN-LINE" when the number names no line.
+    template <class Piece>
+    QString withLine(qint64 line, Piece&& piece) const;
+    void say(const QString& message) const;
+    // Pos of text in in; a text that is not there is reported.
+    qint64 find(const QString& text, QStringView in) const;
 
     const QStringList& m_document;
     TemplateMessageSink m_messages;
