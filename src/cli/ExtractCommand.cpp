@@ -3,7 +3,7 @@
 #include "core/ExtractTemplate.h"
 #include "core/LineList.h"
 #include "platform/InetFile.h"
-#include "platform/OwnFiles.h"
+#include "platform/DocumentFile.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -15,7 +15,7 @@ CommandResult runExtract(Invocation& inv)
 {
     const QString templateFile = inv.takeArgument(QStringLiteral("TEMPLATE_FILE"));
     inv.expectNoMoreArguments();
-    const QStringList templateLines = splitLines(readTextFile(templateFile, inv.ansi));
+    const QStringList templateLines = splitLines(readDocumentFile(templateFile, inv.ansi));
     // Downloads go to a private folder: the tool's own folder may not be writable.
     QTemporaryDir downloads;
     if (!downloads.isValid())

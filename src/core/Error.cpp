@@ -19,4 +19,9 @@ QString cannotCreateFileMessage(const QString& path, const QString& reason)
     return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
 }
 
+QString cannotWriteFileMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
+}
+
 } // namespace ql

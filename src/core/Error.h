@@ -24,5 +24,6 @@ QString errorBoxText(const QString& text);
 // Platform messages quoted by the program.
 QString cannotOpenFileMessage(const QString& path, const QString& reason);
 QString cannotCreateFileMessage(const QString& path, const QString& reason);
+QString cannotWriteFileMessage(const QString& path, const QString& reason);
 
 } // namespace ql

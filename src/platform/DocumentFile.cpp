@@ -24,15 +24,26 @@ QString readDocumentFile(const QString& path, const CodePage& ansi)
     return decodeDocument(bytes, ansi);
 }
 
-void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
-                       const CodePage& ansi)
+namespace {
+void writeFileBytes(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray bytes = encodeText(text, encoding, ansi);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(cannotCreateFileMessage(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Error(cannotCreateFileMessage(path, file.errorString()));
+}
+} // namespace
+
+void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
+                       const CodePage& ansi)
+{
+    writeFileBytes(path, encodeText(text, encoding, ansi));
+}
+
+void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi)
+{
+    writeFileBytes(path, encodeOwnFile(text, ansi));
 }
 
 void deleteFileIfPresent(const QString& path)

@@ -14,6 +14,9 @@ QString readDocumentFile(const QString& path, const CodePage& ansi);
 // encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").
 void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
                        const CodePage& ansi);
+// Files the program keeps for itself: in the ANSI code page when every character fits, else
+// as UTF-8 with a byte-order mark (encodeOwnFile). Throws ql::Error("Cannot create file ...").
+void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi);
 // Deletes the file when it is there; a failure is ignored.
 void deleteFileIfPresent(const QString& path);
 

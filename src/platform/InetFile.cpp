@@ -1,8 +1,7 @@
 #include "platform/InetFile.h"
 #include "core/Error.h"
-#include "platform/OwnFiles.h"
+#include "platform/DocumentFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <curl/curl.h>
 #include <memory>
@@ -57,10 +56,9 @@ struct CurlDeleter {
 
 bool GetInetFile(const QString& fileURL, const QString& FileAdi)
 {
-    const QString shownName = QDir::toNativeSeparators(FileAdi);
     QFile file(FileAdi);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(cannotCreateFileMessage(shownName, file.errorString()));
+        throw Error(cannotCreateFileMessage(FileAdi, file.errorString()));
 
     Sink sink{&file};
     if (hasAllowedScheme(fileURL)) {
@@ -86,20 +84,20 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi)
         }
     }
     if (sink.failed)
-        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+        throw Error(cannotWriteFileMessage(FileAdi, file.errorString()));
     if (!file.flush()) {
-        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+        throw Error(cannotWriteFileMessage(FileAdi, file.errorString()));
     }
     file.close();
     if (file.error() != QFileDevice::NoError)
-        throw Error(cannotWriteFileMessage(shownName, file.errorString()));
+        throw Error(cannotWriteFileMessage(FileAdi, file.errorString()));
     return true;
 }
 
 QString FileTemplateDownloader::download(const QString& url)
 {
     GetInetFile(url, m_fileName);
-    return readTextFile(m_fileName, m_ansi);
+    return readDocumentFile(m_fileName, m_ansi);
 }
 
 } // namespace ql

@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "platform/InetFile.h"
-#include "platform/OwnFiles.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/Error.h"
-#include "platform/OwnFiles.h"
+#include "platform/DocumentFile.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -16,7 +16,7 @@ QByteArray bytesOf(const QString& path)
     return f.readAll();
 }
 
-TEST(OwnFiles, TextIsWrittenInTheCodePageWhenItFitsElseAsUtf8WithMark)
+TEST(OwnFile, WrittenInTheCodePageWhenItFitsElseAsUtf8WithMark)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("own.txt"));
@@ -31,27 +31,21 @@ TEST(OwnFiles, TextIsWrittenInTheCodePageWhenItFitsElseAsUtf8WithMark)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        writeOwnTextFile(path, c.text, turkish);
+        writeOwnFile(path, c.text, turkish);
         EXPECT_EQ(bytesOf(path), c.bytes);
-        EXPECT_EQ(readTextFile(path, turkish), c.text);
+        EXPECT_EQ(readDocumentFile(path, turkish), c.text);
     }
 }
 
-TEST(OwnFiles, FailuresCarryThePlatformMessages)
+TEST(OwnFile, FailureSaysWhy)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nowhere/own.txt"));
     try {
-        writeOwnTextFile(missing, u"x", CodePage::byNumber(1252));
+        writeOwnFile(missing, u"x", CodePage::byNumber(1252));
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(missing))) << e.what();
-    }
-    try {
-        readFileBytes(missing);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(missing))) << e.what();
     }
 }
 
