@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "core/LineList.h"
 #include "core/TextStatistics.h"
-#include "platform/OwnFiles.h"
+#include "platform/DocumentFile.h"
 
 #include <QDir>
 

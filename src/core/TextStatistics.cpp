@@ -20,25 +20,15 @@ class FirstAppearanceCounts {
 public:
     void add(QStringView key)
     {
-        const quint64 h = hashOf(key);
-        quint32& slot = slotFor(key, h);
-        if (slot != 0) {
-            ++m_usages[slot - 1];
-            return;
-        }
-        insert(slot, key, h);
+        count(key, [](QStringView k) { return k; });
     }
     // For a key that exists nowhere else: counted, and kept alive when it is new.
     void addOwned(QString key)
     {
-        const quint64 h = hashOf(key);
-        quint32& slot = slotFor(key, h);
-        if (slot != 0) {
-            ++m_usages[slot - 1];
-            return;
-        }
-        m_owned.push_back(std::move(key));
-        insert(slot, m_owned.back(), h);
+        count(key, [&](QStringView) {
+            m_owned.push_back(std::move(key));
+            return QStringView(m_owned.back());
+        });
     }
     const std::vector<QStringView>& keys() const { return m_keys; }
     const std::vector<qint64>& usages() const { return m_usages; }
@@ -84,9 +74,17 @@ private:
                 return slot;
         }
     }
-    void insert(quint32& slot, QStringView key, quint64 h)
+    // keep(key) gives the view to store for a new key.
+    template <class Keep>
+    void count(QStringView key, Keep&& keep)
     {
-        m_keys.push_back(key);
+        const quint64 h = hashOf(key);
+        quint32& slot = slotFor(key, h);
+        if (slot != 0) {
+            ++m_usages[slot - 1];
+            return;
+        }
+        m_keys.push_back(keep(key));
         m_usages.push_back(1);
         m_hashes.push_back(quint32(h));
         slot = quint32(m_keys.size());

@@ -1,28 +1,11 @@
+#include "CliRunner.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliOutcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliOutcome quilloryText(const QStringList& args, const QByteArray& input)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), args);
-    p.waitForStarted();
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -34,7 +17,7 @@ QByteArray fileBytes(const QString& path)
 
 TEST(AnalyzeCommand, WritesTheGeneralLinesToStandardOutput)
 {
-    const CliOutcome r = quilloryText({QStringLiteral("--locale"), QStringLiteral("en_US"),
+    const CliRun r = runCli({QStringLiteral("--locale"), QStringLiteral("en_US"),
                                 QStringLiteral("analyze")},
                                "Hello, hello\nHELLO\n\n");
     EXPECT_EQ(r.exitCode, 0);
@@ -43,7 +26,7 @@ TEST(AnalyzeCommand, WritesTheGeneralLinesToStandardOutput)
                                 "Unique Lines:;3\r\n"));
     EXPECT_TRUE(r.err.isEmpty());
 
-    const CliOutcome empty = quilloryText({QStringLiteral("analyze")}, QByteArray());
+    const CliRun empty = runCli({QStringLiteral("analyze")}, QByteArray());
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, QByteArray("Size:;0 bytes\r\nTotal Chars:;0\r\nUnique Chars:;0\r\n"
                                     "Total Words:;0\r\nUnique Words:;0\r\nTotal Lines:;0\r\n"
@@ -60,7 +43,7 @@ TEST(AnalyzeCommand, WritesTheFourCsvFiles)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content that is longer than the new one\r\n");
     }
-    const CliOutcome r = quilloryText({QStringLiteral("--locale"), QStringLiteral("de_DE"),
+    const CliRun r = runCli({QStringLiteral("--locale"), QStringLiteral("de_DE"),
                                 QStringLiteral("analyze"), QStringLiteral("--csv-dir"), dir.path()},
                                "b;a\r\nb;a\r\nzz\r\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
@@ -94,7 +77,7 @@ TEST(AnalyzeCommand, CsvFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
         SCOPED_TRACE(c.locale);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const CliOutcome r = quilloryText({QStringLiteral("--locale"), QString::fromLatin1(c.locale),
+        const CliRun r = runCli({QStringLiteral("--locale"), QString::fromLatin1(c.locale),
                                     QStringLiteral("analyze"), QStringLiteral("--csv-dir"), dir.path()},
                                    turkish);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
@@ -109,13 +92,13 @@ TEST(AnalyzeCommand, ReportsAFolderItCannotWriteAndWritesNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(QStringLiteral("no/such/folder"));
-    const CliOutcome r = quilloryText({QStringLiteral("analyze"), QStringLiteral("--csv-dir"), missing}, "x\n");
+    const CliRun r = runCli({QStringLiteral("analyze"), QStringLiteral("--csv-dir"), missing}, "x\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.startsWith("Cannot create file \"" + QDir(missing).filePath(QStringLiteral("general.csv")).toUtf8() + "\". "))
         << r.err.constData();
 
-    const CliOutcome bad = quilloryText({QStringLiteral("analyze"), QStringLiteral("extra")}, "x\n");
+    const CliRun bad = runCli({QStringLiteral("analyze"), QStringLiteral("extra")}, "x\n");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.err, QByteArray("Unexpected argument: extra\n"));
 }

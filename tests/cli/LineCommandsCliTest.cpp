@@ -1,25 +1,13 @@
 // The line commands through the built quillory-text, UTF-8 in and out.
-#include <QProcess>
-#include <QStringList>
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LinesRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-LinesRun runLines(const QStringList& args, const QByteArray& input)
+CliRun runLines(const QStringList& args, const QByteArray& input)
 {
-    QProcess p;
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), QStringList{QStringLiteral("--locale"), QStringLiteral("en_US")} + args);
-    EXPECT_TRUE(p.waitForStarted());
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return runCli(QStringList{QStringLiteral("--locale"), QStringLiteral("en_US")} + args, input);
 }
 
 } // namespace
@@ -55,7 +43,7 @@ TEST(LineCommandsCli, Commands)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const LinesRun r = runLines(c.args, c.input);
+        const CliRun r = runLines(c.args, c.input);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, c.out);
     }
@@ -80,7 +68,7 @@ TEST(LineCommandsCli, RefusalsAndErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const LinesRun r = runLines(c.args, c.input);
+        const CliRun r = runLines(c.args, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);

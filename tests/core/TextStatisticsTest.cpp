@@ -323,31 +323,53 @@ TEST(AnalyzeText, SecondAnalysisInsideAProgressReport)
     EXPECT_EQ(rowsOf(outer.lineTable), rowsOf(analyze(outerText).lineTable));
 }
 
-TEST(StatisticsGrids, GeneralAndFrequencyCsv)
+TEST(StatisticsGrids, CsvOfEachPage)
 {
-    const TextStatistics s = analyze(QStringLiteral("a;b\r\na;b\r\nc"));
-    EXPECT_EQ(csvText(generalGrid(s)),
-              QStringLiteral("Size:;13 bytes\r\nTotal Chars:;7\r\nUnique Chars:;4\r\nTotal Words:;5\r\n"
-                             "Unique Words:;3\r\nTotal Lines:;3\r\nUnique Lines:;2\r\n"));
-    const CellGrid lines = frequencyGrid(s.lineTable, FrequencyKind::Lines);
-    EXPECT_EQ(lines.rowCount(), 3);
-    EXPECT_EQ(lines.cell(0, 0), QStringLiteral("Line"));
-    EXPECT_EQ(lines.cell(1, 0), QStringLiteral("Usage"));
-    EXPECT_EQ(lines.cell(2, 0), QStringLiteral("%"));
-    // A ";" inside a cell is written as it stands: that line has more fields.
-    EXPECT_EQ(csvText(lines, 1), QStringLiteral("a;b;2;66.67 %\r\nc;1;33.33 %\r\n"));
-    EXPECT_EQ(csvText(frequencyGrid(s.charTable, FrequencyKind::Chars), 1),
-              QStringLiteral(";;2;28.57 %\r\nA;2;28.57 %\r\nB;2;28.57 %\r\nC;1;14.29 %\r\n"));
+    struct Case {
+        QString text;
+        QString general, chars, words, lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a;b\r\na;b\r\nc"),
+         QStringLiteral("Size:;13 bytes\r\nTotal Chars:;7\r\nUnique Chars:;4\r\nTotal Words:;5\r\n"
+                        "Unique Words:;3\r\nTotal Lines:;3\r\nUnique Lines:;2\r\n"),
+         QStringLiteral(";;2;28.57 %\r\nA;2;28.57 %\r\nB;2;28.57 %\r\nC;1;14.29 %\r\n"),
+         QStringLiteral("a;2;40 %\r\nb;2;40 %\r\nc;1;20 %\r\n"),
+         // A ";" inside a cell is written as it stands: that line has more fields.
+         QStringLiteral("a;b;2;66.67 %\r\nc;1;33.33 %\r\n")},
+        // No entries: an empty file for each frequency page.
+        {QString(),
+         QStringLiteral("Size:;0 bytes\r\nTotal Chars:;0\r\nUnique Chars:;0\r\nTotal Words:;0\r\n"
+                        "Unique Words:;0\r\nTotal Lines:;0\r\nUnique Lines:;0\r\n"),
+         QString(), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const TextStatistics s = analyze(c.text);
+        EXPECT_EQ(csvText(generalGrid(s)), c.general);
+        EXPECT_EQ(csvText(frequencyGrid(s.charTable, FrequencyKind::Chars), 1), c.chars);
+        EXPECT_EQ(csvText(frequencyGrid(s.wordTable, FrequencyKind::Words), 1), c.words);
+        EXPECT_EQ(csvText(frequencyGrid(s.lineTable, FrequencyKind::Lines), 1), c.lines);
+    }
+}
 
-    const TextStatistics empty = analyze(QString());
-    EXPECT_EQ(csvText(generalGrid(empty)),
-              QStringLiteral("Size:;0 bytes\r\nTotal Chars:;0\r\nUnique Chars:;0\r\nTotal Words:;0\r\n"
-                             "Unique Words:;0\r\nTotal Lines:;0\r\nUnique Lines:;0\r\n"));
-    const CellGrid words = frequencyGrid(empty.wordTable, FrequencyKind::Words);
-    EXPECT_EQ(words.rowCount(), 1);
-    EXPECT_EQ(words.cell(0, 0), QStringLiteral("Word"));
-    EXPECT_EQ(frequencyGrid(empty.charTable, FrequencyKind::Chars).cell(0, 0), QStringLiteral("Char"));
-    EXPECT_EQ(csvText(frequencyGrid(empty.wordTable, FrequencyKind::Words), 1), QString());
+TEST(StatisticsGrids, FrequencyGridsHaveATitleRow)
+{
+    const TextStatistics s = analyze(QStringLiteral("x\r\ny"));
+    const std::pair<FrequencyKind, const char*> kinds[] = {
+        {FrequencyKind::Chars, "Char"}, {FrequencyKind::Words, "Word"}, {FrequencyKind::Lines, "Line"}};
+    for (const auto& [kind, title] : kinds) {
+        SCOPED_TRACE(title);
+        const CellGrid g = frequencyGrid(frequencyTable(s, kind), kind);
+        EXPECT_EQ(g.columnCount(), 3);
+        EXPECT_EQ(g.rowCount(), 3);
+        EXPECT_EQ(g.cell(0, 0), QString::fromLatin1(title));
+        EXPECT_EQ(g.cell(1, 0), QStringLiteral("Usage"));
+        EXPECT_EQ(g.cell(2, 0), QStringLiteral("%"));
+        EXPECT_EQ(g.cell(1, 2), QStringLiteral("1"));
+        EXPECT_EQ(g.cell(2, 2), QStringLiteral("50 %"));
+    }
+    EXPECT_EQ(frequencyGrid({}, FrequencyKind::Words).rowCount(), 1);
 }
 
 TEST(CellGrid, RowCountAndCells)
