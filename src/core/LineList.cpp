@@ -3,7 +3,29 @@
 
 #include <QCollator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ql {
+
+const char16_t* findLineBreak(const char16_t* p, const char16_t* end)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi16(0x0D);
+    const __m128i lf = _mm_set1_epi16(0x0A);
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (mask != 0)
+            return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != u'\r' && *p != u'\n')
+        ++p;
+    return p;
+}
 
 std::vector<QStringView> splitLineViews(QStringView text)
 {
@@ -22,32 +44,31 @@ QStringList splitLines(QStringView text)
 
 QString normalizeLineBreaks(QString text)
 {
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = begin + text.size();
+    // Count the breaks that are not CR LF already; most documents have none.
     qsizetype lone = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'\n' && (i == 0 || p[i - 1] != u'\r'))
+    for (const char16_t* b = findLineBreak(begin, end); b < end; b = findLineBreak(b, end)) {
+        if (*b == u'\r' && b + 1 < end && b[1] == u'\n') {
+            b += 2;
+        } else {
             ++lone;
-        else if (p[i] == u'\r' && (i + 1 >= n || p[i + 1] != u'\n'))
-            ++lone;
+            ++b;
+        }
     }
     if (lone == 0)
         return text;
-    QString out(n + lone, Qt::Uninitialized);
+    QString out(text.size() + lone, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c == u'\r') {
-            *o++ = u'\r';
-            *o++ = u'\n';
-            if (i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            *o++ = u'\r';
-            *o++ = u'\n';
-        } else {
-            *o++ = c;
-        }
+    const char16_t* start = begin;
+    while (start < end) {
+        const char16_t* b = findLineBreak(start, end);
+        o = std::copy(start, b, o);
+        if (b == end)
+            break;
+        *o++ = u'\r';
+        *o++ = u'\n';
+        start = b + ((*b == u'\r' && b + 1 < end && b[1] == u'\n') ? 2 : 1);
     }
     return out;
 }

@@ -12,27 +12,26 @@ class QCollator;
 
 namespace ql {
 
+// The first CR or LF in [p, end), or end. Vectorised: every command's split runs through it.
+const char16_t* findLineBreak(const char16_t* p, const char16_t* end);
+
 // Calls onLine(view) for every line of text. A line ends at CR, LF or CR LF; a break at the
 // very end starts no further line; NUL is an ordinary character.
 template <class OnLine>
 void forEachLine(QStringView text, OnLine&& onLine)
 {
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = p[i];
-        if (c == u'\r' || c == u'\n') {
-            onLine(text.mid(start, i - start));
-            i += (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* start = begin;
+    while (start < end) {
+        const char16_t* b = findLineBreak(start, end);
+        if (b == end) {
+            onLine(QStringView(start, end - start));
+            return;
         }
+        onLine(QStringView(start, b - start));
+        start = b + ((*b == u'\r' && b + 1 < end && b[1] == u'\n') ? 2 : 1);
     }
-    if (start < n)
-        onLine(text.mid(start));
 }
 
 // Views into text: the caller keeps text alive while the views are used.
