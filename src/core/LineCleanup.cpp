@@ -1,9 +1,7 @@
 #include "core/LineCleanup.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
-
-#include <QHash>
-#include <unordered_set>
+#include "core/ViewSet.h"
 
 namespace ql {
 
@@ -42,10 +40,6 @@ CommandResult mapLines(QStringView document, Map&& map)
     return CommandResult::replaced(joinLines(lines));
 }
 
-struct ViewHash {
-    size_t operator()(QStringView v) const noexcept { return qHash(v); }
-};
-
 } // namespace
 
 CommandResult DeleteEmptyLines(QStringView document)
@@ -65,12 +59,11 @@ CommandResult DeleteSameLines(QStringView document)
     const std::vector<QStringView> all = splitLineViews(document);
     if (all.size() < 2)
         return CommandResult::unchanged(deletedLinesMessage(0));
-    std::unordered_set<QStringView, ViewHash> seen;
-    seen.reserve(all.size());
+    ViewSet seen(all.size());
     std::vector<QStringView> kept;
     kept.reserve(all.size());
     for (QStringView l : all)
-        if (seen.insert(l).second)
+        if (seen.insert(l))
             kept.push_back(l);
     return CommandResult::replaced(joinLines(kept),
                                    deletedLinesMessage(qsizetype(all.size() - kept.size())));
