@@ -7,7 +7,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
-    ql::TAppForm form;
+    ql::AppFormOptions options;
+    options.arguments = QApplication::arguments().mid(1);
+    ql::TAppForm form(options);
     form.show();
     return app.exec();
 }

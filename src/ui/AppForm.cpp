@@ -1,13 +1,407 @@
 #include "ui/AppForm.h"
 
-#include <QPlainTextEdit>
+#include "core/Error.h"
+#include "core/StatusText.h"
+#include "core/WindowSize.h"
+#include "platform/AppPaths.h"
+#include "platform/DocumentFile.h"
+#include "platform/IniFile.h"
+#include "ui/CommandTable.h"
+#include "ui/DialogPrompts.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+#include "ui/MemoEdit.h"
+#include "ui/MenuIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 namespace ql {
 
-TAppForm::TAppForm(QWidget* parent) : QMainWindow(parent), Memo1(new QPlainTextEdit(this))
+QString appCaption() { return QStringLiteral("Velbrook - Quillory 2.2"); }
+
+namespace {
+
+struct PanelSpec {
+    int width;
+    Qt::Alignment alignment;
+    bool sunken;
+    const char* initial;
+};
+
+const PanelSpec panelSpecs[] = {
+    {250, Qt::AlignLeft | Qt::AlignVCenter, false, ""},
+    {80, Qt::AlignCenter, true, ""},
+    {100, Qt::AlignCenter, true, "Ln 1:0"},
+    {100, Qt::AlignCenter, true, "Col 1:0"},
+    {90, Qt::AlignCenter, true, "0 Bytes"},
+    {50, Qt::AlignLeft | Qt::AlignVCenter, true, ""},
+};
+
+QFont designFont()
 {
-    setWindowTitle(QStringLiteral("Velbrook - Quillory 2.2"));
-    setCentralWidget(Memo1);
+    QFont f(QStringLiteral("Fixedsys"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPixelSize(12);
+    return f;
+}
+
+} // namespace
+
+TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
+    : QMainWindow(parent),
+      m_options(options),
+      m_prompts(options.prompts),
+      m_locale(options.locale.value_or(QLocale::system())),
+      m_collator(makeCollator(m_locale)),
+      m_ansi(CodePage::forLocale(m_locale)),
+      m_settingsFolder(options.settingsFolder.isEmpty() ? executableDir() : options.settingsFolder)
+{
+    if (!m_prompts) {
+        m_ownPrompts = std::make_unique<DialogPrompts>(this);
+        m_prompts = m_ownPrompts.get();
+    }
+
+    m_edit = new MemoEdit(this);
+    m_edit->setObjectName(QStringLiteral("Memo1"));
+    m_edit->setFont(designFont());
+    m_edit->setTabChangesFocus(false);
+    m_memo = new EditorAdapter(m_edit, this);
+    m_memo->setWordWrap(false);
+    setCentralWidget(m_edit);
+    buildMenus();
+    buildStatusBar();
+
+    connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
+    connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
+    m_edit->onKeyDown = [this](QKeyEvent& e) {
+        bool consumed = false;
+        for (const KeyHook& hook : m_keyDownHooks)
+            runGuarded([&] { consumed = hook(e) || consumed; });
+        return consumed;
+    };
+    m_edit->onKeyPress = [this](QKeyEvent& e) {
+        bool consumed = false;
+        for (const KeyHook& hook : m_keyPressHooks)
+            runGuarded([&] { consumed = consumed || hook(e); });
+        return consumed;
+    };
+    m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
+    m_edit->onClick = [this] { ImlecNerede(); };
+    m_edit->onFilesDropped = [this](const QStringList& files) {
+        if (m_filesDropped)
+            runGuarded([&] { m_filesDropped(files); });
+    };
+    setAcceptDrops(true);
+
+    // Esc in the editor leaves full screen.
+    addKeyDownHook([this](QKeyEvent& e) {
+        if (e.key() == Qt::Key_Escape && isChecked(QStringLiteral("FullScreen1")))
+            runHandler(QStringLiteral("FullScreen1Click"));
+        return false;
+    });
+
+    // Creation, in order: caption, size, document name, settings store.
+    setCaption(appCaption());
+    setClientSize(initialClientSize(screenSize()));
+    m_currentFileName.clear();
+    m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
+}
+
+TAppForm::~TAppForm() = default;
+
+// ---- handler API ----------------------------------------------------------------------------
+
+void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
+
+void TAppForm::applyResult(const CommandResult& result, Replacement kind)
+{
+    if (result.text) {
+        if (kind == Replacement::Normalising)
+            m_memo->setLinesText(*result.text);
+        else
+            m_memo->setText(*result.text);
+    }
+    if (!result.message.isEmpty())
+        ShowMessage(result.message);
+}
+
+PendingEvents TAppForm::pendingEvents()
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [clock] {
+        if (clock->elapsed() < 15)
+            return;
+        QCoreApplication::processEvents();
+        clock->restart();
+    };
+}
+
+void TAppForm::setWordWrap(bool on)
+{
+    if (isChecked(QStringLiteral("Wordwrap1")) != on)
+        runHandler(QStringLiteral("Wordwrap1Click"));
+}
+
+QString TAppForm::caption() const { return windowTitle(); }
+
+void TAppForm::setCaption(const QString& text)
+{
+    // The title first: a window title that ends with the application title gets no suffix.
+    QGuiApplication::setApplicationDisplayName(text);
+    setWindowTitle(text);
+}
+
+QString TAppForm::captionFor(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return appCaption();
+    return QFileInfo(fileName).fileName() + QStringLiteral(" - ") + appCaption();
+}
+
+QString TAppForm::panelText(int panel) const
+{
+    return panel >= 0 && panel < int(m_panels.size()) ? m_panels[size_t(panel)]->text() : QString();
+}
+
+void TAppForm::setPanelText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < int(m_panels.size()))
+        m_panels[size_t(panel)]->setText(text);
+}
+
+void TAppForm::ImlecNerede()
+{
+    setPanelText(4, sizePanelText(m_memo->length()));
+    const EditorAdapter::Caret c = m_memo->caret();
+    const CaretPanelTexts t = caretPanelTexts(c.row, c.column, c.rowCount, c.rowLength);
+    setPanelText(2, t.line);
+    setPanelText(3, t.column);
+}
+
+bool TAppForm::modified() const { return !panelText(1).isEmpty(); }
+
+void TAppForm::setModified(bool on) { setPanelText(1, on ? QStringLiteral("Modified") : QString()); }
+
+QAction* TAppForm::menuAction(const QString& itemName) const { return m_actions.value(itemName); }
+
+bool TAppForm::isChecked(const QString& itemName) const
+{
+    const QAction* a = menuAction(itemName);
+    return a && a->isChecked();
+}
+
+void TAppForm::setChecked(const QString& itemName, bool on)
+{
+    if (QAction* a = menuAction(itemName))
+        a->setChecked(on);
+}
+
+bool TAppForm::runHandler(const QString& handlerName)
+{
+    const MenuHandler* h = findHandler(handlerName);
+    if (!h)
+        return false;
+    runGuarded([&] { (*h)(*this); });
+    return true;
+}
+
+void TAppForm::runGuarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const Error& e) {
+        m_prompts->errorBox(errorBoxText(e.text()));
+    } catch (const std::exception& e) {
+        m_prompts->errorBox(errorBoxText(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+QSize TAppForm::screenSize() const
+{
+    if (m_options.screenSize)
+        return *m_options.screenSize;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void TAppForm::buildMenus()
+{
+    std::vector<QMenu*> open; // open[d]: the menu that rows of depth d + 1 go into
+    for (const CommandRow& row : commandTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        open.resize(size_t(row.depth));
+        QMenu* into = row.depth > 0 ? open.back() : nullptr;
+
+        if (row.kind == CommandRow::Separator) {
+            into->addSeparator()->setObjectName(name);
+            continue;
+        }
+        QAction* action = nullptr;
+        if (row.kind == CommandRow::Menu || row.kind == CommandRow::Submenu) {
+            QMenu* menu = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menu->setToolTipsVisible(false);
+            action = menu->menuAction();
+            open.push_back(menu);
+            const QString handler = QString::fromLatin1(row.handler);
+            if (!handler.isEmpty())
+                connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
+        } else {
+            action = into->addAction(caption);
+            const QString handler = QString::fromLatin1(row.handler);
+            if (!findHandler(handler)) {
+                action->setEnabled(false); // its command is not built (yet)
+            } else {
+                connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+                    // A checkable item's handler decides its tick: undo Qt's own toggle.
+                    if (action->isCheckable())
+                        action->setChecked(!checked);
+                    runHandler(handler);
+                });
+            }
+        }
+        action->setObjectName(name);
+        action->setToolTip(row.shortHint());
+        action->setStatusTip(row.longHint());
+        if (*row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (row.icon >= 0)
+            action->setIcon(menuIcon(row.icon));
+        if (row.flags & CommandRow::Checkable) {
+            action->setCheckable(true);
+            action->setChecked((row.flags & CommandRow::CheckedAtStart) == CommandRow::CheckedAtStart);
+        }
+        m_actions.insert(name, action);
+    }
+}
+
+void TAppForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    for (const PanelSpec& spec : panelSpecs) {
+        auto* label = new QLabel(QString::fromLatin1(spec.initial), bar);
+        label->setFixedWidth(spec.width);
+        label->setAlignment(spec.alignment);
+        label->setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        bar->addWidget(label);
+        m_panels.push_back(label);
+    }
+}
+
+void TAppForm::setClientSize(QSize size)
+{
+    resize(size.width(), size.height() + menuBar()->sizeHint().height());
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void TAppForm::Memo1Change()
+{
+    setModified(true);
+    ImlecNerede();
+}
+
+bool TAppForm::event(QEvent* e)
+{
+    // The highlighted menu item's long hint goes to panel 0, not over the whole bar.
+    if (e->type() == QEvent::StatusTip) {
+        setPanelText(0, static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TAppForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void TAppForm::FormShow()
+{
+    if (!m_options.arguments.isEmpty()) {
+        bool opened = false;
+        runGuarded([&] {
+            openCommandLineFile();
+            opened = true;
+        });
+        if (!opened)
+            return;
+    }
+    ImlecNerede();
+}
+
+void TAppForm::openCommandLineFile()
+{
+    // An unquoted path with spaces arrives split: join the pieces with single spaces.
+    QString joined = m_currentFileName;
+    for (const QString& arg : m_options.arguments)
+        joined += u' ' + arg;
+    const QString path = Trim(joined);
+    const QString text = readDocumentFile(path, m_ansi);
+    m_currentFileName = path;
+    m_memo->loadText(text);
+    setModified(false);
+    setCaption(captionFor(m_currentFileName));
+}
+
+void TAppForm::closeEvent(QCloseEvent* e)
+{
+    if (m_closeQuery) {
+        bool mayClose = false;
+        runGuarded([&] { mayClose = m_closeQuery(); });
+        if (!mayClose) {
+            e->ignore();
+            return;
+        }
+    }
+    for (const auto& hook : m_closeHooks)
+        runGuarded(hook);
+    e->accept();
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_filesDropped && !droppedFiles(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TAppForm::dropEvent(QDropEvent* e)
+{
+    const QStringList files = droppedFiles(e->mimeData());
+    if (!m_filesDropped || files.isEmpty())
+        return;
+    e->acceptProposedAction();
+    runGuarded([&] { m_filesDropped(files); });
 }
 
 } // namespace ql

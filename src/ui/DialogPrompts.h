@@ -1,0 +1,30 @@
+#pragma once
+// The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog.
+#include "ui/Prompts.h"
+
+class QWidget;
+
+namespace ql {
+
+class DialogPrompts : public Prompts {
+public:
+    explicit DialogPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void showMessage(const QString& text) override;
+    void errorBox(const QString& text) override;
+    void information(const QString& caption, const QString& text) override;
+    Answer question(const QString& caption, const QString& text) override;
+    std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// The application title: the caption message boxes carry.
+QString applicationTitle();
+
+} // namespace ql

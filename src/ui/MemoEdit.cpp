@@ -1,0 +1,76 @@
+#include "ui/MemoEdit.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace ql {
+
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& u : data->urls())
+        if (u.isLocalFile())
+            files.append(u.toLocalFile());
+    return files;
+}
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void MemoEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (onKeyDown && onKeyDown(*e))
+        return;
+    if (!e->text().isEmpty() && onKeyPress && onKeyPress(*e))
+        return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MemoEdit::keyReleaseEvent(QKeyEvent* e)
+{
+    QPlainTextEdit::keyReleaseEvent(e);
+    if (onKeyUp)
+        onKeyUp(*e);
+}
+
+void MemoEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QPlainTextEdit::mouseReleaseEvent(e);
+    if (onClick)
+        onClick();
+}
+
+void MemoEdit::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (onFilesDropped && !droppedFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void MemoEdit::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (onFilesDropped && !droppedFiles(e->mimeData()).isEmpty()) {
+        e->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(e);
+}
+
+void MemoEdit::dropEvent(QDropEvent* e)
+{
+    const QStringList files = onFilesDropped ? droppedFiles(e->mimeData()) : QStringList();
+    if (files.isEmpty()) {
+        QPlainTextEdit::dropEvent(e);
+        return;
+    }
+    e->acceptProposedAction();
+    onFilesDropped(files);
+}
+
+} // namespace ql

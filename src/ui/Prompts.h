@@ -1,0 +1,45 @@
+#pragma once
+// Every message box, question and common dialog the program shows goes through this
+// interface: the application passes DialogPrompts, tests pass ScriptedPrompts.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+namespace ql {
+
+struct FileDialogRequest {
+    QString fileName;      // the name the dialog starts with (may hold a folder)
+    QString filter;        // Qt form: "Text Files (*.txt);;All Files (*)"
+    QString defaultSuffix; // added when the user types a name without one
+    QString title;         // empty: the dialog's own
+};
+
+struct FontChoice {
+    QFont font;                   // face, size, style, strike-out, underline
+    QColor colour;                // the text colour shown in the dialog
+    bool colourPicked = false;    // the user chose a colour in the dialog
+};
+
+class Prompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+
+    // A modal box with the application title as caption, the text and an OK button.
+    virtual void showMessage(const QString& text) = 0;
+    // The standard error box: the text as given, the application title, an error icon, OK.
+    virtual void errorBox(const QString& text) = 0;
+    // An information box with the given caption and an OK button.
+    virtual void information(const QString& caption, const QString& text) = 0;
+    // Yes / No / Cancel with a question icon. Closing the box answers Cancel.
+    virtual Answer question(const QString& caption, const QString& text) = 0;
+    // nullopt when the dialog is cancelled.
+    virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+};
+
+} // namespace ql

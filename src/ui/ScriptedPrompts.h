@@ -1,0 +1,50 @@
+#pragma once
+// Prompts for tests: every call is recorded, and the answers are taken in order from the
+// queues the test fills. A prompt that needs an answer when its queue is empty answers
+// Cancel (or nullopt) and is counted in unanswered, so a test can tell it happened.
+#include "ui/Prompts.h"
+
+#include <deque>
+#include <vector>
+
+namespace ql {
+
+class ScriptedPrompts : public Prompts {
+public:
+    enum class Kind { Message, Error, Information, Question, OpenFile, SaveFile, Font, Colour };
+    struct Call {
+        Kind kind;
+        QString caption;           // questions and information boxes
+        QString text;              // messages, errors, questions
+        FileDialogRequest request; // file dialogs
+    };
+
+    std::vector<Call> calls;
+    int unanswered = 0;
+
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> fileNames;
+    std::deque<std::optional<FontChoice>> fonts;
+    std::deque<std::optional<QColor>> colours;
+
+    // The texts of the calls of one kind, in order.
+    QStringList texts(Kind kind) const;
+    QStringList messages() const { return texts(Kind::Message); }
+    QStringList errors() const { return texts(Kind::Error); }
+    int count(Kind kind) const;
+
+    void showMessage(const QString& text) override;
+    void errorBox(const QString& text) override;
+    void information(const QString& caption, const QString& text) override;
+    Answer question(const QString& caption, const QString& text) override;
+    std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+
+private:
+    template <class T>
+    T take(std::deque<T>& queue, T fallback);
+};
+
+} // namespace ql

@@ -1,0 +1,280 @@
+#include "core/Error.h"
+#include "support/QtPrinters.h"
+#include "ui/AppForm.h"
+#include "ui/CommandTable.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ql::ScriptedPrompts;
+using ql::TAppForm;
+
+namespace {
+
+const ql::HandlerRegistration failing{"TestFailingHandler", [](TAppForm&) {
+    throw ql::Error(QStringLiteral("Something went wrong"));
+}};
+const ql::HandlerRegistration failingWithBang{"TestFailingHandlerBang", [](TAppForm&) {
+    throw ql::Error(QStringLiteral("Printer not found!"));
+}};
+
+struct Window {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TAppForm> form;
+
+    explicit Window(QStringList arguments = {})
+    {
+        ql::AppFormOptions o;
+        o.prompts = &prompts;
+        o.settingsFolder = dir.path();
+        o.locale = QLocale(QStringLiteral("en_US"));
+        o.screenSize = QSize(1280, 1024);
+        o.arguments = std::move(arguments);
+        form = std::make_unique<TAppForm>(o);
+    }
+    QPlainTextEdit* editor() { return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    void type(const QString& text)
+    {
+        for (QChar c : text) {
+            const int key = c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_A);
+            const QString t = c == u'\r' ? QString() : QString(c);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+            QApplication::sendEvent(editor(), &press);
+            QApplication::sendEvent(editor(), &release);
+        }
+    }
+    void trigger(const char* item)
+    {
+        QAction* a = form->menuAction(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+};
+
+} // namespace
+
+TEST(AppForm, StartsEmptyWithTheDesignStatusTexts)
+{
+    Window w;
+    w.form->show();
+    EXPECT_EQ(w.form->caption(), QStringLiteral("Velbrook - Quillory 2.2"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), w.form->caption());
+    EXPECT_EQ(w.form->panelText(1), QString());
+    EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:0"));
+    EXPECT_EQ(w.form->panelText(3), QStringLiteral("Col 1:0"));
+    EXPECT_EQ(w.form->panelText(4), QStringLiteral("0 Bytes"));
+    EXPECT_FALSE(w.form->modified());
+    EXPECT_TRUE(w.prompts.calls.empty());
+}
+
+TEST(AppForm, TheMenuFollowsTheCommandTable)
+{
+    Window w;
+    int items = 0;
+    for (const ql::CommandRow& row : ql::commandTable()) {
+        if (row.kind == ql::CommandRow::Separator)
+            continue;
+        SCOPED_TRACE(row.name);
+        QAction* a = w.form->menuAction(QString::fromLatin1(row.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(a->statusTip(), row.longHint());
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut)));
+        EXPECT_EQ(a->icon().isNull(), row.icon < 0);
+        if (row.kind == ql::CommandRow::Item) {
+            ++items;
+            // Enabled exactly when its handler exists.
+            EXPECT_EQ(a->isEnabled(), ql::findHandler(QString::fromLatin1(row.handler)) != nullptr);
+        }
+    }
+    EXPECT_GT(items, 60);
+    // Nine menus in the bar, in order.
+    QStringList titles;
+    for (QAction* a : w.form->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&INSERT", "&TOOLS",
+                                   "TE&XT", "F&UN", "&Help"}));
+    // Spot checks of the table itself.
+    EXPECT_EQ(w.form->menuAction("FullScreen1")->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(w.form->menuAction("FileOpenItem")->text(), QStringLiteral("&Open..."));
+    EXPECT_EQ(w.form->menuAction("FileNewItem")->toolTip(), QStringLiteral("New"));
+    EXPECT_TRUE(w.form->isChecked("ANSI1"));
+    EXPECT_TRUE(w.form->isChecked("English1"));
+    EXPECT_FALSE(w.form->isChecked("UTF81"));
+    for (const char* mine : {"DeleteEmptyLines1", "rulyEmptyLines1", "DeleteSameLines1", "rimBoth1",
+                             "rimLeft1", "rimRight1", "Wordwrap1", "StatusBar1", "AlwaysonTop1"})
+        EXPECT_TRUE(w.form->menuAction(mine)->isEnabled()) << mine;
+}
+
+TEST(AppForm, TheHighlightedItemsLongHintGoesToPanelZero)
+{
+    Window w;
+    w.form->show();
+    w.form->menuAction("FileNewItem")->showStatusText(w.form.get());
+    EXPECT_EQ(w.form->panelText(0), QStringLiteral("Create a new file"));
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(w.form.get(), &none);
+    EXPECT_EQ(w.form->panelText(0), QString());
+}
+
+TEST(AppForm, TheTypicalCommandEndToEnd)
+{
+    Window w;
+    w.form->show();
+    w.type(QStringLiteral("ab\r\r \rc"));
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("ab\r\n\r\n \r\nc"));
+    EXPECT_EQ(w.form->panelText(1), QStringLiteral("Modified"));
+    EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 4:4"));
+    EXPECT_EQ(w.form->panelText(3), QStringLiteral("Col 2:1"));
+    EXPECT_EQ(w.form->panelText(4), QStringLiteral("10 Bytes"));
+    w.form->setModified(false);
+
+    w.trigger("DeleteEmptyLines1");
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("ab\r\nc\r\n"));
+    EXPECT_EQ(w.prompts.messages(), QStringList{QStringLiteral("Deleted line number: 2")});
+    EXPECT_EQ(w.form->panelText(1), QStringLiteral("Modified"));
+    EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:2"));
+    EXPECT_EQ(w.form->panelText(3), QStringLiteral("Col 1:2"));
+    EXPECT_EQ(w.form->panelText(4), QStringLiteral("7 Bytes"));
+
+    w.form->Memo1().undo();
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("ab\r\n\r\n \r\nc"));
+}
+
+TEST(AppForm, TheSixLineCleanupCommandsFromTheirItems)
+{
+    struct Case {
+        const char* item;
+        QString before, after, message;
+    };
+    const QString doc = QStringLiteral("  x \r\n\t\r\n\r\na\r\n  x \r\n");
+    const Case cases[] = {
+        {"DeleteEmptyLines1", doc, QStringLiteral("  x \r\na\r\n  x \r\n"), QStringLiteral("Deleted line number: 2")},
+        {"rulyEmptyLines1", doc, QStringLiteral("  x \r\n\t\r\na\r\n  x \r\n"), QStringLiteral("Deleted line number: 1")},
+        {"DeleteSameLines1", doc, QStringLiteral("  x \r\n\t\r\n\r\na\r\n"), QStringLiteral("Deleted line number: 1")},
+        {"rimBoth1", doc, QStringLiteral("x\r\n\r\n\r\na\r\nx\r\n"), QString()},
+        {"rimLeft1", doc, QStringLiteral("x \r\n\r\n\r\na\r\nx \r\n"), QString()},
+        {"rimRight1", QStringLiteral("a\xa0 \nb"), QStringLiteral("a\xa0\r\nb\r\n"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Window w;
+        w.form->Memo1().setText(c.before);
+        w.trigger(c.item);
+        EXPECT_EQ(w.form->Memo1().text(), c.after);
+        EXPECT_EQ(w.prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_TRUE(w.form->modified());
+        w.form->Memo1().undo();
+        EXPECT_EQ(w.form->Memo1().text(), c.before);
+    }
+}
+
+TEST(AppForm, CommandsOnAnEmptyDocument)
+{
+    for (const char* item : {"DeleteEmptyLines1", "rulyEmptyLines1", "DeleteSameLines1"}) {
+        Window w;
+        w.trigger(item);
+        EXPECT_EQ(w.prompts.messages(), QStringList{QStringLiteral("Deleted line number: 0")});
+        EXPECT_FALSE(w.form->modified());
+    }
+    for (const char* item : {"rimBoth1", "rimLeft1", "rimRight1"}) {
+        Window w;
+        w.trigger(item);
+        EXPECT_TRUE(w.prompts.calls.empty());
+        EXPECT_FALSE(w.form->modified());
+    }
+}
+
+TEST(AppForm, TheErrorGuardShowsTheStandardErrorBox)
+{
+    Window w;
+    EXPECT_TRUE(w.form->runHandler(QStringLiteral("TestFailingHandler")));
+    EXPECT_TRUE(w.form->runHandler(QStringLiteral("TestFailingHandlerBang")));
+    EXPECT_EQ(w.prompts.errors(), (QStringList{QStringLiteral("Something went wrong."),
+                                               QStringLiteral("Printer not found!")}));
+    EXPECT_FALSE(w.form->runHandler(QStringLiteral("NoSuchHandler")));
+}
+
+TEST(AppForm, CommandLineFileJoinedFromItsPieces)
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("My Notes a b.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBFone\ntwo\rthree");
+    f.close();
+    const QString dir = files.path();
+    Window w({dir + QStringLiteral("/My"), QStringLiteral("Notes"), QStringLiteral("a"), QStringLiteral("b.txt")});
+    w.form->show();
+    EXPECT_TRUE(w.prompts.calls.empty());
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(w.form->currentFileName(), path);
+    EXPECT_FALSE(w.form->modified());
+    EXPECT_EQ(w.form->caption(), QStringLiteral("My Notes a b.txt - Velbrook - Quillory 2.2"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), w.form->caption());
+    EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:3"));
+    EXPECT_EQ(w.form->panelText(4), QStringLiteral("15 Bytes"));
+}
+
+TEST(AppForm, CommandLineFileThatCannotBeRead)
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("missing.txt"));
+    Window w({path});
+    w.form->show();
+    ASSERT_EQ(w.prompts.errors().size(), 1);
+    EXPECT_TRUE(w.prompts.errors()[0].startsWith(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\". ")));
+    EXPECT_TRUE(w.form->Memo1().isEmpty());
+    EXPECT_EQ(w.form->caption(), QStringLiteral("Velbrook - Quillory 2.2"));
+    EXPECT_FALSE(w.form->modified());
+    EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:0"));
+}
+
+TEST(AppForm, InitialClientSizeFromTheScreen)
+{
+    Window w;
+    const int menu = w.form->menuBar()->sizeHint().height();
+    EXPECT_EQ(w.form->width(), 1024);
+    EXPECT_EQ(w.form->height() - menu, 557);
+}
+
+TEST(AppForm, HooksSeeTheEditorsKeys)
+{
+    Window w;
+    w.form->show();
+    QStringList seen;
+    w.form->addKeyDownHook([&](QKeyEvent& e) {
+        seen << QStringLiteral("down:%1").arg(e.key());
+        return false;
+    });
+    w.form->addKeyPressHook([&](QKeyEvent& e) {
+        seen << QStringLiteral("press:") + e.text();
+        return e.text() == QStringLiteral("q"); // swallow q
+    });
+    w.type(QStringLiteral("aq"));
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("a"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("down:%1").arg(int(Qt::Key_A)), QStringLiteral("press:a"),
+                                 QStringLiteral("down:%1").arg(int(Qt::Key_A)), QStringLiteral("press:q")}));
+    bool asked = false;
+    w.form->setCloseQuery([&] {
+        asked = true;
+        return false;
+    });
+    EXPECT_FALSE(w.form->close());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(w.form->isVisible());
+}
