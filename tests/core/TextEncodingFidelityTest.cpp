@@ -1,21 +1,11 @@
 // What is written in a lossless encoding is read back unit for unit.
 #include "core/CodePage.h"
 
+#include "support/Units.h"
+
 #include <gtest/gtest.h>
 
 using namespace ql;
-
-namespace {
-
-QString units(std::initializer_list<char16_t> u)
-{
-    QString s;
-    for (char16_t c : u)
-        s.append(QChar(c));
-    return s;
-}
-
-} // namespace
 
 TEST(TextEncodingFidelity, Utf16WithMarkKeepsEveryUnit)
 {
