@@ -30,9 +30,7 @@ private:
     const CodePageTable* m_table;
 };
 
-// Utf16LeBom holds every UTF-16 unit, lone surrogates included: the form for texts that
-// are no longer text (a coded document).
-enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom };
+enum class TextEncoding { Ansi, Utf8, Utf8Bom };
 
 // Bytes of a text file as text: by byte-order mark (FF FE, FE FF, EF BB BF); without one,
 // bytes that are valid UTF-8 and hold a multi-byte sequence are UTF-8, anything else ANSI.

@@ -1,37 +1,36 @@
 #include "core/TextStatistics.h"
 
 #include "core/LineList.h"
+#include "core/LineOrder.h"
 #include "core/Strings.h"
+#include "core/ViewSet.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <cmath>
 #include <deque>
-#include <algorithm>
-#include <cstring>
+#include <unordered_map>
 
 namespace ql {
 namespace {
 
-// Distinct keys in order of first appearance with their usages, found through an
-// open-addressing table (millions of lookups for a large document). The keys are views:
-// what they point into must outlive the counter (addOwned keeps its own).
+// Distinct keys in order of first appearance with their usages. The keys are views: what
+// they point into must outlive the counter (addOwned keeps its own).
 class FirstAppearanceCounts {
 public:
-    void add(QStringView key)
-    {
-        count(key, [](QStringView k) { return k; });
-    }
+    void add(QStringView key, qint64 times = 1) { tally(m_index.insertIndexed(key), key, times); }
     // For a key that exists nowhere else: counted, and kept alive when it is new.
     void addOwned(QString key)
     {
-        count(key, [&](QStringView) {
-            m_owned.push_back(std::move(key));
-            return QStringView(m_owned.back());
-        });
+        m_owned.push_back(std::move(key));
+        const QStringView kept(m_owned.back());
+        const ViewSet::Found found = m_index.insertIndexed(kept);
+        if (!found.inserted)
+            m_owned.pop_back();
+        tally(found, kept, 1);
     }
     const std::vector<QStringView>& keys() const { return m_keys; }
-    const std::vector<qint64>& usages() const { return m_usages; }
+    qint64 usageOf(QStringView key) const { return m_usages[m_index.indexOf(key)]; }
     qint64 total() const
     {
         qint64 sum = 0;
@@ -41,72 +40,20 @@ public:
     }
 
 private:
-    static quint64 hashOf(QStringView key)
+    void tally(ViewSet::Found found, QStringView key, qint64 times)
     {
-        const char* p = reinterpret_cast<const char*>(key.utf16());
-        size_t bytes = size_t(key.size()) * 2;
-        quint64 h = 0x9E3779B97F4A7C15ull ^ bytes;
-        while (bytes >= 8) {
-            quint64 v;
-            std::memcpy(&v, p, 8);
-            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-            p += 8;
-            bytes -= 8;
+        if (found.inserted) {
+            m_keys.push_back(key);
+            m_usages.push_back(times);
+        } else {
+            m_usages[found.index] += times;
         }
-        quint64 v = 0;
-        std::memcpy(&v, p, bytes);
-        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
-        return h ^ (h >> 29);
-    }
-    // The slot holding the key (its index + 1), or the empty slot where it belongs.
-    quint32& slotFor(QStringView key, quint64 h)
-    {
-        if ((m_keys.size() + 1) * 2 > m_slots.size())
-            grow();
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-            quint32& slot = m_slots[i];
-            if (slot == 0)
-                return slot;
-            const size_t k = slot - 1;
-            if (m_hashes[k] == quint32(h) && m_keys[k] == key)
-                return slot;
-        }
-    }
-    // keep(key) gives the view to store for a new key.
-    template <class Keep>
-    void count(QStringView key, Keep&& keep)
-    {
-        const quint64 h = hashOf(key);
-        quint32& slot = slotFor(key, h);
-        if (slot != 0) {
-            ++m_usages[slot - 1];
-            return;
-        }
-        m_keys.push_back(keep(key));
-        m_usages.push_back(1);
-        m_hashes.push_back(quint32(h));
-        slot = quint32(m_keys.size());
-    }
-    void grow()
-    {
-        std::vector<quint32> table(std::max<size_t>(64, m_slots.size() * 2), 0);
-        const size_t mask = table.size() - 1;
-        for (size_t k = 0; k < m_keys.size(); ++k) {
-            size_t i = size_t(hashOf(m_keys[k])) & mask;
-            while (table[i] != 0)
-                i = (i + 1) & mask;
-            table[i] = quint32(k + 1);
-        }
-        m_slots.swap(table);
     }
 
-    std::vector<quint32> m_slots; // 0: empty; else the key's index + 1
+    ViewSet m_index;
     std::vector<QStringView> m_keys;
     std::vector<qint64> m_usages;
-    std::vector<quint32> m_hashes; // low bits of each key's hash, to skip most compares
-    std::deque<QString> m_owned;   // a deque never moves what it holds
+    std::deque<QString> m_owned; // a deque never moves what it holds
 };
 
 void report(const AnalysisProgress& progress, int percent)
@@ -117,30 +64,30 @@ void report(const AnalysisProgress& progress, int percent)
 
 // The table's rows in the line list's sort order of the keys. With firstPercent >= 0, each
 // row is announced to progress as its fifth of the way through plus firstPercent.
-FrequencyTable buildTable(const std::vector<QStringView>& keys, const std::vector<qint64>& usages,
-                          const QCollator& collator, const QLocale& locale,
-                          const AnalysisProgress& progress, int firstPercent)
+FrequencyTable buildTable(const FirstAppearanceCounts& counts, const QCollator& collator,
+                          const QLocale& locale, const AnalysisProgress& progress, int firstPercent)
 {
-    std::vector<size_t> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    CustomSort(order, [&](const std::vector<size_t>& items, qsizetype x, qsizetype y) {
-        return AnsiCompareText(keys[items[size_t(x)]], keys[items[size_t(y)]], collator);
-    });
+    // The line list's sort of the keys in order of first appearance.
+    std::vector<QStringView> sorted = counts.keys();
+    sortByCollation(sorted, collator);
 
-    qint64 total = 0;
-    for (qint64 u : usages)
-        total += u;
-    const qint64 count = qint64(order.size());
-    const QString percentSign = QStringLiteral(" %");
+    const qint64 total = counts.total();
+    const qint64 count = qint64(sorted.size());
+    // A long table has few distinct usages: each share is formatted once.
+    std::unordered_map<qint64, QString> shares;
     FrequencyTable table;
-    table.reserve(order.size());
+    table.reserve(sorted.size());
     for (qint64 r = 0; r < count; ++r) {
         if (firstPercent >= 0)
             report(progress, int((r * 100) / count / 5) + firstPercent);
-        const size_t k = order[size_t(r)];
-        const double percent = double(usages[k]) * 100.0 / double(total);
-        table.push_back({keys[k].toString(), usages[k], FormatShare(percent, locale) + percentSign});
+        const QStringView key = sorted[size_t(r)];
+        const qint64 usage = counts.usageOf(key);
+        auto share = shares.find(usage);
+        if (share == shares.end()) {
+            const double percent = double(usage) * 100.0 / double(total);
+            share = shares.emplace(usage, FormatShare(percent, locale) + QStringLiteral(" %")).first;
+        }
+        table.push_back({key.toString(), usage, share->second});
     }
     return table;
 }
@@ -214,22 +161,13 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
         }
         const QString keys = UpperCase(seen);
         FirstAppearanceCounts chars;
-        std::vector<qint64> keyUsage(0x10000, 0);
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            if (isTrimmed(keys[i]))
-                continue;
-            if (keyUsage[keys[i].unicode()] == 0)
-                chars.add(QStringView(keys).mid(i, 1));
-            keyUsage[keys[i].unicode()] += counts[seen[i].unicode()];
+            if (!isTrimmed(keys[i]))
+                chars.add(QStringView(keys).mid(i, 1), counts[seen[i].unicode()]);
         }
-        std::vector<qint64> usages;
-        usages.reserve(chars.keys().size());
-        for (QStringView k : chars.keys())
-            usages.push_back(keyUsage[k[0].unicode()]);
-        stats.charTable = buildTable(chars.keys(), usages, collator, locale, progress, -1);
+        stats.charTable = buildTable(chars, collator, locale, progress, -1);
         stats.uniqueChars = qint64(chars.keys().size());
-        for (qint64 u : usages)
-            stats.totalChars += u;
+        stats.totalChars = chars.total();
     }
 
     // Words: runs of word characters within a row, keyed with A-Z lowered.
@@ -258,7 +196,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
                 hasUpper = false;
             }
         }
-        stats.wordTable = buildTable(words.keys(), words.usages(), collator, locale, progress, 60);
+        stats.wordTable = buildTable(words, collator, locale, progress, 60);
         stats.uniqueWords = qint64(words.keys().size());
         stats.totalWords = words.total();
         stats.wordKeys.reserve(qsizetype(words.keys().size()));
@@ -274,7 +212,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
         stats.totalLines = lines.total();
         stats.uniqueLines = qint64(lines.keys().size());
         if (options.withLineTable)
-            stats.lineTable = buildTable(lines.keys(), lines.usages(), collator, locale, progress, 80);
+            stats.lineTable = buildTable(lines, collator, locale, progress, 80);
     }
     return stats;
 }

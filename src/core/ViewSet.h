@@ -1,6 +1,7 @@
 #pragma once
-// A set of string views for "have I seen this text before?" over millions of lines: open
-// addressing in one flat table, no allocation per entry. The viewed texts must outlive it.
+// A set of string views for "have I seen this text before?" (and "which one was it?") over
+// millions of lines: open addressing in one flat table, no allocation per entry. The viewed
+// texts must outlive it.
 #include <QHashFunctions>
 #include <QStringView>
 #include <vector>
@@ -18,16 +19,34 @@ public:
     }
 
     // True when v was not in the set yet (and is now).
-    bool insert(QStringView v)
+    bool insert(QStringView v) { return insertIndexed(v).inserted; }
+
+    struct Found {
+        size_t index;  // the view's place in the order of insertion
+        bool inserted; // v was new
+    };
+    Found insertIndexed(QStringView v)
     {
         if ((m_size + 1) * 2 > m_slots.size())
             grow();
-        const size_t h = hashOf(v);
-        if (placeAt(v, h)) {
+        const Found f = placeAt(v, hashOf(v), m_size);
+        if (f.inserted)
             ++m_size;
-            return true;
+        return f;
+    }
+    // The place of v in the order of insertion, or npos.
+    static constexpr size_t npos = size_t(-1);
+    size_t indexOf(QStringView v) const
+    {
+        const size_t h = hashOf(v);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = m_slots[i];
+            if (s.hash == 0)
+                return npos;
+            if (s.hash == h && QStringView(s.data, s.length) == v)
+                return s.index;
         }
-        return false;
     }
 
     size_t size() const { return m_size; }
@@ -37,6 +56,7 @@ private:
         size_t hash = 0; // 0 = empty slot
         const QChar* data = nullptr;
         qsizetype length = 0;
+        size_t index = 0;
     };
 
     static size_t hashOf(QStringView v)
@@ -45,17 +65,17 @@ private:
         return qHash(v, 0x9E3779B97F4A7C15ull) | 1u;
     }
 
-    bool placeAt(QStringView v, size_t h)
+    Found placeAt(QStringView v, size_t h, size_t index)
     {
         const size_t mask = m_slots.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
             if (s.hash == 0) {
-                s = {h, v.data(), v.size()};
-                return true;
+                s = {h, v.data(), v.size(), index};
+                return {index, true};
             }
             if (s.hash == h && QStringView(s.data, s.length) == v)
-                return false;
+                return {s.index, false};
         }
     }
 
@@ -65,7 +85,7 @@ private:
         old.swap(m_slots);
         for (const Slot& s : old)
             if (s.hash != 0)
-                placeAt(QStringView(s.data, s.length), s.hash);
+                placeAt(QStringView(s.data, s.length), s.hash, s.index);
     }
 
     std::vector<Slot> m_slots;

@@ -1,6 +1,7 @@
 #include "core/LineList.h"
 #include "core/Strings.h"
 #include "core/TextStatistics.h"
+#include "support/QtPrinters.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -51,10 +52,6 @@ void PrintTo(const Row& r, std::ostream* os)
 }
 
 } // namespace
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 TEST(AnalyzeText, GeneralFigures)
 {
