@@ -1,0 +1,120 @@
+#include "ui/CompareTwoTexts.h"
+
+#include "core/LineList.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/StringGrid.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ql {
+namespace {
+
+EditorAdapter* addMemo(QWidget* parent, const QString& name, const QString& initialText, QRect geometry)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    auto* memo = new EditorAdapter(edit, edit);
+    memo->setWordWrap(true);
+    // The input boxes wrap long lines and have no scroll bars.
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->loadText(initialText);
+    return memo;
+}
+
+} // namespace
+
+TCompareTwoTexts::TCompareTwoTexts(TAppForm& main, PendingEvents pendingEvents)
+    : QWidget(nullptr, Qt::Window), m_main(&main), m_pendingEvents(std::move(pendingEvents)), m_csv(main)
+{
+    PageControl1 = setUpStatisticsWindow(this, QStringLiteral("Compare Two Texts"));
+
+    auto* texts = new QWidget;
+    m_memo1 = addMemo(texts, QStringLiteral("Memo1"), QStringLiteral("Memo1"), QRect(3, 3, 270, 248));
+    m_memo2 = addMemo(texts, QStringLiteral("Memo2"), QStringLiteral("Memo2"), QRect(279, 3, 274, 248));
+    Button4 = new QPushButton(QStringLiteral("Go"), texts);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setGeometry(3, 257, 75, 25);
+    PageControl1->addTab(texts, QStringLiteral("Texts"));
+
+    const GridPage pages[] = {
+        addGridPage(PageControl1, QStringLiteral("General1"), QStringLiteral("S1"), QStringLiteral("Button2"), 2, 0, 125),
+        addGridPage(PageControl1, QStringLiteral("Char Frequency1"), QStringLiteral("S2"), QStringLiteral("Button3"), 3, 1, 76),
+        addGridPage(PageControl1, QStringLiteral("Word Frequency1"), QStringLiteral("S3"), QStringLiteral("Button1"), 3, 1, 76),
+        addGridPage(PageControl1, QStringLiteral("General2"), QStringLiteral("S4"), QStringLiteral("Button5"), 2, 0, 125),
+        addGridPage(PageControl1, QStringLiteral("Char Frequency2"), QStringLiteral("S5"), QStringLiteral("Button6"), 3, 1, 76),
+        addGridPage(PageControl1, QStringLiteral("Word Frequency2"), QStringLiteral("S6"), QStringLiteral("Button7"), 3, 1, 76),
+    };
+    S1 = pages[0].grid;
+    S2 = pages[1].grid;
+    S3 = pages[2].grid;
+    S4 = pages[3].grid;
+    S5 = pages[4].grid;
+    S6 = pages[5].grid;
+    for (const GridPage& page : pages) {
+        StringGrid* grid = page.grid;
+        connect(page.button, &QPushButton::clicked, this, [this, grid] { m_csv.save(*grid); });
+    }
+
+    auto* same = new QWidget;
+    auto* sameLayout = new QVBoxLayout(same);
+    sameLayout->setContentsMargins(0, 0, 0, 0);
+    sameLayout->setSpacing(0);
+    auto* memo3 = new QPlainTextEdit(same);
+    memo3->setObjectName(QStringLiteral("Memo3"));
+    m_memo3 = new EditorAdapter(memo3, memo3);
+    m_memo3->setWordWrap(true);
+    sameLayout->addWidget(memo3);
+    auto* panel = new QWidget(same);
+    panel->setFixedHeight(41);
+    sameLayout->addWidget(panel);
+    Label1 = new QLabel(QStringLiteral("Label1"), panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 16);
+    PageControl1->addTab(same, QStringLiteral("Same Words"));
+    PageControl1->setCurrentIndex(0);
+
+    connect(Button4, &QPushButton::clicked, this, &TCompareTwoTexts::Button4Click);
+    centreOnScreen(this, QSize(714, 313));
+}
+
+TextStatistics TCompareTwoTexts::analyzeInto(EditorAdapter& memo, StringGrid* general, StringGrid* chars,
+                                             StringGrid* words)
+{
+    const QPointer<EditorAdapter> source(&memo);
+    const PendingEvents pending = m_pendingEvents ? m_pendingEvents : m_main->pendingEvents();
+    TextStatistics stats = analyzeShowingProgress(
+        this, memo.rows(), [source] { return source ? source->text() : QString(); }, false, pending,
+        m_main->collator(), m_main->locale());
+    fillGeneral(general, stats);
+    fillFrequency(chars, stats, FrequencyKind::Chars);
+    fillFrequency(words, stats, FrequencyKind::Words);
+    return stats;
+}
+
+void TCompareTwoTexts::Button4Click()
+{
+    if (!m_main)
+        return;
+    const TextStatistics first = analyzeInto(*m_memo1, S1, S2, S3);
+    const TextStatistics second = analyzeInto(*m_memo2, S4, S5, S6);
+
+    const QSet<QString> secondKeys(second.wordKeys.cbegin(), second.wordKeys.cend());
+    QStringList shared;
+    for (const QString& key : first.wordKeys) {
+        if (secondKeys.contains(key))
+            shared.append(key);
+    }
+    m_memo3->setText(joinLines(shared));
+    // The shared words, one a line: the line count of the list.
+    Label1->setText(QStringLiteral("%1 / %2").arg(shared.size()).arg(first.uniqueWords + second.uniqueWords));
+    Label1->adjustSize();
+}
+
+} // namespace ql

@@ -1,0 +1,123 @@
+#include "ui/StatisticsPages.h"
+
+#include "platform/DocumentFile.h"
+#include "ui/AppForm.h"
+#include "ui/Prompts.h"
+#include "ui/StringGrid.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ql {
+
+TextStatistics analyzeShowingProgress(QWidget* captionWindow, QStringList rows, const TextSource& text,
+                                      bool withLineTable, const PendingEvents& pendingEvents,
+                                      const QCollator& collator, const QLocale& locale)
+{
+    // The window may go away while events run; then there is no caption to show or restore.
+    const QPointer<QWidget> window(captionWindow);
+    const QString saved = window ? window->windowTitle() : QString();
+    const auto restore = qScopeGuard([&] {
+        if (window)
+            window->setWindowTitle(saved);
+    });
+    int shown = -1;
+    AnalysisOptions options;
+    options.withLineTable = withLineTable;
+    options.progress = [&](int percent) {
+        // One report per row: the caption changes only when the figure does.
+        if (percent != shown && window) {
+            window->setWindowTitle(QString::number(percent) + QLatin1Char('%'));
+            shown = percent;
+        }
+        if (pendingEvents)
+            pendingEvents();
+    };
+    return AnalyzeText(std::move(rows), text, options, collator, locale);
+}
+
+GridPage addGridPage(QTabWidget* pages, const QString& caption, const QString& gridName,
+                     const QString& buttonName, int columns, int fixedRows, int defaultColWidth)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* grid = new StringGrid(columns, fixedRows, defaultColWidth, page);
+    grid->setObjectName(gridName);
+    layout->addWidget(grid);
+    auto* panel = new QWidget(page);
+    panel->setFixedHeight(28);
+    layout->addWidget(panel);
+    auto* button = new QPushButton(QStringLiteral("Save As CSV..."), panel);
+    button->setObjectName(buttonName);
+    button->setGeometry(2, 2, 89, 25);
+    pages->addTab(page, caption);
+    return {grid, button};
+}
+
+void fillGeneral(StringGrid* grid, const TextStatistics& stats) { grid->setCells(generalGrid(stats)); }
+
+void fillFrequency(StringGrid* grid, const TextStatistics& stats, FrequencyKind kind)
+{
+    grid->setCells(frequencyGrid(frequencyTable(stats, kind), kind));
+}
+
+void CsvExport::save(const StringGrid& grid)
+{
+    if (!m_main)
+        return;
+    TAppForm& main = *m_main;
+    main.runGuarded([&] {
+        FileDialogRequest request;
+        request.fileName = m_lastName;
+        request.filter = QStringLiteral("CSV File (*.csv)");
+        request.defaultSuffix = QStringLiteral("csv");
+        const std::optional<QString> name = main.prompts().saveFileName(request);
+        if (!name)
+            return;
+        m_lastName = *name;
+        writeOwnFile(*name, csvText(grid.cells(), grid.fixedRows()), main.ansiCodePage());
+    });
+}
+
+QTabWidget* setUpStatisticsWindow(QWidget* window, const QString& caption)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    window->setFont(tahomaPixelFont(11));
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pages = new QTabWidget(window);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(pages);
+    return pages;
+}
+
+QFont tahomaPixelFont(int pixels)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+void centreOnScreen(QWidget* window, QSize clientSize)
+{
+    window->resize(clientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+    }
+}
+
+} // namespace ql
