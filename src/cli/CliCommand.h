@@ -23,6 +23,8 @@ struct Invocation {
     RandomGenerator random; // seeded once per run from the clock
     // Set by a command whose output is not the new document (a report, a table).
     std::optional<QString> output;
+    // Set by a command whose output only one encoding can hold whole (a coded text).
+    std::optional<TextEncoding> outputEncoding;
 
     // The value after --name, or nullopt; throws ql::Error when the option has no value.
     std::optional<QString> option(const QString& name);
@@ -37,6 +39,9 @@ struct CliCommand {
     QString synopsis;     // e.g. "--key TEXT | --key-file FILE"; may be empty
     QString description;  // one line for --help
     std::function<CommandResult(Invocation&)> run;
+    // Standard input is taken unit for unit (by its byte-order mark), line breaks as they
+    // are, instead of being read as a document.
+    bool exactInput = false;
 };
 
 std::vector<CliCommand>& commandRegistry();

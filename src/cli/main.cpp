@@ -157,13 +157,17 @@ int main(int argc, char** argv)
         inv.ansi = CodePage::forLocale(locale);
         inv.args = args;
         inv.random.Randomize();
-        inv.document = decodeDocument(readAll(stdin), inv.ansi);
+        {
+            const QByteArray input = readAll(stdin);
+            inv.document = it->exactInput ? decodeText(input, inv.ansi)
+                                          : decodeDocument(input, inv.ansi);
+        }
 
         CommandResult result = it->run(inv);
         if (inv.output || result.text)
             inv.document = QString(); // no longer needed: keep the peak memory down
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
-        writeAll(stdout, encodeText(out, encoding, inv.ansi));
+        writeAll(stdout, encodeText(out, inv.outputEncoding.value_or(encoding), inv.ansi));
         if (!result.message.isEmpty())
             writeLine(stderr, result.message);
         return result.refused ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -129,12 +130,15 @@ QString decodeText(QByteArrayView bytes, const CodePage& ansi)
 {
     const auto* b = reinterpret_cast<const quint8*>(bytes.data());
     const qsizetype n = bytes.size();
+    // The mark is cut off here; the decoder must keep a U+FEFF that follows it as text
+    // (by default it would drop it as a second mark).
+    const auto keepFeff = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(bytes.sliced(2));
+        return QStringDecoder(QStringConverter::Utf16LE, keepFeff)(bytes.sliced(2));
     if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless)(bytes.sliced(2));
+        return QStringDecoder(QStringConverter::Utf16BE, keepFeff)(bytes.sliced(2));
     if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-        return QString::fromUtf8(bytes.sliced(3));
+        return QStringDecoder(QStringConverter::Utf8, keepFeff)(bytes.sliced(3));
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = b[i] < 0x80;
@@ -157,6 +161,15 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& a
     switch (encoding) {
     case TextEncoding::Ansi:
         return ansi.encode(text, lost);
+    case TextEncoding::Utf16LeBom: {
+        QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
+        out[0] = char(0xFF);
+        out[1] = char(0xFE);
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        if (lost)
+            *lost = false;
+        return out;
+    }
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: {
         // The mark is written by hand: the encoder writes none for an empty text.

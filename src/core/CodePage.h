@@ -30,7 +30,9 @@ private:
     const CodePageTable* m_table;
 };
 
-enum class TextEncoding { Ansi, Utf8, Utf8Bom };
+// Utf16LeBom holds every UTF-16 unit, lone surrogates included: the form for texts that
+// are no longer text (a coded document).
+enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom };
 
 // Bytes of a text file as text: by byte-order mark (FF FE, FE FF, EF BB BF); without one,
 // bytes that are valid UTF-8 and hold a multi-byte sequence are UTF-8, anything else ANSI.

@@ -1,12 +1,10 @@
 #include "core/Error.h"
 #include "core/ExtractTemplate.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <QMap>
 #include <limits>
-
-// Readable failures: the texts, not their bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace ql;
 

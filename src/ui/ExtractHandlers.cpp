@@ -1,0 +1,16 @@
+// Tools > Extract Text...: a new Extract Text window on every use.
+#include "platform/AppPaths.h"
+#include "ui/AppForm.h"
+#include "ui/ExtractText.h"
+#include "ui/Handlers.h"
+
+namespace ql {
+namespace {
+
+const HandlerRegistration extract1{"Extract1Click", [](TAppForm& form) {
+    auto* window = new TExtract(form, executableDir(), {}, &form);
+    window->show();
+}};
+
+} // namespace
+} // namespace ql
