@@ -39,9 +39,10 @@ struct CliCommand {
     QString synopsis;     // e.g. "--key TEXT | --key-file FILE"; may be empty
     QString description;  // one line for --help
     std::function<CommandResult(Invocation&)> run;
-    // Standard input is taken unit for unit (by its byte-order mark), line breaks as they
-    // are, instead of being read as a document.
-    bool exactInput = false;
+    // What standard input is: a document (decoded, every break CR LF), a text taken unit for
+    // unit by its byte-order mark with its breaks as they are, or nothing (not read).
+    enum class Input { Document, Exact, None };
+    Input input = Input::Document;
 };
 
 std::vector<CliCommand>& commandRegistry();

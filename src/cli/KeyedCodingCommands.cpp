@@ -58,7 +58,8 @@ const CliRegistration registration{
      [](Invocation& inv) { return runCoding(inv, CodingDirection::Code); }},
     {QStringLiteral("decode"), QStringLiteral("(--key TEXT | --key-file FILE)"),
      QStringLiteral("Undo code with the same key; the coded text is read exactly as it is"),
-     [](Invocation& inv) { return runCoding(inv, CodingDirection::Decode); }, true},
+     [](Invocation& inv) { return runCoding(inv, CodingDirection::Decode); },
+     CliCommand::Input::Exact},
     {QStringLiteral("id-transform"), QStringLiteral("ABBREVIATIONS_FILE MATCHING_FILE"),
      QStringLiteral("Replace each input line by the matching text of every equal abbreviation "
                     "(an empty line when none is equal)"),

@@ -157,10 +157,10 @@ int main(int argc, char** argv)
         inv.ansi = CodePage::forLocale(locale);
         inv.args = args;
         inv.random.Randomize();
-        {
+        if (it->input != CliCommand::Input::None) {
             const QByteArray input = readAll(stdin);
-            inv.document = it->exactInput ? decodeText(input, inv.ansi)
-                                          : decodeDocument(input, inv.ansi);
+            inv.document = it->input == CliCommand::Input::Exact ? decodeText(input, inv.ansi)
+                                                                 : decodeDocument(input, inv.ansi);
         }
 
         CommandResult result = it->run(inv);

@@ -10,7 +10,7 @@
 
 namespace ql {
 
-QString readDocumentFile(const QString& path, const CodePage& ansi)
+QByteArray readFileBytes(const QString& path)
 {
     // QFile opens a folder without complaint on Linux; reading it would give nothing.
     if (QFileInfo(path).isDir())
@@ -18,10 +18,15 @@ QString readDocumentFile(const QString& path, const CodePage& ansi)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(cannotOpenFileMessage(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(cannotOpenFileMessage(path, file.errorString()));
-    return decodeDocument(bytes, ansi);
+    return bytes;
+}
+
+QString readDocumentFile(const QString& path, const CodePage& ansi)
+{
+    return decodeDocument(readFileBytes(path), ansi);
 }
 
 namespace {

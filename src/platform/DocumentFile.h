@@ -9,6 +9,8 @@
 
 namespace ql {
 
+// The bytes of a file; throws ql::Error("Cannot open file ...") when it cannot be read.
+QByteArray readFileBytes(const QString& path);
 // Throws ql::Error("Cannot open file ...") when the file cannot be read.
 QString readDocumentFile(const QString& path, const CodePage& ansi);
 // encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").

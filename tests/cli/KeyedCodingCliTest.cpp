@@ -3,6 +3,7 @@
 #include "core/KeyedCoding.h"
 
 #include "CliRunner.h"
+#include "support/TestFiles.h"
 #include "support/Units.h"
 
 #include <QFile>
@@ -14,13 +15,6 @@ namespace {
 CliRun runText(const QStringList& args, const QByteArray& input)
 {
     return runCli(QStringList{QStringLiteral("--locale"), QStringLiteral("en_US")} + args, input);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 const ql::CodePage kAnsi = ql::CodePage::byNumber(1252);
@@ -53,8 +47,7 @@ TEST(KeyedCodingCli, EveryAwkwardCodedUnitSurvives)
     ASSERT_EQ(ql::CodeText(doc, key).left(targets.size()), targets);
 
     QTemporaryDir dir;
-    const QString keyPath = dir.filePath(QStringLiteral("awkward.key"));
-    writeFile(keyPath, ql::encodeText(key, ql::TextEncoding::Utf16LeBom, kAnsi));
+    const QString keyPath = writeBytes(dir, "awkward.key", ql::encodeText(key, ql::TextEncoding::Utf16LeBom, kAnsi));
 
     const CliRun coded = runText({QStringLiteral("code"), QStringLiteral("--key-file"), keyPath}, doc.toUtf8());
     ASSERT_EQ(coded.exitCode, 0) << coded.err.toStdString();
@@ -67,8 +60,8 @@ TEST(KeyedCodingCli, EveryAwkwardCodedUnitSurvives)
 TEST(KeyedCodingCli, KeyFileInAnsiWithAFinalBreak)
 {
     QTemporaryDir dir;
-    const QString keyPath = dir.filePath(QStringLiteral("k.key"));
-    writeFile(keyPath, QByteArray("ab\nc\xE9\n")); // lone LFs become CR LF; é in windows-1252
+    // Lone LFs become CR LF; é in windows-1252.
+    const QString keyPath = writeBytes(dir, "k.key", QByteArray("ab\nc\xE9\n"));
     const QString key = QStringLiteral("ab\r\nc\u00e9\r\n");
     const CliRun coded = runText({QStringLiteral("code"), QStringLiteral("--key-file"), keyPath}, "0123456789\r\n");
     ASSERT_EQ(coded.exitCode, 0) << coded.err.toStdString();
@@ -111,16 +104,14 @@ TEST(KeyedCodingCli, Failures)
 TEST(KeyedCodingCli, IdTransform)
 {
     QTemporaryDir dir;
-    const QString abbreviations = dir.filePath(QStringLiteral("ab.txt"));
-    const QString texts = dir.filePath(QStringLiteral("mt.txt"));
-    writeFile(abbreviations, "US\nEN\nTR\nFR\nTR\n");
-    writeFile(texts, "United States\r\nEngland\r\nTurkey\r\nFrance\r\nT\xC3\xBCrkiye\r\n");
+    const QString abbreviations = writeBytes(dir, "ab.txt", "US\nEN\nTR\nFR\nTR\n");
+    const QString texts = writeBytes(dir, "mt.txt", "United States\r\nEngland\r\nTurkey\r\nFrance\r\nT\xC3\xBCrkiye\r\n");
 
     const CliRun r = runText({QStringLiteral("id-transform"), abbreviations, texts}, "TR\nXX\nus\nUS\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("Turkey\r\nT\xC3\xBCrkiye\r\n\r\n\r\nUnited States\r\n"));
 
-    writeFile(texts, "United States\nEngland\n");
+    writeBytes(dir, "mt.txt", "United States\nEngland\n");
     const CliRun mismatch = runText({QStringLiteral("id-transform"), abbreviations, texts}, "TR\n");
     EXPECT_EQ(mismatch.exitCode, 2);
     EXPECT_EQ(QString::fromUtf8(mismatch.err).trimmed(), QStringLiteral("The abbreviations have 5 lines and the matching texts 2 lines: "

@@ -1,5 +1,6 @@
 #include "platform/DocumentFile.h"
 #include "core/Error.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,6 @@ using namespace ql;
 namespace {
 
 const CodePage kTurkish = CodePage::byNumber(1254);
-
-QString writeBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 QByteArray bytesOf(const QString& path)
 {

@@ -1,0 +1,15 @@
+#pragma once
+// Files with given bytes in a test's temporary folder.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Writes bytes to the file name in dir and returns its path.
+inline QString writeBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
