@@ -1,11 +1,13 @@
 #include "ui/AppForm.h"
 
 #include "core/Error.h"
+#include "core/SettingValues.h"
 #include "core/StatusText.h"
 #include "core/WindowSize.h"
 #include "platform/AppPaths.h"
 #include "platform/DocumentFile.h"
 #include "platform/IniFile.h"
+#include "ui/ColourValues.h"
 #include "ui/CommandTable.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
@@ -69,7 +71,9 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
       m_locale(options.locale.value_or(QLocale::system())),
       m_collator(makeCollator(m_locale)),
       m_ansi(CodePage::forLocale(m_locale)),
-      m_settingsFolder(options.settingsFolder.isEmpty() ? executableDir() : options.settingsFolder)
+      m_settingsFolder(options.settingsFolder.isEmpty() ? executableDir() : options.settingsFolder),
+      m_textColour(colour::clWindowText),
+      m_backgroundColour(colour::clWindow)
 {
     if (!m_prompts) {
         m_ownPrompts = std::make_unique<DialogPrompts>(this);
@@ -120,6 +124,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     setClientSize(initialClientSize(screenSize()));
     m_currentFileName.clear();
     m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
+    runGuarded([this] { applyStoredSettings(); });
 }
 
 TAppForm::~TAppForm() = default;
@@ -238,6 +243,38 @@ QSize TAppForm::screenSize() const
         return *m_options.screenSize;
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1024, 768);
+}
+
+void TAppForm::setTextColourValue(quint32 value)
+{
+    m_textColour = value;
+    applyColours();
+}
+
+void TAppForm::setBackgroundColourValue(quint32 value)
+{
+    m_backgroundColour = value;
+    applyColours();
+}
+
+void TAppForm::applyColours()
+{
+    const QPalette system = QApplication::palette(m_edit);
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, toQColor(m_textColour, system, QPalette::Text));
+    p.setColor(QPalette::Base, toQColor(m_backgroundColour, system, QPalette::Base));
+    m_edit->setPalette(p);
+}
+
+void TAppForm::setFullScreenMode(bool on)
+{
+    setChecked(QStringLiteral("FullScreen1"), on);
+    if (on) {
+        showFullScreen();
+        return;
+    }
+    showNormal();
+    setClientSize(restoredClientSize(screenSize()));
 }
 
 // ---- building -------------------------------------------------------------------------------

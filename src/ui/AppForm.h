@@ -120,6 +120,16 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
+    // The editor's colours as stored values (see core/SettingValues.h); system colours are
+    // the palette's.
+    quint32 textColourValue() const { return m_textColour; }
+    void setTextColourValue(quint32 value);
+    quint32 backgroundColourValue() const { return m_backgroundColour; }
+    void setBackgroundColourValue(quint32 value);
+    // Full-screen mode: menu and status bar stay; leaving sizes the client area from the
+    // screen again.
+    void setFullScreenMode(bool on);
+
     // The folder settings.ini lives in.
     QString settingsFolder() const { return m_settingsFolder; }
     // The screen size the size rules use.
@@ -139,6 +149,9 @@ private:
     void FormShow();
     void openCommandLineFile();
     void setClientSize(QSize size);
+    // Reads the stored settings in their order; a bad value stops the rest.
+    void applyStoredSettings();
+    void applyColours();
 
     AppFormOptions m_options;
     std::unique_ptr<DialogPrompts> m_ownPrompts;
@@ -155,6 +168,8 @@ private:
     QHash<QString, QAction*> m_actions;
     QString m_currentFileName;
     bool m_shown = false;
+    quint32 m_textColour;
+    quint32 m_backgroundColour;
 
     std::vector<KeyHook> m_keyDownHooks;
     std::vector<KeyHook> m_keyPressHooks;

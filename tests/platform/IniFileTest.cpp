@@ -1,0 +1,98 @@
+#include "core/Error.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ql::IniFile;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Store {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("settings.ini"));
+    IniFile ini{path, ql::CodePage::byNumber(1252)};
+};
+
+} // namespace
+
+TEST(IniFile, MissingFileSectionOrKeyReadsEmpty)
+{
+    Store s;
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
+    writeAll(s.path, "[Other]\r\nWordWrap=False\r\n[Options]\r\nStatusBar=False\r\n");
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Missing"), QStringLiteral("StatusBar")), QString());
+}
+
+TEST(IniFile, NamesWithoutRegardToCaseAndBlanksAroundValuesIgnored)
+{
+    Store s;
+    writeAll(s.path, "; comment\n[ settings ]\n  FONTNAME =  Courier New  \n[Options]\nwordwrap=False\n");
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Fontname")), QStringLiteral("Courier New"));
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("WordWrap")), QStringLiteral("False"));
+}
+
+TEST(IniFile, LongValuesAreCut)
+{
+    Store s;
+    writeAll(s.path, "[Settings]\r\nFontname=" + QByteArray(3000, 'x') + "\r\n");
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Fontname")).size(), 2047);
+}
+
+TEST(IniFile, WritingCreatesTheFileTheSectionAndTheKey)
+{
+    Store s;
+    s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("False"));
+    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=False\r\n"));
+    s.ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Fontname"), QStringLiteral("Courier New"));
+    s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("StatusBar"), QStringLiteral("True"));
+    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=False\r\nStatusBar=True\r\n"
+                                          "[Settings]\r\nFontname=Courier New\r\n"));
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLine)
+{
+    Store s;
+    writeAll(s.path, "; my notes\n[options]\nwordwrap = True\n\n[Mine]\nx=1\n");
+    s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("False"));
+    s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop"), QStringLiteral("True"));
+    EXPECT_EQ(readAll(s.path), QByteArray("; my notes\n[options]\nWordWrap=False\nAlwaysOnTop=True\n\n[Mine]\nx=1\n"));
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop")), QStringLiteral("True"));
+}
+
+TEST(IniFile, NonAnsiValuesSurvive)
+{
+    Store s;
+    const QString name = QStringLiteral("\u0645\u0646 Sans");
+    s.ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Fontname"), name);
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Fontname")), name);
+}
+
+TEST(IniFile, AWriteThatFails)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/settings.ini"));
+    IniFile ini(path, ql::CodePage::byNumber(1252));
+    try {
+        ini.WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("True"));
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const ql::Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Unable to write to ") + path);
+    }
+}
