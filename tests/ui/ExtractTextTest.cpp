@@ -42,6 +42,9 @@ protected:
         options.settingsFolder = settings.path();
         options.locale = QLocale(QStringLiteral("en_US"));
         form = std::make_unique<TAppForm>(options);
+        // Without a settings file word wrap is on, and the rows of an unshown editor are
+        // its display rows: these tests address lines.
+        form->setWordWrap(false);
     }
 
     // A new window over the form, shown as the menu command shows it.
