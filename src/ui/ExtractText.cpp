@@ -114,20 +114,23 @@ void TExtract::Memo1Change()
 
 void TExtract::BitBtn1Click()
 {
-    // A message box of the run lets events through; a second click must not start a run
-    // inside the first.
+    // A message box of the run lets events through: a second click must not start a run
+    // inside the first, and the window may be closed and deleted meanwhile, so the run
+    // touches nothing of the window once it has started.
     if (m_running)
         return;
     m_running = true;
     const QPointer<TExtract> alive(this);
+    TAppForm& form = m_form;
+    const QStringList templateLines = splitLines(m_memo->text());
+    const QString downloadFile = downloadFileName();
     bool done = false;
-    m_form.runGuarded([&] {
-        const QStringList templateLines = splitLines(m_memo->text());
-        const QStringList document = m_form.Memo1().rows();
-        FileTemplateDownloader downloader(downloadFileName(), m_form.ansiCodePage());
+    form.runGuarded([&] {
+        const QStringList document = form.Memo1().rows();
+        FileTemplateDownloader downloader(downloadFile, form.ansiCodePage());
         const QString result = RunExtractTemplate(
-            templateLines, document, [&](const QString& m) { m_form.ShowMessage(m); }, downloader);
-        m_form.Memo1().setLinesText(result);
+            templateLines, document, [&form](const QString& m) { form.ShowMessage(m); }, downloader);
+        form.Memo1().setLinesText(result);
         done = true;
     });
     if (!alive)

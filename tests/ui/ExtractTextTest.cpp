@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace ql;
 
@@ -31,6 +32,18 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// Prompts that let a test act while a message box is up, as a user could.
+class ActivePrompts : public ScriptedPrompts {
+public:
+    std::function<void()> whileMessageShown;
+    void showMessage(const QString& text) override
+    {
+        ScriptedPrompts::showMessage(text);
+        if (whileMessageShown)
+            whileMessageShown();
+    }
+};
 
 class ExtractTextWindow : public ::testing::Test {
 protected:
@@ -60,7 +73,7 @@ protected:
 
     QTemporaryDir settings;
     QTemporaryDir folder;
-    ScriptedPrompts prompts;
+    ActivePrompts prompts;
     std::unique_ptr<TAppForm> form;
     QPointer<TExtract> window;
     QList<QUrl> opened;
@@ -143,6 +156,43 @@ TEST_F(ExtractTextWindow, InvalidNumberStopsTheRunAndKeepsTheWindow)
     flushDeletes();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ExtractTextWindow, OkPressedAgainDuringAMessageStartsNoSecondRun)
+{
+    form->Memo1().setLinesText(QStringLiteral("abc\r\n"));
+    TExtract* w = open();
+    w->Memo1().setText(QStringLiteral("$GETPARTOFLINE1[1;z,c]\nend\n"));
+    int clicks = 0;
+    prompts.whileMessageShown = [&] {
+        if (++clicks == 1)
+            w->okButton()->click();
+    };
+    w->okButton()->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("z does not exist.")});
+    EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\nend\r\n"));
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ExtractTextWindow, WindowClosedDuringAMessageLetsTheRunFinish)
+{
+    form->Memo1().setLinesText(QStringLiteral("abc\r\n"));
+    TExtract* w = open();
+    w->Memo1().setText(QStringLiteral("$GETPARTOFLINE1[1;z,c]\n$GETPARTOFLINE1[1;y,b]\n"));
+    bool deletedMeanwhile = false;
+    prompts.whileMessageShown = [&] {
+        if (window) {
+            w->abortButton()->click();
+            flushDeletes();
+            deletedMeanwhile = window.isNull();
+        }
+    };
+    w->okButton()->click();
+    EXPECT_TRUE(deletedMeanwhile);
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("z does not exist."), QStringLiteral("y does not exist.")}));
+    EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\nab\r\n"));
 }
 
 TEST_F(ExtractTextWindow, AbortClosesWithoutRunning)
