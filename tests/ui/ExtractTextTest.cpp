@@ -195,6 +195,24 @@ TEST_F(ExtractTextWindow, WindowClosedDuringAMessageLetsTheRunFinish)
     EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\nab\r\n"));
 }
 
+TEST_F(ExtractTextWindow, WithWordWrapLineNumbersCountDisplayRows)
+{
+    form->resize(400, 300);
+    form->show();
+    form->setWordWrap(true);
+    QString longLine;
+    for (int i = 0; i < 60; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    form->Memo1().setLinesText(longLine + QStringLiteral("\r\nlast\r\n"));
+    const QStringList rows = form->Memo1().rows();
+    ASSERT_GT(rows.size(), 3) << "the long line did not wrap";
+    TExtract* w = open();
+    w->Memo1().setText(QStringLiteral("$GETLINE[2]\n$GETLINE[%1]\n").arg(rows.size()));
+    w->okButton()->click();
+    EXPECT_EQ(form->Memo1().text(), rows[1] + QStringLiteral("\r\nlast\r\n"));
+    EXPECT_NE(rows[1], longLine);
+}
+
 TEST_F(ExtractTextWindow, AbortClosesWithoutRunning)
 {
     form->Memo1().setLinesText(QStringLiteral("a\r\n"));
