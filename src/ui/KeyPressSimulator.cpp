@@ -1,0 +1,192 @@
+#include "ui/KeyPressSimulator.h"
+#include "core/Strings.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+#include "ui/Prompts.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QThread>
+#include <algorithm>
+
+namespace ql {
+
+namespace {
+
+const QString kComputerItem = QStringLiteral("Computerwillpresskeys1");
+const QString kUserItem = QStringLiteral("KeyPressSimulator1");
+
+bool userKeyMode(TAppForm& form) { return form.isChecked(kUserItem); }
+
+void leaveUserKeyMode(TAppForm& form)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    form.setChecked(kUserItem, false);
+    // The document as it was when the mode started, followed by one CR LF.
+    form.Memo1().setText(s.SimulatorLines.Text());
+    s.SimulatorLines.Clear();
+    s.SimulatorText.clear();
+}
+
+bool keyDown(TAppForm& form, QKeyEvent& e)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    if (e.key() == Qt::Key_Escape && s.running)
+        s.StopRequested = true;
+    return false;
+}
+
+// A key that types a character, while user-key mode is on.
+bool keyPress(TAppForm& form, QKeyEvent& e)
+{
+    if (!userKeyMode(form) || e.key() == Qt::Key_Delete)
+        return false; // Delete types nothing, whatever text the platform gives it
+    KeyPressSimulator& s = keyPressSimulator(form);
+    if (e.key() == Qt::Key_Escape || e.text() == QStringLiteral("\x1b")) {
+        leaveUserKeyMode(form);
+        return true;
+    }
+    // Strictly less: the final LF of the text is never typed, so the user ends on a lone CR.
+    if (s.SimulatorPos < s.SimulatorText.size()) {
+        Add(form, QString(s.SimulatorText[s.SimulatorPos - 1]), 1);
+        ++s.SimulatorPos;
+        return true;
+    }
+    return false; // the text is used up: the key types itself
+}
+
+void installHooks(TAppForm& form)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    if (s.hooked)
+        return;
+    s.hooked = true;
+    TAppForm* f = &form;
+    form.addKeyDownHook([f](QKeyEvent& e) { return keyDown(*f, e); });
+    form.addKeyPressHook([f](QKeyEvent& e) { return keyPress(*f, e); });
+    // A run still typing when the window closes stops there.
+    form.addCloseHook([f] { keyPressSimulator(*f).StopRequested = true; });
+}
+
+bool nothingToType(TAppForm& form)
+{
+    if (!TrimView(form.Memo1().text()).isEmpty())
+        return false;
+    form.prompts().information(simulatorRefusalCaption(), simulatorRefusalText());
+    return true;
+}
+
+void Computerwillpresskeys1Click(TAppForm& form)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    // One run at a time, and not while the user types the document: the saved document
+    // would be overwritten by the half-typed one.
+    if (s.running || userKeyMode(form))
+        return;
+    if (nothingToType(form))
+        return;
+    installHooks(form);
+    s.StopRequested = false;
+    form.setChecked(kComputerItem, true);
+    Talk(form);
+}
+
+void KeyPressSimulator1Click(TAppForm& form)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    if (userKeyMode(form)) {
+        leaveUserKeyMode(form);
+        return;
+    }
+    if (s.running)
+        return;
+    if (nothingToType(form))
+        return;
+    installHooks(form);
+    form.setChecked(kUserItem, true);
+    s.SimulatorPos = 1;
+    s.SimulatorLines.Clear();
+    s.SimulatorLines.Add(form.Memo1().text());
+    s.SimulatorText = s.SimulatorLines.Text();
+    form.Memo1().clear(EditorAdapter::Notify::No);
+    form.ImlecNerede();
+}
+
+const HandlerRegistration computer{"Computerwillpresskeys1Click", Computerwillpresskeys1Click};
+const HandlerRegistration user{"KeyPressSimulator1Click", KeyPressSimulator1Click};
+
+} // namespace
+
+QString simulatorRefusalCaption() { return QStringLiteral("KeyPress Simulator"); }
+QString simulatorRefusalText() { return QStringLiteral("Open a text file first.\rThen click KeyPress Simulator."); }
+
+KeyPressSimulator& keyPressSimulator(TAppForm& form) { return form.extension<KeyPressSimulator>(); }
+
+void Talk(TAppForm& form)
+{
+    KeyPressSimulator& s = keyPressSimulator(form);
+    EditorAdapter& memo = form.Memo1();
+    s.running = true;
+    // Text lines, not display rows: with word wrap on, a wrapped line comes back whole.
+    s.SimulatorLines = TStringList(splitLines(memo.text()));
+    memo.clear(EditorAdapter::Notify::No);
+    form.ImlecNerede();
+    form.random().Randomize();
+
+    const auto finish = [&] {
+        s.running = false;
+        form.setChecked(kComputerItem, false);
+        form.setPanelText(0, QString());
+    };
+    const TStringList& lines = s.SimulatorLines;
+    qsizetype i = 0;
+    do {
+        memo.addLine(QString());
+        qsizetype k = 1;
+        do {
+            form.setPanelText(0, QStringLiteral("Press ESC to stop"));
+            if (lines[i].isEmpty()) {
+                memo.addLine(QString());
+                ++i;
+                if (i >= lines.Count()) {
+                    finish();
+                    return;
+                }
+            } else {
+                // The line being typed is the last one: its character goes before the final
+                // CR LF, and the caret stays at the end of the typing.
+                const qsizetype end = std::max<qsizetype>(0, memo.length() - 2);
+                memo.setSelection(end, 0);
+                memo.replaceSelection(QString(lines[i][k - 1]));
+                const int ms = int(form.random().Random(100));
+                if (s.pause)
+                    s.pause(ms);
+                else
+                    QThread::msleep(ulong(ms));
+                if (s.StopRequested) {
+                    memo.setText(lines.Text());
+                    finish();
+                    return;
+                }
+                QCoreApplication::processEvents(); // where an Esc is seen
+                ++k;
+            }
+        } while (k <= lines[i].size());
+        ++i;
+    } while (i < lines.Count());
+    finish();
+}
+
+void Add(TAppForm& form, const QString& text, qsizetype pushCursor)
+{
+    EditorAdapter& memo = form.Memo1();
+    const qsizetype start = memo.selStart();
+    const QString whole = memo.text();
+    // The whole text is set again so that a CR typed before and the LF typed now become one
+    // CR LF break, as the text says.
+    memo.setText(whole.left(start) + text + whole.mid(start));
+    memo.setSelection(start + pushCursor, 0);
+}
+
+} // namespace ql

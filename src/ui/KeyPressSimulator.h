@@ -1,0 +1,34 @@
+#pragma once
+// The key-press simulator: the document replayed as typing, by the computer (Talk) or by any
+// keys the user presses. Its state lives beside the main window (TAppForm::extension).
+#include "core/LineList.h"
+
+#include <QString>
+#include <functional>
+
+namespace ql {
+
+class TAppForm;
+
+struct KeyPressSimulator {
+    TStringList SimulatorLines; // the saved document
+    QString SimulatorText;      // user-key mode: the text typed from
+    qint64 SimulatorPos = 0;    // user-key mode: 1-based index of the next character
+    bool StopRequested = false;
+    bool running = false;       // a computer run is in progress
+    bool hooked = false;        // the editor's key hooks are installed
+    // The pause between typed characters, in milliseconds; tests replace it.
+    std::function<void(int)> pause;
+};
+
+// The refusal when there is nothing to type.
+QString simulatorRefusalCaption(); // "KeyPress Simulator"
+QString simulatorRefusalText();    // "Open a text file first.\rThen click KeyPress Simulator."
+
+KeyPressSimulator& keyPressSimulator(TAppForm& form);
+// The computer run: the editor is emptied and the document typed back character by character.
+void Talk(TAppForm& form);
+// Inserts text at the caret (a selection stays), the caret ending pushCursor further.
+void Add(TAppForm& form, const QString& text, qsizetype pushCursor);
+
+} // namespace ql
