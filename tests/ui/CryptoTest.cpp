@@ -1,7 +1,7 @@
 #include "core/KeyedCoding.h"
 #include "support/QtPrinters.h"
 #include "support/Units.h"
-#include "TestWindow.h"
+#include "MainWindowFixture.h"
 #include "ui/AppForm.h"
 #include "ui/Crypto.h"
 #include "ui/EditorAdapter.h"
@@ -20,12 +20,7 @@ using namespace ql;
 
 namespace {
 
-struct Main {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TAppForm> form = makeTestWindow(prompts, dir.path());
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-};
+using Main = MainWindowFixture;
 
 // Runs dialog's OK as a user would, shown but not modal.
 bool pressOk(Tcrypt& dialog)
@@ -192,10 +187,7 @@ TEST(KeyDialog, FromTheMenu)
         dialog->Memo1().setText(QStringLiteral("\x01"));
         dialog->okButton()->click();
     });
-    QAction* item = m.form->menuAction(QStringLiteral("Code1"));
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
+    m.trigger("Code1");
     EXPECT_EQ(caption, QStringLiteral("Code"));
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("bcd"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -1,39 +1,17 @@
 #include "support/QtPrinters.h"
-#include "TestWindow.h"
+#include "MainWindowFixture.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/KeyPressSimulator.h"
-#include "ui/ScriptedPrompts.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ql;
 
 namespace {
 
-struct Main {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TAppForm> form = makeTestWindow(prompts, dir.path());
-
-    QPlainTextEdit* editor() { return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
-    void trigger(const char* item)
-    {
-        QAction* a = form->menuAction(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        ASSERT_TRUE(a->isEnabled()) << item;
-        a->trigger();
-    }
-    void key(int key, const QString& text = QString())
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(editor(), &press);
-    }
+struct Main : MainWindowFixture {
     // Computer runs here never sleep: the pause only records the time it was asked for.
     std::vector<int> pauses;
     void noSleep()
