@@ -64,32 +64,43 @@ QString normalizeLineBreaks(QString text);
 // The quicksort of the line list. compare(x, y) compares the items at indexes x and y;
 // exchange(x, y) swaps them. The pivot is followed by index as it moves. A template so that
 // sorting a million lines pays no indirect call per comparison.
+// One partition pass over L..R; returns {I, J}: L..J and I..R are left to sort, and they
+// share no item, so they may be sorted in either order (or at the same time).
+template <class Compare, class Exchange>
+std::pair<qsizetype, qsizetype> quickSortPartition(qsizetype L, qsizetype R, Compare& compare,
+                                                   Exchange& exchange)
+{
+    qsizetype I = L;
+    qsizetype J = R;
+    qsizetype P = (L + R) >> 1;
+    do {
+        while (compare(I, P) < 0)
+            ++I;
+        while (compare(J, P) > 0)
+            --J;
+        if (I <= J) {
+            if (I != J) {
+                exchange(I, J);
+                if (P == I)
+                    P = J;
+                else if (P == J)
+                    P = I;
+            }
+            ++I;
+            --J;
+        }
+    } while (I <= J);
+    return {I, J};
+}
+
 template <class Compare, class Exchange>
 void quickSortRange(qsizetype L, qsizetype R, Compare& compare, Exchange& exchange)
 {
     // Explicit recursion on L..J, loop on I..R, exactly as the program's quicksort.
     qsizetype I;
     do {
-        I = L;
-        qsizetype J = R;
-        qsizetype P = (L + R) >> 1;
-        do {
-            while (compare(I, P) < 0)
-                ++I;
-            while (compare(J, P) > 0)
-                --J;
-            if (I <= J) {
-                if (I != J) {
-                    exchange(I, J);
-                    if (P == I)
-                        P = J;
-                    else if (P == J)
-                        P = I;
-                }
-                ++I;
-                --J;
-            }
-        } while (I <= J);
+        const auto [i, J] = quickSortPartition(L, R, compare, exchange);
+        I = i;
         if (L < J)
             quickSortRange(L, J, compare, exchange);
         L = I;

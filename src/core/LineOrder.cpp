@@ -3,7 +3,10 @@
 #include "core/Strings.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <algorithm>
+#include <iterator>
+#include <thread>
 
 namespace ql {
 
@@ -46,29 +49,113 @@ int CompareByLength(QStringView a, QStringView b)
     return b.size() < a.size() ? 1 : -1;
 }
 
+namespace {
+
+// Below this many lines a second thread costs more than it saves.
+constexpr qsizetype kTwoThreadsFrom = 4096;
+
+// A collator of its own for another thread, set up like the given one.
+QCollator sameCollator(const QCollator& c)
+{
+    QCollator copy(c.locale());
+    copy.setCaseSensitivity(c.caseSensitivity());
+    copy.setNumericMode(c.numericMode());
+    copy.setIgnorePunctuation(c.ignorePunctuation());
+    return copy;
+}
+
+void appendKeys(const QCollator& collator, const QStringView* first, const QStringView* last,
+                std::vector<QCollatorSortKey>& keys)
+{
+    keys.reserve(keys.size() + size_t(last - first));
+    for (const QStringView* l = first; l != last; ++l)
+        keys.push_back(collator.sortKey(QString::fromRawData(l->data(), l->size())));
+}
+
+} // namespace
+
+namespace {
+
+// Runs the quicksort, on two threads for long lists: after the first pass the ranges L..J
+// and I..R share no item, so sorting them at the same time takes the very same steps.
+// rightCompare is used on the calling thread, leftCompare on the other.
+template <class Compare, class Exchange>
+void quickSortOnTwoThreads(qsizetype n, Compare& rightCompare, Compare& leftCompare, Exchange& exchange)
+{
+    if (n < 2)
+        return;
+    const auto [I, J] = quickSortPartition(0, n - 1, rightCompare, exchange);
+    std::thread left;
+    if (0 < J)
+        left = std::thread([&, J = J] { quickSortRange(0, J, leftCompare, exchange); });
+    if (I < n - 1)
+        quickSortRange(I, n - 1, rightCompare, exchange);
+    if (left.joinable())
+        left.join();
+}
+
+} // namespace
+
 void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator)
 {
-    // Comparing the collator's sort keys gives the same sign as comparing the strings
-    // (identical strings have identical keys), so the quicksort takes the same steps as
-    // with AnsiCompareText, only faster: each line is collated once instead of log n times.
     const qsizetype n = qsizetype(lines.size());
     if (n < 2)
         return;
+    const bool twoThreads = n >= kTwoThreadsFrom;
+    // Each thread collates with a collator of its own.
+    const QCollator other = sameCollator(collator);
+
+    if (collator.locale().language() == QLocale::C) {
+        // Qt's sort keys of the C locale ignore the collator's case insensitivity, so they
+        // would not agree with AnsiCompareText: compare the lines themselves.
+        auto compareWith = [&](const QCollator& c) {
+            return [&lines, &c](qsizetype x, qsizetype y) {
+                return AnsiCompareText(lines[size_t(x)], lines[size_t(y)], c);
+            };
+        };
+        auto right = compareWith(collator);
+        auto left = compareWith(other);
+        auto exchange = [&](qsizetype x, qsizetype y) { std::swap(lines[size_t(x)], lines[size_t(y)]); };
+        if (twoThreads)
+            quickSortOnTwoThreads(n, right, left, exchange);
+        else
+            quickSort(n, right, exchange);
+        return;
+    }
+
+    // Comparing the collator's sort keys gives the same sign as comparing the strings
+    // (identical strings have identical keys), so the quicksort takes the same steps as
+    // with AnsiCompareText, only faster: each line is collated once instead of log n times.
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(n));
-    for (QStringView l : lines)
-        keys.push_back(collator.sortKey(l.toString()));
+    if (twoThreads) {
+        const QStringView* begin = lines.data();
+        const QStringView* half = begin + n / 2;
+        std::vector<QCollatorSortKey> firstHalf;
+        std::thread worker([&] { appendKeys(other, begin, half, firstHalf); });
+        std::vector<QCollatorSortKey> secondHalf;
+        appendKeys(collator, half, begin + n, secondHalf);
+        worker.join();
+        keys = std::move(firstHalf);
+        keys.reserve(size_t(n));
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
+    } else {
+        appendKeys(collator, lines.data(), lines.data() + n, keys);
+    }
+
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    quickSort(
-        n,
-        [&](qsizetype x, qsizetype y) {
-            const qsizetype a = order[size_t(x)];
-            const qsizetype b = order[size_t(y)];
-            return a == b ? 0 : keys[size_t(a)].compare(keys[size_t(b)]);
-        },
-        [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); });
+    auto compare = [&](qsizetype x, qsizetype y) {
+        const qsizetype a = order[size_t(x)];
+        const qsizetype b = order[size_t(y)];
+        return a == b ? 0 : keys[size_t(a)].compare(keys[size_t(b)]);
+    };
+    auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
+    if (twoThreads)
+        quickSortOnTwoThreads(n, compare, compare, exchange);
+    else
+        quickSort(n, compare, exchange);
+
     std::vector<QStringView> sorted;
     sorted.reserve(size_t(n));
     for (qsizetype i : order)

@@ -25,8 +25,8 @@ CommandResult SortLinesByLength(QStringView document);
 // Negative, zero or positive: shorter lines first, then CompareText.
 int CompareByLength(QStringView a, QStringView b);
 
-// Sorts the views in place with the result TStringList::Sort gives under the same collator,
-// comparing precomputed collation keys.
+// Sorts the views in place with the result TStringList::Sort gives under the same collator:
+// the same quicksort, on precomputed collation keys where they agree with the comparison.
 void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator);
 
 // rows: the editor's row count (display rows when word wrap is on); it sets the number of

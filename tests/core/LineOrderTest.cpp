@@ -133,11 +133,12 @@ TEST(LineOrder, CollationKeysSortLikeTheLineList)
                                   QStringLiteral("İ"), QStringLiteral("é"), QStringLiteral("-"),
                                   QStringLiteral(" "), QStringLiteral("1")};
     RandomGenerator random(7);
-    for (const char* locale : {"en_US", "tr_TR", "de_DE"}) {
+    for (const char* locale : {"en_US", "tr_TR", "de_DE", "C"}) {
         const QCollator collator = collatorFor(locale);
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0; round < 202; ++round) {
             QStringList items;
-            const quint32 count = random.Random(30);
+            // Mostly small lists; the last two are long enough to be sorted on two threads.
+            const quint32 count = round < 200 ? random.Random(30) : 6000 + random.Random(3000);
             for (quint32 k = 0; k < count; ++k) {
                 QString line;
                 const quint32 len = random.Random(4);
@@ -150,7 +151,7 @@ TEST(LineOrder, CollationKeysSortLikeTheLineList)
             const QString document = joinLines(items);
             std::vector<QStringView> views = splitLineViews(document);
             sortByCollation(views, collator);
-            SCOPED_TRACE(std::string(locale) + " " + joinLines(items).toStdString());
+            SCOPED_TRACE(std::string(locale) + " " + joinLines(items).left(300).toStdString());
             ASSERT_EQ(joinLines(views), reference.Text());
         }
     }
