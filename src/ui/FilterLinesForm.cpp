@@ -1,0 +1,133 @@
+#include "ui/FilterLinesForm.h"
+#include "core/Error.h"
+#include "core/LineFilters.h"
+#include "core/Strings.h"
+#include "ui/DialogLook.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Prompts.h"
+#include "ui/UpDown.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ql {
+
+TwoOptionFilterWindow::TwoOptionFilterWindow(EditorAdapter& memo, Prompts& prompts, const Look& look,
+                                             QWidget* parent)
+    : QWidget(parent), m_memo(memo), m_prompts(prompts)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpFixedWindow(this, look.caption, look.clientSize);
+    const int w = look.clientSize.width();
+    const int h = look.clientSize.height();
+    const int rowHeight = 28;
+    auto row = [&](QRadioButton*& option, const QString& caption, QLineEdit*& edit, int y) {
+        option = new QRadioButton(caption, this);
+        option->setGeometry(8, y + (look.editHeight - 17) / 2, look.editX - 12, 17);
+        edit = new QLineEdit(this);
+        edit->setGeometry(look.editX, y, look.editWidth, look.editHeight);
+    };
+    row(RadioButton1, look.firstOption, Edit1, 10);
+    row(RadioButton2, look.secondOption, Edit2, 10 + rowHeight + (look.editHeight - 21));
+    RadioButton1->setChecked(true);
+    setSilverBackground(Edit2, true);
+    Button1 = new QPushButton(QStringLiteral("Filter Lines"), this);
+    Button1->setGeometry(w - 8 - 96, h - 8 - 25, 96, 25);
+    connect(Button1, &QPushButton::clicked, this, &TwoOptionFilterWindow::Button1Click);
+}
+
+void TwoOptionFilterWindow::Button1Click()
+{
+    // A length that is no integer shows the error and keeps the window and the document.
+    try {
+        const CommandResult result = filter(m_memo.text());
+        if (!result.text)
+            return; // empty document: the window stays open
+        m_memo.setText(*result.text);
+    } catch (const Error& e) {
+        m_prompts.errorBox(errorBoxText(e.text()));
+        return;
+    }
+    close();
+}
+
+TFilter::TFilter(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
+    : TwoOptionFilterWindow(memo, prompts,
+                            {QStringLiteral("Filter Lines"), QSize(340, 99), QStringLiteral("Unwanted Text:"),
+                             QStringLiteral("Wanted Text:"), 108, 224, 21},
+                            parent)
+{
+    connect(RadioButton1, &QRadioButton::clicked, this, &TFilter::RadioButton1Click);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TFilter::RadioButton2Click);
+}
+
+void TFilter::RadioButton1Click()
+{
+    Edit1->setEnabled(true);
+    setSilverBackground(Edit1, false);
+    Edit2->setEnabled(false);
+    setSilverBackground(Edit2, true);
+}
+
+void TFilter::RadioButton2Click()
+{
+    Edit2->setEnabled(true);
+    setSilverBackground(Edit2, false);
+    Edit1->setEnabled(false);
+    setSilverBackground(Edit1, true);
+}
+
+CommandResult TFilter::filter(const QString& document) const
+{
+    return RadioButton1->isChecked() ? FilterUnwantedText(document, Edit1->text())
+                                     : FilterWantedText(document, Edit2->text());
+}
+
+TFilterCharacter::TFilterCharacter(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
+    : TwoOptionFilterWindow(memo, prompts,
+                            {QStringLiteral("FilterCharacter"), QSize(344, 101),
+                             QStringLiteral("Unwanted Characters:"), QStringLiteral("Wanted Characters:"),
+                             140, 196, 21},
+                            parent)
+{
+}
+
+CommandResult TFilterCharacter::filter(const QString& document) const
+{
+    return RadioButton1->isChecked() ? FilterUnwantedCharacters(document, Edit1->text())
+                                     : FilterWantedCharacters(document, Edit2->text());
+}
+
+TFilterUsingLength::TFilterUsingLength(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
+    : TwoOptionFilterWindow(memo, prompts,
+                            {QStringLiteral("FilterUsingLength"), QSize(288, 99), QStringLiteral("More Than"),
+                             QStringLiteral("No More Than"), 104, 56, 24},
+                            parent)
+{
+    // Both edits are plain white here, Tahoma 10 pt, with arrows and a unit label after them.
+    const QFont editFont = tahomaFont(10);
+    auto extend = [&](QLineEdit* edit, UpDown*& arrows, QLabel*& label) {
+        setSilverBackground(edit, false);
+        edit->setFont(editFont);
+        edit->setText(QStringLiteral("10"));
+        const QRect g = edit->geometry();
+        arrows = new UpDown(-32767, 32767, 1, this);
+        arrows->setGeometry(g.right() + 1, g.top(), 16, g.height());
+        label = new QLabel(QStringLiteral("Characters"), this);
+        label->setGeometry(g.right() + 24, g.top() + 4, 80, 16);
+        connect(arrows, &UpDown::clicked, this, [edit, arrows] { edit->setText(IntToStr(arrows->position())); });
+    };
+    extend(Edit1, UpDown1, Label1);
+    extend(Edit2, UpDown2, Label2);
+}
+
+CommandResult TFilterUsingLength::filter(const QString& document) const
+{
+    // The edits' texts count, not the arrows.
+    return RadioButton1->isChecked() ? FilterMoreThan(document, Edit1->text())
+                                     : FilterNoMoreThan(document, Edit2->text());
+}
+
+} // namespace ql

@@ -1,0 +1,63 @@
+#include "ui/NumbersForm.h"
+#include "core/Numbering.h"
+#include "ui/EditorAdapter.h"
+#include "ui/UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ql {
+
+TNumberform::TNumberform(EditorAdapter& memo, QWidget* parent)
+    : NumberPairDialog({QStringLiteral("Insert Numbers"), QSize(235, 145),
+                        QStringLiteral("Which numbers to insert?"), QStringLiteral("Start:"),
+                        QStringLiteral("Stop:"), QStringLiteral("1"), QStringLiteral("100"),
+                        kNumberArrowMin, kNumberArrowMax, 1, 100},
+                       parent),
+      m_memo(memo)
+{
+    // Edit1Change, Edit2Change: the arrows follow what the edit holds.
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { UpDown1->setPosition(numberArrowPosition(t)); });
+    connect(Edit2, &QLineEdit::textChanged, this,
+            [this](const QString& t) { UpDown2->setPosition(numberArrowPosition(t)); });
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+bool TNumberform::eventFilter(QObject* watched, QEvent* event)
+{
+    // Edit1KeyPress, Edit2KeyPress: only digits may be typed; Backspace and the minus sign
+    // are refused too. Keys that type no character (Delete, arrows) and the dialog's own
+    // keys (Tab, Enter, Esc) still work.
+    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        case Qt::Key_Backspace:
+            return true;
+        default:
+            break;
+        }
+        const QString typed = key->text();
+        if (!typed.isEmpty() && !(typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9'))
+            return true;
+    }
+    return NumberPairDialog::eventFilter(watched, event);
+}
+
+void TNumberform::BitBtn1Click()
+{
+    const CommandResult result = AppendNumbers(m_memo.text(), UpDown1->position(), UpDown2->position());
+    if (result.text)
+        m_memo.setLinesText(*result.text);
+    accept();
+}
+
+} // namespace ql

@@ -1,0 +1,41 @@
+#pragma once
+// The one-text dialog of "Combine Lines...", "Beginning of All Lines..." and "End of All
+// Lines...": its mode decides its captions and what "OK" does.
+#include "core/CombineLines.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ql {
+
+class EditorAdapter;
+class Prompts;
+
+class TSeparate : public QDialog {
+    Q_OBJECT
+public:
+    TSeparate(EditorAdapter& memo, Prompts& prompts, SeparateMode mode, QWidget* parent = nullptr);
+
+    SeparateMode mode() const { return m_mode; }
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void BitBtn1Click();
+
+    EditorAdapter& m_memo;
+    Prompts& m_prompts;
+    SeparateMode m_mode;
+};
+
+} // namespace ql
