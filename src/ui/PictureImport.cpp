@@ -1,0 +1,54 @@
+// "Import Picture As Text...": a bitmap becomes the document, one symbol per grey level.
+#include "core/PictureText.h"
+#include "platform/BitmapFile.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+#include "ui/Prompts.h"
+
+#include <QPlainTextEdit>
+
+namespace ql {
+namespace {
+
+// Kept beside the main window: the last picture, greyed, and its palette.
+struct PictureImport {
+    PixelGrid PictureBitmap;
+    PicturePalette palette;
+};
+
+void ImportPictureAsText1Click(TAppForm& form)
+{
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Bitmaps (*.bmp)");
+    request.defaultSuffix = QStringLiteral("bmp");
+    const std::optional<QString> path = form.prompts().openFileName(request);
+    if (!path)
+        return;
+    PictureImport& state = form.extension<PictureImport>();
+    state.palette.clear();
+    state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
+
+    const QString caption = form.caption();
+    const PendingEvents events = form.pendingEvents();
+    const QString text = PictureAsText(state.PictureBitmap, state.palette, [&](int y, int height) {
+        form.setCaption(pictureProgressCaption(y, height));
+        if (events)
+            events();
+    });
+    form.setCaption(caption);
+
+    // The symbols line up only in a fixed-pitch font; the stored font is left alone.
+    QPlainTextEdit* editor = form.Memo1().widget();
+    QFont font = editor->font();
+    font.setFamily(QStringLiteral("Fixedsys"));
+    font.setStyleHint(QFont::TypeWriter);
+    editor->setFont(font);
+    form.setWordWrap(false);
+    form.Memo1().setLinesText(text);
+}
+
+const HandlerRegistration import{"ImportPictureAsText1Click", ImportPictureAsText1Click};
+
+} // namespace
+} // namespace ql
