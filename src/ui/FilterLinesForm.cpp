@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace ql {
 
@@ -23,14 +24,20 @@ TwoOptionFilterWindow::TwoOptionFilterWindow(EditorAdapter& memo, Prompts& promp
     const int w = look.clientSize.width();
     const int h = look.clientSize.height();
     const int rowHeight = 28;
-    auto row = [&](QRadioButton*& option, const QString& caption, QLineEdit*& edit, int y) {
-        option = new QRadioButton(caption, this);
-        option->setGeometry(8, y + (look.editHeight - 17) / 2, look.editX - 12, 17);
+    RadioButton1 = new QRadioButton(look.firstOption, this);
+    RadioButton2 = new QRadioButton(look.secondOption, this);
+    // The edits start after the wider option.
+    const int optionWidth = std::max(RadioButton1->sizeHint().width(), RadioButton2->sizeHint().width());
+    const int editX = 8 + optionWidth + 6;
+    const int editWidth = look.editWidth > 0 ? look.editWidth : w - 8 - editX;
+    auto row = [&](QRadioButton* option, QLineEdit*& edit, int y) {
+        option->setGeometry(8, y + (look.editHeight - option->sizeHint().height()) / 2, optionWidth,
+                            option->sizeHint().height());
         edit = new QLineEdit(this);
-        edit->setGeometry(look.editX, y, look.editWidth, look.editHeight);
+        edit->setGeometry(editX, y, editWidth, look.editHeight);
     };
-    row(RadioButton1, look.firstOption, Edit1, 10);
-    row(RadioButton2, look.secondOption, Edit2, 10 + rowHeight + (look.editHeight - 21));
+    row(RadioButton1, Edit1, 10);
+    row(RadioButton2, Edit2, 10 + rowHeight + (look.editHeight - 21));
     RadioButton1->setChecked(true);
     setSilverBackground(Edit2, true);
     Button1 = new QPushButton(QStringLiteral("Filter Lines"), this);
@@ -56,7 +63,7 @@ void TwoOptionFilterWindow::Button1Click()
 TFilter::TFilter(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
     : TwoOptionFilterWindow(memo, prompts,
                             {QStringLiteral("Filter Lines"), QSize(340, 99), QStringLiteral("Unwanted Text:"),
-                             QStringLiteral("Wanted Text:"), 108, 224, 21},
+                             QStringLiteral("Wanted Text:"), 0, 21},
                             parent)
 {
     connect(RadioButton1, &QRadioButton::clicked, this, &TFilter::RadioButton1Click);
@@ -89,7 +96,7 @@ TFilterCharacter::TFilterCharacter(EditorAdapter& memo, Prompts& prompts, QWidge
     : TwoOptionFilterWindow(memo, prompts,
                             {QStringLiteral("FilterCharacter"), QSize(344, 101),
                              QStringLiteral("Unwanted Characters:"), QStringLiteral("Wanted Characters:"),
-                             140, 196, 21},
+                             0, 21},
                             parent)
 {
 }
@@ -103,7 +110,7 @@ CommandResult TFilterCharacter::filter(const QString& document) const
 TFilterUsingLength::TFilterUsingLength(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
     : TwoOptionFilterWindow(memo, prompts,
                             {QStringLiteral("FilterUsingLength"), QSize(288, 99), QStringLiteral("More Than"),
-                             QStringLiteral("No More Than"), 104, 56, 24},
+                             QStringLiteral("No More Than"), 56, 24},
                             parent)
 {
     // Both edits are plain white here, Tahoma 10 pt, with arrows and a unit label after them.

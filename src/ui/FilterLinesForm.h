@@ -33,8 +33,7 @@ protected:
         QSize clientSize;
         QString firstOption;
         QString secondOption;
-        int editX;      // where the edits start
-        int editWidth;
+        int editWidth;  // 0: up to the window's right edge
         int editHeight;
     };
     TwoOptionFilterWindow(EditorAdapter& memo, Prompts& prompts, const Look& look, QWidget* parent);

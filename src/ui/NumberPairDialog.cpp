@@ -3,7 +3,9 @@
 #include "ui/DialogLook.h"
 #include "ui/UpDown.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,16 +24,24 @@ NumberPairDialog::NumberPairDialog(const NumberPairLayout& layout, QWidget* pare
     Label1->setGeometry(8, 8, w - 16, 16);
 
     const QFont editFont = tahomaFont(10);
-    const int editX = w - 8 - 16 - 56;
+    // The edits start after the longer label, and are at least wide enough for the range's ends.
+    const QFontMetrics labels(font());
+    const int labelWidth = std::max(labels.horizontalAdvance(layout.firstLabel),
+                                    labels.horizontalAdvance(layout.secondLabel));
+    const QFontMetrics digits(editFont);
+    const int minEdit = std::max(digits.horizontalAdvance(IntToStr(layout.minimum)),
+                                 digits.horizontalAdvance(IntToStr(layout.maximum))) + 12;
+    const int editX = std::min(8 + labelWidth + 6, w - 8 - 16 - minEdit);
+    const int editWidth = std::min(w - 8 - 16 - editX, 64);
     auto row = [&](QLabel*& label, const QString& text, QLineEdit*& edit, const QString& editText,
                    UpDown*& arrows, int position, int y) {
         label = new QLabel(text, this);
-        label->setGeometry(12, y + 4, editX - 16, 16);
+        label->setGeometry(8, y + 4, editX - 10, 16);
         edit = new QLineEdit(editText, this);
         edit->setFont(editFont);
-        edit->setGeometry(editX, y, 56, 24);
+        edit->setGeometry(editX, y, editWidth, 24);
         arrows = new UpDown(layout.minimum, layout.maximum, position, this);
-        arrows->setGeometry(editX + 56, y, 16, 24);
+        arrows->setGeometry(editX + editWidth, y, 16, 24);
     };
     row(Label2, layout.firstLabel, Edit1, layout.firstText, UpDown1, layout.firstPosition, 34);
     row(Label3, layout.secondLabel, Edit2, layout.secondText, UpDown2, layout.secondPosition, 68);
