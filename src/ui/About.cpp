@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ql {
 
 QUrl makerSiteUrl() { return QUrl(QStringLiteral("https://www.velbrook.example/")); }
@@ -101,11 +103,12 @@ TAboutBox::TAboutBox(RandomGenerator& random, UrlOpener openUrl, QWidget* parent
 
     m_link = new QLabel(makerSiteText(), m_panel);
     m_link->setObjectName(QStringLiteral("Label5"));
-    m_link->setGeometry(108, 64, 110, 13);
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setStyleHint(QFont::SansSerif);
     linkFont.setPixelSize(11);
     m_link->setFont(linkFont);
+    // 110 x 13 by design; wider when the font that stands in for the design's is wider.
+    m_link->setGeometry(108, 64, std::max(110, m_link->sizeHint().width()), std::max(13, m_link->sizeHint().height()));
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->setToolTip(makerSiteUrl().toString());
     setLinkHot(false);
