@@ -71,12 +71,12 @@ Prompts::Answer DialogPrompts::question(const QString& caption, const QString& t
 
 std::optional<QString> DialogPrompts::openFileName(const FileDialogRequest& request)
 {
-    return fileDialog(m_parent, request, false);
+    return fileDialog(request.owner ? request.owner : m_parent, request, false);
 }
 
 std::optional<QString> DialogPrompts::saveFileName(const FileDialogRequest& request)
 {
-    return fileDialog(m_parent, request, true);
+    return fileDialog(request.owner ? request.owner : m_parent, request, true);
 }
 
 std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice& initial)

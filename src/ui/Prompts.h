@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace ql {
 
 struct FileDialogRequest {
@@ -13,6 +15,9 @@ struct FileDialogRequest {
     QString filter;        // Qt form: "Text Files (*.txt);;All Files (*)"
     QString defaultSuffix; // added when the user types a name without one
     QString title;         // empty: the dialog's own
+    // The window the dialog belongs to; null: the main window. A tool window that stays on
+    // top names itself, or the dialog could open behind it.
+    QWidget* owner = nullptr;
 };
 
 struct FontChoice {

@@ -77,6 +77,7 @@ void CsvExport::save(const StringGrid& grid)
         request.fileName = m_lastName;
         request.filter = QStringLiteral("CSV File (*.csv)");
         request.defaultSuffix = QStringLiteral("csv");
+        request.owner = grid.window();
         const std::optional<QString> name = main.prompts().saveFileName(request);
         if (!name)
             return;

@@ -228,6 +228,8 @@ TEST(AnalysisWindow, SavesEachPageAsCsv)
     EXPECT_EQ(last.defaultSuffix, QStringLiteral("csv"));
     EXPECT_EQ(last.fileName, m.path("words.csv"));
     EXPECT_EQ(m.prompts.calls[0].request.fileName, QString());
+    // The dialog belongs to the analysis window, which stays on top.
+    EXPECT_EQ(last.owner, &w);
 }
 
 TEST(AnalysisWindow, CancelWritesNothingAndAFailureIsShown)
