@@ -8,6 +8,6 @@ sort-alphabetical|$qt sort-alphabetical < $doc > $work/out-q.txt|sort -f $doc > 
 sort-alpha-en_US|$qt --locale en_US sort-alphabetical < $doc > $work/out-q.txt|sort -f $doc > $work/out-t.txt
 reverse-line-contents|$qt reverse-line-contents < $doc > $work/out-q.txt|rev $doc > $work/out-t.txt
 randomize-lines|$qt randomize-lines < $doc > $work/out-q.txt|shuf $doc > $work/out-t.txt
-reverse-lines/floor|$qt reverse-lines < $doc > $work/out-q.txt|$floor
-filter-wanted/floor|$qt filter-wanted-text fox < $doc > $work/out-q.txt|$floor
+reverse-lines-vs-floor|$qt reverse-lines < $doc > $work/out-q.txt|$floor
+filter-wanted-vs-floor|$qt filter-wanted-text fox < $doc > $work/out-q.txt|$floor
 PAIRS
