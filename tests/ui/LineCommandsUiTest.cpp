@@ -256,7 +256,8 @@ TEST(LineCommandsUi, NumbersDialog)
         press(d.Edit2, Qt::Key_Backspace, QStringLiteral("\b"));
         EXPECT_EQ(d.Edit2->text(), QStringLiteral("3"));
         EXPECT_EQ(d.UpDown2->position(), 3);
-        d.BitBtn1->click();
+        // Enter runs "OK".
+        press(d.Edit2, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(e.memo().text(), QStringLiteral("1\r\n2\r\n3\r\n"));
@@ -330,7 +331,7 @@ TEST(LineCommandsUi, ClipDialog)
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("1"));
         d.UpDown1->clickUp();
         d.Edit2->setText(QStringLiteral("1"));
-        d.BitBtn1->click();
+        press(d.Edit2, Qt::Key_Enter);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(e.memo().text(), QStringLiteral("cde\r\n\r\n\r\n"));
@@ -506,4 +507,20 @@ TEST(LineCommandsUi, LengthFilterWindow)
     EXPECT_EQ(e.prompts.errors(), QStringList{QStringLiteral("''ten'' is not a valid integer value.")});
     EXPECT_EQ(e.windows<TFilterUsingLength>().size(), 1);
     EXPECT_EQ(e.memo().text(), QStringLiteral("abc"));
+}
+
+TEST(LineCommandsUi, SeparateLinesCutsWrappedLinesAtTheirRows)
+{
+    Editor e;
+    e.form->setWordWrap(true);
+    e.form->resize(300, 400);
+    e.form->show();
+    e.memo().setText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen\nend"));
+    const QStringList rows = e.memo().rows();
+    ASSERT_GT(rows.size(), 2) << "the first line should wrap";
+    QString expected;
+    for (const QString& r : rows)
+        expected += r + QStringLiteral("\r\n\r\n");
+    e.run("SeparateLines2Click");
+    EXPECT_EQ(e.memo().text(), expected);
 }
