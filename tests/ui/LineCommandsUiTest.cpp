@@ -1,4 +1,5 @@
 // The line commands through their menu handlers and their real dialogs, offscreen.
+#include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
 #include "ui/AppForm.h"
 #include "ui/CropForm.h"
@@ -26,21 +27,7 @@ namespace {
 
 const QString noLines = QStringLiteral("No lines exist!");
 
-struct Editor {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TAppForm> form;
-
-    Editor() { form = std::make_unique<TAppForm>(options(prompts, dir.path())); }
-    static AppFormOptions options(ScriptedPrompts& prompts, const QString& folder)
-    {
-        AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = folder;
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
-        return o;
-    }
+struct Editor : MainWindowFixture {
     EditorAdapter& memo() { return form->Memo1(); }
     void run(const char* handler) { ASSERT_TRUE(form->runHandler(QString::fromLatin1(handler))); }
 
@@ -157,8 +144,8 @@ TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
         // The word-wrap command stored the choice: a new window over the same settings
         // starts with word wrap off.
         ScriptedPrompts prompts;
-        TAppForm again(Editor::options(prompts, e.dir.path()));
-        EXPECT_FALSE(again.isChecked(QStringLiteral("Wordwrap1")));
+        const auto again = makeTestWindow(prompts, e.dir.path());
+        EXPECT_FALSE(again->isChecked(QStringLiteral("Wordwrap1")));
     }
 }
 
