@@ -34,8 +34,6 @@
 
 namespace ql {
 
-QString appCaption() { return QStringLiteral("Velbrook - Quillory 2.2"); }
-
 namespace {
 
 struct PanelSpec {
@@ -125,6 +123,9 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     m_currentFileName.clear();
     m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
     runGuarded([this] { applyStoredSettings(); });
+
+    // Last: the features that hook into the window's events.
+    runWindowSetups(*this);
 }
 
 TAppForm::~TAppForm() = default;
@@ -170,13 +171,6 @@ void TAppForm::setCaption(const QString& text)
     // The title first: a window title that ends with the application title gets no suffix.
     QGuiApplication::setApplicationDisplayName(text);
     setWindowTitle(text);
-}
-
-QString TAppForm::captionFor(const QString& fileName)
-{
-    if (fileName.isEmpty())
-        return appCaption();
-    return QFileInfo(fileName).fileName() + QStringLiteral(" - ") + appCaption();
 }
 
 QString TAppForm::panelText(int panel) const

@@ -3,6 +3,7 @@
 // the settings store, and the seams through which the handler files reach them. Handlers
 // (registered by name, see Handlers.h) touch the window only through the public API below.
 #include "core/CodePage.h"
+#include "core/DocumentFlow.h"
 #include "core/CommandResult.h"
 #include "core/Random.h"
 #include "core/Strings.h"
@@ -31,9 +32,6 @@ class EditorAdapter;
 class IniFile;
 class MemoEdit;
 class Prompts;
-
-// The caption of the window while no file is named.
-QString appCaption();
 
 struct AppFormOptions {
     Prompts* prompts = nullptr;          // null: the real dialogs
@@ -74,7 +72,7 @@ public:
     // Sets the caption, then the application title to it.
     void setCaption(const QString& text);
     // "name.txt - <AppCaption>" for a path, AppCaption for an empty one.
-    static QString captionFor(const QString& fileName);
+    static QString captionFor(const QString& fileName) { return documentCaption(fileName); }
 
     // The six status panels, 0 to 5.
     QString panelText(int panel) const;

@@ -5,6 +5,8 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace ql {
 
@@ -69,6 +71,14 @@ Prompts::Answer DialogPrompts::question(const QString& caption, const QString& t
     }
 }
 
+bool DialogPrompts::confirm(const QString& caption, const QString& text)
+{
+    QMessageBox b(QMessageBox::Question, caption, boxText(text), QMessageBox::Yes | QMessageBox::No,
+                  m_parent);
+    b.setEscapeButton(QMessageBox::No);
+    return b.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> DialogPrompts::openFileName(const FileDialogRequest& request)
 {
     return fileDialog(request.owner ? request.owner : m_parent, request, false);
@@ -95,6 +105,18 @@ std::optional<QColor> DialogPrompts::chooseColour(const QColor& initial)
     if (!c.isValid())
         return std::nullopt;
     return c;
+}
+
+bool DialogPrompts::printDialog(QPrinter& printer)
+{
+    QPrintDialog d(&printer, m_parent);
+    return d.exec() == QDialog::Accepted;
+}
+
+void DialogPrompts::printSetupDialog(QPrinter& printer)
+{
+    QPageSetupDialog d(&printer, m_parent);
+    d.exec();
 }
 
 } // namespace ql

@@ -1,5 +1,6 @@
 #pragma once
-// The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog.
+// The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog, QPrintDialog,
+// QPageSetupDialog.
 #include "ui/Prompts.h"
 
 class QWidget;
@@ -15,10 +16,13 @@ public:
     void errorBox(const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text) override;
+    bool confirm(const QString& caption, const QString& text) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
+    bool printDialog(QPrinter& printer) override;
+    void printSetupDialog(QPrinter& printer) override;
 
 private:
     QWidget* m_parent;

@@ -1,6 +1,7 @@
 #include "ui/Handlers.h"
 
 #include <QHash>
+#include <vector>
 
 namespace ql {
 
@@ -9,6 +10,11 @@ QHash<QString, MenuHandler>& handlers()
 {
     static QHash<QString, MenuHandler> map;
     return map;
+}
+std::vector<WindowSetupFn>& setups()
+{
+    static std::vector<WindowSetupFn> list;
+    return list;
 }
 } // namespace
 
@@ -21,6 +27,14 @@ const MenuHandler* findHandler(const QString& name)
 {
     const auto it = handlers().constFind(name);
     return it == handlers().constEnd() ? nullptr : &it.value();
+}
+
+WindowSetup::WindowSetup(WindowSetupFn setup) { setups().push_back(std::move(setup)); }
+
+void runWindowSetups(TAppForm& form)
+{
+    for (const WindowSetupFn& setup : setups())
+        setup(form);
 }
 
 } // namespace ql

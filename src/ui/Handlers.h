@@ -17,4 +17,12 @@ struct HandlerRegistration {
 // nullptr when no handler of that name is registered.
 const MenuHandler* findHandler(const QString& name);
 
+// Features that hook into the window's events (close query, drops, item states) register a
+// setup that every new main window runs at the end of its creation.
+using WindowSetupFn = std::function<void(TAppForm&)>;
+struct WindowSetup {
+    explicit WindowSetup(WindowSetupFn setup);
+};
+void runWindowSetups(TAppForm& form);
+
 } // namespace ql

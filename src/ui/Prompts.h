@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace ql {
@@ -40,11 +41,17 @@ public:
     virtual void information(const QString& caption, const QString& text) = 0;
     // Yes / No / Cancel with a question icon. Closing the box answers Cancel.
     virtual Answer question(const QString& caption, const QString& text) = 0;
+    // Yes / No with a question icon; true for Yes. Closing the box answers No.
+    virtual bool confirm(const QString& caption, const QString& text) = 0;
     // nullopt when the dialog is cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+    // The print dialog: sets up printer for the job; false when cancelled.
+    virtual bool printDialog(QPrinter& printer) = 0;
+    // The printer-setup dialog: what is chosen stays in printer for the next print.
+    virtual void printSetupDialog(QPrinter& printer) = 0;
 };
 
 } // namespace ql

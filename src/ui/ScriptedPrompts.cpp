@@ -1,5 +1,6 @@
 #include "ui/ScriptedPrompts.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 namespace ql {
@@ -47,6 +48,12 @@ Prompts::Answer ScriptedPrompts::question(const QString& caption, const QString&
     return take(answers, Answer::Cancel);
 }
 
+bool ScriptedPrompts::confirm(const QString& caption, const QString& text)
+{
+    calls.push_back({Kind::Confirm, caption, text, {}});
+    return take(answers, Answer::No) == Answer::Yes;
+}
+
 std::optional<QString> ScriptedPrompts::openFileName(const FileDialogRequest& request)
 {
     calls.push_back({Kind::OpenFile, {}, {}, request});
@@ -70,5 +77,18 @@ std::optional<QColor> ScriptedPrompts::chooseColour(const QColor& initial)
     calls.push_back({Kind::Colour, {}, initial.name(), {}});
     return take(colours, std::optional<QColor>());
 }
+
+bool ScriptedPrompts::printDialog(QPrinter& printer)
+{
+    calls.push_back({Kind::Print, {}, {}, {}});
+    const std::optional<QString> pdf = take(printers, std::optional<QString>());
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
+}
+
+void ScriptedPrompts::printSetupDialog(QPrinter&) { calls.push_back({Kind::PrintSetup, {}, {}, {}}); }
 
 } // namespace ql

@@ -11,7 +11,8 @@ namespace ql {
 
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { Message, Error, Information, Question, OpenFile, SaveFile, Font, Colour };
+    enum class Kind { Message, Error, Information, Question, Confirm, OpenFile, SaveFile, Font, Colour,
+                      Print, PrintSetup };
     struct Call {
         Kind kind;
         QString caption;           // questions and information boxes
@@ -26,6 +27,8 @@ public:
     std::deque<std::optional<QString>> fileNames;
     std::deque<std::optional<FontChoice>> fonts;
     std::deque<std::optional<QColor>> colours;
+    // The print dialog prints to the PDF file named here; nullopt cancels the dialog.
+    std::deque<std::optional<QString>> printers;
 
     // The texts of the calls of one kind, in order.
     QStringList texts(Kind kind) const;
@@ -37,10 +40,14 @@ public:
     void errorBox(const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text) override;
+    // Takes its answer from answers: Yes is true, anything else false.
+    bool confirm(const QString& caption, const QString& text) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
+    bool printDialog(QPrinter& printer) override;
+    void printSetupDialog(QPrinter& printer) override;
 
 private:
     template <class T>

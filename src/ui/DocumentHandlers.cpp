@@ -1,0 +1,137 @@
+// File menu and encoding choice: the window's side of the document's life. The order of
+// questions and steps is core's (DocumentFlow); this file supplies the dialogs, the editor
+// and the files.
+#include "core/DocumentFlow.h"
+#include "core/Error.h"
+#include "platform/DocumentFile.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+#include "ui/Prompts.h"
+
+#include <QDir>
+
+namespace ql {
+
+namespace {
+
+// What the open and save dialogs remember between uses.
+struct DocumentDialogs {
+    QString openName;
+    QString saveName;
+};
+
+const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
+
+class WindowDocument : public DocumentHost {
+public:
+    explicit WindowDocument(TAppForm& form)
+        : m_form(form), m_dialogs(form.extension<DocumentDialogs>())
+    {
+    }
+
+    bool modified() const override { return m_form.modified(); }
+    void clearModified() override { m_form.setModified(false); }
+    QString currentFileName() const override { return m_form.currentFileName(); }
+    void setCurrentFileName(const QString& path) override { m_form.setCurrentFileName(path); }
+    void setCaption(const QString& caption) override { m_form.setCaption(caption); }
+
+    Answer askSave(const QString& text) override
+    {
+        switch (m_form.prompts().question(savePromptCaption(), text)) {
+        case Prompts::Answer::Yes: return Answer::Yes;
+        case Prompts::Answer::No: return Answer::No;
+        case Prompts::Answer::Cancel: break;
+        }
+        return Answer::Cancel;
+    }
+
+    std::optional<QString> chooseSaveName(const std::optional<QString>& initialName) override
+    {
+        if (initialName)
+            m_dialogs.saveName = *initialName;
+        const auto chosen = m_form.prompts().saveFileName(
+            {m_dialogs.saveName, kTextFilter, QStringLiteral("txt"), QString()});
+        if (chosen)
+            m_dialogs.saveName = *chosen;
+        return chosen;
+    }
+
+    std::optional<QString> chooseOpenName() override
+    {
+        const auto chosen = m_form.prompts().openFileName(
+            {m_dialogs.openName, kTextFilter, QStringLiteral("txt"), QString()});
+        if (chosen)
+            m_dialogs.openName = *chosen;
+        return chosen;
+    }
+
+    bool write(const QString& path) override
+    {
+        const QString text = m_form.Memo1().text();
+        const bool utf8 = m_form.isChecked(QStringLiteral("UTF81"));
+        if (!utf8 && !m_form.ansiCodePage().canEncode(text)
+            && !m_form.prompts().confirm(savePromptCaption(), ansiLossQuestion()))
+            return false;
+        writeDocumentFile(path, text, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi,
+                          m_form.ansiCodePage());
+        return true;
+    }
+
+    void read(const QString& path) override
+    {
+        m_form.Memo1().loadText(readDocumentFile(path, m_form.ansiCodePage()));
+    }
+
+    void emptyEditor() override
+    {
+        m_form.Memo1().clear(EditorAdapter::Notify::No);
+        m_form.ImlecNerede();
+    }
+
+    void leaveUserKeyMode() override
+    {
+        if (m_form.isChecked(QStringLiteral("KeyPressSimulator1")))
+            m_form.runHandler(QStringLiteral("KeyPressSimulator1Click"));
+    }
+
+private:
+    TAppForm& m_form;
+    DocumentDialogs& m_dialogs;
+};
+
+void chooseEncoding(TAppForm& form, bool utf8)
+{
+    form.setChecked(QStringLiteral("ANSI1"), !utf8);
+    form.setChecked(QStringLiteral("UTF81"), utf8);
+}
+
+const HandlerRegistration handlers[] = {
+    {"FileNew1Execute", [](TAppForm& f) { WindowDocument d(f); newDocument(d); }},
+    {"FileOpen1Execute", [](TAppForm& f) { WindowDocument d(f); openDocument(d); }},
+    {"FileSave1Execute", [](TAppForm& f) { WindowDocument d(f); saveDocument(d); }},
+    {"FileSaveAsItemClick", [](TAppForm& f) { WindowDocument d(f); saveDocumentAs(d); }},
+    {"FileExit1Execute", [](TAppForm& f) { f.close(); }},
+    {"ANSI1Click", [](TAppForm& f) { chooseEncoding(f, false); }},
+    {"UTF81Click", [](TAppForm& f) { chooseEncoding(f, true); }},
+};
+
+const WindowSetup setup{[](TAppForm& form) {
+    form.setCloseQuery([&form] {
+        WindowDocument d(form);
+        return closeQuery(d);
+    });
+    // Temporary files beside the executable (the settings folder is that folder).
+    form.addCloseHook([&form] {
+        const QDir folder(form.settingsFolder());
+        deleteFileIfPresent(folder.filePath(QStringLiteral("temp002.txt")));
+        deleteFileIfPresent(folder.filePath(QStringLiteral("temp003.txt")));
+    });
+    form.setFilesDropped([&form](const QStringList& files) {
+        WindowDocument d(form);
+        openDroppedFiles(d, files);
+    });
+}};
+
+} // namespace
+} // namespace ql

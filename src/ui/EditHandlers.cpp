@@ -1,0 +1,87 @@
+// Undo, Cut, Copy, Paste, Delete and Select All. Each acts on the editor only while it has
+// the keyboard focus, and each menu item is enabled only while its command can act.
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Handlers.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+namespace ql {
+
+namespace {
+
+QPlainTextEdit* focusedEditor(TAppForm& form)
+{
+    QPlainTextEdit* w = form.Memo1().widget();
+    return form.focusWidget() == w ? w : nullptr;
+}
+
+bool clipboardHasText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+void enable(TAppForm& form, const char* item, bool on)
+{
+    if (QAction* a = form.menuAction(QString::fromLatin1(item)))
+        a->setEnabled(on);
+}
+
+void updateEditItems(TAppForm& form)
+{
+    EditorAdapter& memo = form.Memo1();
+    const QPlainTextEdit* w = memo.widget();
+    const bool writable = !w->isReadOnly();
+    const bool selection = w->textCursor().hasSelection();
+    enable(form, "Undo1", writable && memo.canUndo());
+    enable(form, "CutItem", writable && selection);
+    enable(form, "CopyItem", selection);
+    enable(form, "PasteItem", writable && clipboardHasText());
+    enable(form, "Delete1", writable && selection);
+    enable(form, "SelectAll1", !memo.isEmpty());
+}
+
+const HandlerRegistration handlers[] = {
+    {"EditUndo1Execute", [](TAppForm& f) {
+         if (focusedEditor(f) && f.Memo1().canUndo())
+             f.Memo1().undo();
+     }},
+    {"EditCut1Execute", [](TAppForm& f) {
+         if (QPlainTextEdit* w = focusedEditor(f))
+             w->cut();
+     }},
+    {"EditCopy1Execute", [](TAppForm& f) {
+         if (QPlainTextEdit* w = focusedEditor(f))
+             w->copy();
+     }},
+    {"EditPaste1Execute", [](TAppForm& f) {
+         if (QPlainTextEdit* w = focusedEditor(f))
+             w->paste();
+     }},
+    {"EditDelete1Execute", [](TAppForm& f) {
+         if (focusedEditor(f) && f.Memo1().selLength() > 0 && !f.Memo1().widget()->isReadOnly())
+             f.Memo1().replaceSelection(QString());
+     }},
+    {"EditSelectAll1Execute", [](TAppForm& f) {
+         if (focusedEditor(f))
+             f.Memo1().selectAll();
+     }},
+};
+
+const WindowSetup setup{[](TAppForm& form) {
+    QPlainTextEdit* w = form.Memo1().widget();
+    auto update = [&form] { updateEditItems(form); };
+    QObject::connect(w, &QPlainTextEdit::undoAvailable, &form, update);
+    QObject::connect(w, &QPlainTextEdit::selectionChanged, &form, update);
+    QObject::connect(w, &QPlainTextEdit::textChanged, &form, update);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
+    update();
+}};
+
+} // namespace
+} // namespace ql
