@@ -1,6 +1,7 @@
 // The File menu, the encoding choice, dropped files and the close query, through the real
 // window with scripted prompts, on real files.
 #include "core/DocumentFlow.h"
+#include "TestWindow.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ScriptedPrompts.h"
@@ -33,12 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("tr_TR"));
-        o.screenSize = QSize(1280, 1024);
-        form = std::make_unique<TAppForm>(o);
+        form = makeTestWindow(prompts, dir.path(), QStringLiteral("tr_TR"));
     }
 
     QString file(const char* name, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 // Find, Replace, the edit commands and printing, through the real window.
 #include "core/Find.h"
 #include "platform/TextPrinter.h"
+#include "TestWindow.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/FindReplaceDialogs.h"
@@ -28,12 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
-        form = std::make_unique<TAppForm>(o);
+        form = makeTestWindow(prompts, dir.path());
         memo().widget()->setFocus();
     }
 
