@@ -1,0 +1,110 @@
+// Opening and saving a large document through the File menu's code path, against a bare
+// QPlainTextEdit taking the same decoded text. One mode per process so that each peak
+// memory can be measured on its own (bench/document_open_save.sh).
+// Usage: QT_QPA_PLATFORM=offscreen document_open_save bare|open DOCUMENT
+//        QT_QPA_PLATFORM=offscreen document_open_save save-utf8|save-ansi DOCUMENT OUT
+#include "platform/DocumentFile.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void firstPaint(QWidget& window, QPlainTextEdit& edit)
+{
+    window.show();
+    QApplication::processEvents();
+    edit.viewport()->repaint();
+}
+
+std::unique_ptr<ql::TAppForm> makeWindow(ql::ScriptedPrompts& prompts, const QString& folder)
+{
+    ql::AppFormOptions o;
+    o.prompts = &prompts;
+    o.settingsFolder = folder;
+    o.locale = QLocale(QStringLiteral("tr_TR"));
+    o.screenSize = QSize(1280, 1024);
+    auto form = std::make_unique<ql::TAppForm>(o);
+    form->setWordWrap(true);
+    return form;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s bare|open|save-utf8|save-ansi DOCUMENT [OUT]\n", argv[0]);
+        return 2;
+    }
+    const char* mode = argv[1];
+    const QString doc = QString::fromLocal8Bit(argv[2]);
+    QElapsedTimer t;
+
+    if (std::strcmp(mode, "bare") == 0) {
+        const QString text = ql::readDocumentFile(doc, ql::CodePage::byNumber(1254));
+        QPlainTextEdit edit;
+        edit.resize(1024, 557);
+        t.start();
+        edit.setPlainText(text);
+        const qint64 set = t.elapsed();
+        firstPaint(edit, edit);
+        std::printf("bare widget: setPlainText %lld ms, with first paint %lld ms\n", set, t.elapsed());
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    ql::ScriptedPrompts prompts;
+    auto form = makeWindow(prompts, dir.path());
+    ql::EditorAdapter& memo = form->Memo1();
+    if (std::strcmp(mode, "open") == 0) {
+        form->show();
+        QApplication::processEvents();
+        prompts.fileNames = {doc};
+        t.start();
+        form->runHandler(QStringLiteral("FileOpen1Execute"));
+        const qint64 open = t.elapsed();
+        memo.widget()->viewport()->repaint();
+        std::printf("File > Open (read, decode, editor, word wrap on): %lld ms, with first paint %lld ms, %lld units%s\n",
+                    open, t.elapsed(), qint64(memo.length()),
+                    prompts.errors().isEmpty() ? "" : " (error!)");
+        return 0;
+    }
+
+    const bool utf8 = std::strcmp(mode, "save-utf8") == 0;
+    if (!utf8 && std::strcmp(mode, "save-ansi") != 0 || argc < 4) {
+        std::fprintf(stderr, "unknown mode\n");
+        return 2;
+    }
+    prompts.fileNames = {doc};
+    form->runHandler(QStringLiteral("FileOpen1Execute"));
+    if (utf8)
+        form->runHandler(QStringLiteral("UTF81Click"));
+    // Save As to OUT, answering Yes should some character not fit the code page.
+    prompts.fileNames = {QString::fromLocal8Bit(argv[3])};
+    prompts.answers = {ql::Prompts::Answer::Yes};
+    // Where the time goes: the editor's text, the code-page check, the encoding.
+    t.start();
+    const QString text = memo.text();
+    const qint64 textMs = t.restart();
+    const bool fits = form->ansiCodePage().canEncode(text);
+    const qint64 checkMs = t.restart();
+    const QByteArray bytes = ql::encodeText(text, utf8 ? ql::TextEncoding::Utf8Bom : ql::TextEncoding::Ansi,
+                                            form->ansiCodePage());
+    std::printf("  editor text %lld ms, code-page check %lld ms (%s), encoding %lld ms (%lld bytes)\n", textMs,
+                checkMs, fits ? "fits" : "does not fit", t.elapsed(), qint64(bytes.size()));
+    t.start();
+    form->runHandler(QStringLiteral("FileSaveAsItemClick"));
+    std::printf("Save As %s: %lld ms%s\n", utf8 ? "UTF-8" : "ANSI", t.elapsed(),
+                prompts.errors().isEmpty() ? "" : " (error!)");
+    return 0;
+}
