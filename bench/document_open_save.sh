@@ -3,14 +3,7 @@
 # against a bare QPlainTextEdit (open) and iconv (save), with the peak memory of each run.
 # Usage: bash bench/document_open_save.sh [LINES]   (default 1000000)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${QUILLORY_BUILD_DIR:-$root/build}"
-lines="${1:-1000000}"
-work="${BENCH_DIR:-/tmp/quillory-bench}"
-mkdir -p "$work"
-bash "$root/scripts/build.sh" >/dev/null
-doc="$work/doc-$lines.txt"
-[ -s "$doc" ] || "$build/bench/make_bench_doc" "$lines" 20261216 > "$doc"
+source "$(dirname "$0")/common.sh"
 bin="$build/bench/document_open_save"
 export QT_QPA_PLATFORM=offscreen
 echo "document: $doc ($(stat -c %s "$doc") bytes)"
