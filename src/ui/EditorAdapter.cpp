@@ -233,6 +233,8 @@ void EditorAdapter::replaceRange(QTextCursor& c, QStringView t)
     c.removeSelectedText();
     const QTextBlock start = c.block();
     const int startNumber = start.blockNumber();
+    const bool atBlockStart = c.positionInBlock() == 0;
+    const bool atBlockEnd = c.atBlockEnd();
     // New blocks inherit the format of the block they are split from: clear it first.
     setBreakKind(start, CrLf);
     int breakCount = 0;
@@ -252,6 +254,27 @@ void EditorAdapter::replaceRange(QTextCursor& c, QStringView t)
     const QTextBlock last = m_doc->findBlockByNumber(startNumber + breakCount);
     if (last != m_doc->lastBlock())
         setBreakKind(last, survivingKind);
+
+    // A lone CR and a lone LF that meet at an edge of the inserted text are one CR LF break
+    // in the text: make them one block break too, or rows and positions would count two.
+    // After the text: it ends with a lone CR and the rest of its block was empty up to a lone LF.
+    if (atBlockEnd && !odd.empty() && odd.back().first == breakCount - 1 && odd.back().second == LoneCr
+        && t.endsWith(u'\r') && last.length() == 1 && survivingKind == LoneLf && last != m_doc->lastBlock())
+        mergeWithNext(last.previous());
+    // Before the text: it starts with a lone LF right after a block that ends with a lone CR.
+    const QTextBlock before = m_doc->findBlockByNumber(startNumber).previous();
+    if (atBlockStart && t.startsWith(u'\n') && before.isValid() && breakKind(before) == LoneCr)
+        mergeWithNext(before);
+}
+
+void EditorAdapter::mergeWithNext(const QTextBlock& block)
+{
+    // block ends with a lone CR and the next one is empty and ends with a lone LF: drop the
+    // empty block, and block ends with CR LF.
+    QTextCursor j(block);
+    j.movePosition(QTextCursor::EndOfBlock);
+    j.deleteChar();
+    setBreakKind(m_doc->findBlock(j.position()), CrLf);
 }
 
 // ---- line view ----------------------------------------------------------------------------

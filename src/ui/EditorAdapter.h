@@ -106,6 +106,7 @@ private:
     // Replaces the cursor's selection by t inside the caller's edit block, keeping the kind of
     // every break: the breaks of t and the one that ended the selection's last block.
     void replaceRange(QTextCursor& cursor, QStringView t);
+    void mergeWithNext(const QTextBlock& block);
     QString rangeText(int from, int to) const;
     qsizetype unitsBefore(int docPos) const;
     int docPosition(qsizetype units) const;
