@@ -188,3 +188,22 @@ TEST(KeyPressSimulator, ArrowsMoveTheCaretAndTheNextKeyTypesThere)
     EXPECT_FALSE(m.form->isChecked(QStringLiteral("KeyPressSimulator1")));
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("abc\r\n"));
 }
+
+TEST(KeyPressSimulator, NewLeavesUserKeyModeFirstAndAsksToSaveTheDocumentPutBack)
+{
+    Main m;
+    m.form->Memo1().setText(QStringLiteral("hi"));
+    m.form->setModified(false);
+    m.trigger("KeyPressSimulator1");
+    m.prompts.answers.push_back(ScriptedPrompts::Answer::Cancel);
+    // Cancel keeps the document: what the save question protected is the document put back.
+    m.trigger("FileNewItem");
+    ASSERT_EQ(m.prompts.count(ScriptedPrompts::Kind::Question), 1);
+    EXPECT_EQ(m.prompts.calls.back().caption, QStringLiteral("Confirmation"));
+    EXPECT_FALSE(m.form->isChecked(QStringLiteral("KeyPressSimulator1")));
+    EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("hi\r\n"));
+    EXPECT_TRUE(m.form->modified());
+    // The keyboard types as usual again.
+    m.key(Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("qhi\r\n"));
+}
