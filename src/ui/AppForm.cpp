@@ -102,6 +102,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
             runGuarded([&] { consumed = consumed || hook(e); });
         return consumed;
     };
+    m_edit->onEdit = [this](QKeyEvent& e) { return m_memo->editKey(e); };
     m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
     m_edit->onClick = [this] { ImlecNerede(); };
     m_edit->onFilesDropped = [this](const QStringList& files) {

@@ -4,6 +4,10 @@
 #include "core/LineList.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -564,6 +568,54 @@ bool EditorAdapter::eventFilter(QObject* watched, QEvent* event)
         scheduleLayout(0);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool EditorAdapter::editKey(QKeyEvent& e)
+{
+    if (m_edit->isReadOnly())
+        return false;
+    const int key = e.key();
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+    // Qt's Shift+Enter inserts U+2028, which is no line break here: every Enter breaks the line.
+    if (enter && (e.modifiers() & Qt::ShiftModifier)) {
+        replaceSelection(QStringLiteral("\r\n"));
+        return true;
+    }
+    if (!m_mayHoldOddBreaks)
+        return false;
+    QTextCursor c = m_edit->textCursor();
+    const bool severalBlocks = c.hasSelection()
+        && m_doc->findBlock(c.selectionStart()) != m_doc->findBlock(c.selectionEnd());
+    if (enter) {
+        replaceSelection(QStringLiteral("\r\n"));
+        return true;
+    }
+    if (e.matches(QKeySequence::Paste)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data && data->hasText())
+            replaceSelection(data->text());
+        return true;
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && mods == Qt::NoModifier) {
+        if (!c.hasSelection()) {
+            const bool back = key == Qt::Key_Backspace;
+            if (back ? !c.atBlockStart() || c.atStart() : !c.atBlockEnd() || c.atEnd())
+                return false;
+            c.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                           QTextCursor::KeepAnchor);
+            m_edit->setTextCursor(c);
+        } else if (!severalBlocks) {
+            return false;
+        }
+        replaceSelection(QString());
+        return true;
+    }
+    if (severalBlocks && !e.text().isEmpty() && e.text().at(0).unicode() >= 0x20 && mods == Qt::NoModifier) {
+        replaceSelection(e.text());
+        return true;
+    }
+    return false;
 }
 
 bool EditorAdapter::canUndo() const { return m_doc->isUndoAvailable(); }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTextBlock>
 
+class QKeyEvent;
 class QPlainTextEdit;
 class QTextCursor;
 class QTextDocument;
@@ -90,6 +91,12 @@ public:
 
     bool canUndo() const;
     void undo();
+
+    // Typing that adds or removes a break (Enter, Backspace or Delete across a break, typing
+    // or pasting over a selection of several lines) done here rather than by the widget, so
+    // that every break keeps its kind and a typed break is CR LF. True when the key was
+    // handled. The owner of the widget calls this before the widget's own key handling.
+    bool editKey(QKeyEvent& e);
 
 signals:
     // The editor's change event: any change of the text, typed or programmatic.

@@ -27,6 +27,8 @@ void MemoEdit::keyPressEvent(QKeyEvent* e)
         return;
     if (!e->text().isEmpty() && onKeyPress && onKeyPress(*e))
         return;
+    if (onEdit && onEdit(*e))
+        return;
     QPlainTextEdit::keyPressEvent(e);
 }
 

@@ -281,3 +281,48 @@ TEST(AppForm, HooksSeeTheEditorsKeys)
     EXPECT_TRUE(asked);
     EXPECT_TRUE(w.form->isVisible());
 }
+
+TEST(AppForm, TypingKeepsTheKindOfEveryBreak)
+{
+    struct Case {
+        qsizetype start, length;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString typed;
+        QString after;
+    };
+    const QString before = QStringLiteral("ab\ncd\ref");
+    const Case cases[] = {
+        {1, 0, Qt::Key_Return, Qt::NoModifier, QString(), QStringLiteral("a\r\nb\ncd\ref")},
+        {1, 0, Qt::Key_Return, Qt::ShiftModifier, QString(), QStringLiteral("a\r\nb\ncd\ref")},
+        {3, 0, Qt::Key_Backspace, Qt::NoModifier, QString(), QStringLiteral("abcd\ref")},
+        {5, 0, Qt::Key_Delete, Qt::NoModifier, QString(), QStringLiteral("ab\ncdef")},
+        {1, 3, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"), QStringLiteral("aXd\ref")},
+        {4, 3, Qt::Key_Delete, Qt::NoModifier, QString(), QStringLiteral("ab\ncf")},
+        {1, 0, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"), QStringLiteral("aXb\ncd\ref")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        Window w;
+        w.form->show();
+        w.form->Memo1().setText(before);
+        w.form->Memo1().setSelection(c.start, c.length);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, c.typed);
+        QApplication::sendEvent(w.editor(), &press);
+        EXPECT_EQ(w.form->Memo1().text(), c.after);
+        EXPECT_TRUE(w.form->modified());
+        w.form->Memo1().undo();
+        EXPECT_EQ(w.form->Memo1().text(), before);
+    }
+}
+
+TEST(AppForm, ShiftEnterBreaksTheLine)
+{
+    Window w;
+    w.form->show();
+    w.type(QStringLiteral("ab"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(w.editor(), &press);
+    w.type(QStringLiteral("c"));
+    EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("ab\r\nc"));
+}
