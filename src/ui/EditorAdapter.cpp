@@ -137,10 +137,16 @@ EditorAdapter::~EditorAdapter() = default;
 
 QString EditorAdapter::rangeText(int from, int to) const
 {
-    QTextCursor c(m_doc);
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    const QString raw = c.selectedText();
+    QString raw;
+    if (from == 0 && to == m_doc->characterCount() - 1) {
+        // The whole document: the raw buffer is about twice as fast as a cursor selection.
+        raw = m_doc->toRawText();
+    } else {
+        QTextCursor c(m_doc);
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        raw = c.selectedText();
+    }
     const char16_t* p = reinterpret_cast<const char16_t*>(raw.constData());
     const qsizetype n = raw.size();
     qsizetype separators = 0;
