@@ -3,16 +3,12 @@
 # the same run, and prints the ratio of median times and the peak memory of our command.
 # Usage: bash bench/run.sh [LINES]   (default 1000000, about 60 MB)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${QUILLORY_BUILD_DIR:-$root/build}"
-lines="${1:-1000000}"
+source "$(dirname "$0")/common.sh"
 runs="${BENCH_RUNS:-5}"
-work="${BENCH_DIR:-/tmp/quillory-bench}"
-mkdir -p "$work"
-bash "$root/scripts/build.sh" >/dev/null
-
-doc="$work/doc-$lines.txt"
-[ -s "$doc" ] || "$build/bench/make_bench_doc" "$lines" 20261216 > "$doc"
+# The en_US pairs compare with sort under the same locale; Debian ships only C.UTF-8.
+if ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+  localedef -i en_US -c -f UTF-8 en_US.UTF-8 2>/dev/null || echo "note: en_US.UTF-8 not available" >&2
+fi
 qt="$build/quillory-text"
 export LC_ALL=C.UTF-8
 echo "document: $doc ($(stat -c %s "$doc") bytes, $lines lines), $runs runs each"

@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core
   xvfb xauth x11-apps
-  python3 mawk hyperfine time
+  python3 mawk hyperfine time locales
   poppler-utils
 )
 

@@ -5,7 +5,7 @@
 floor="$qt delete-truly-empty-lines < $doc > $work/out-t.txt 2>/dev/null"
 cat <<PAIRS
 sort-alphabetical|$qt sort-alphabetical < $doc > $work/out-q.txt|sort -f $doc > $work/out-t.txt
-sort-alpha-en_US|$qt --locale en_US sort-alphabetical < $doc > $work/out-q.txt|sort -f $doc > $work/out-t.txt
+sort-alpha-en_US|$qt --locale en_US sort-alphabetical < $doc > $work/out-q.txt|LC_ALL=en_US.UTF-8 sort -f $doc > $work/out-t.txt
 reverse-line-contents|$qt reverse-line-contents < $doc > $work/out-q.txt|rev $doc > $work/out-t.txt
 randomize-lines|$qt randomize-lines < $doc > $work/out-q.txt|shuf $doc > $work/out-t.txt
 reverse-lines-vs-floor|$qt reverse-lines < $doc > $work/out-q.txt|$floor
