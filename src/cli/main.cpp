@@ -1,6 +1,7 @@
 // quillory-text: runs one text command of the editor on standard input.
 #include "cli/CliCommand.h"
 #include "core/Error.h"
+#include "core/LineList.h"
 #include "core/Strings.h"
 
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
         writeAll(stdout, encodeText(out, inv.outputEncoding.value_or(encoding), inv.ansi));
         if (!result.message.isEmpty())
-            writeLine(stderr, result.message);
+            writeLine(stderr, splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
         return result.refused ? 1 : 0;
     } catch (const Error& e) {
         writeLine(stderr, e.text());

@@ -42,6 +42,22 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
+QString addLineText(QStringView document, QStringView line)
+{
+    QString out;
+    out.reserve(document.size() + line.size() + 2);
+    out.append(document);
+    const bool atLineStart = document.isEmpty() || document.back() == u'\r' || document.back() == u'\n';
+    if (atLineStart) {
+        out.append(line);
+        out.append(QLatin1String("\r\n"));
+    } else {
+        out.append(QLatin1String("\r\n"));
+        out.append(line);
+    }
+    return out;
+}
+
 QString normalizeLineBreaks(QString text)
 {
     const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QHashFunctions>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ void forEachLine(QStringView text, OnLine&& onLine)
     }
 }
 
+// Hashes views for sets of lines or words that point into a text.
+struct ViewHash {
+    size_t operator()(QStringView v) const noexcept { return qHash(v); }
+};
+
 // Views into text: the caller keeps text alive while the views are used.
 std::vector<QStringView> splitLineViews(QStringView text);
 QStringList splitLines(QStringView text);
@@ -56,6 +62,10 @@ QString joinLines(const Range& lines)
     }
     return out;
 }
+
+// The document with line appended as a new last line: after a final line break (or into an
+// empty document) line and CR LF, otherwise CR LF and line.
+QString addLineText(QStringView document, QStringView line);
 
 // Every line break (CR LF, lone CR, lone LF) made CR LF; nothing is added at the end.
 // A text that needs no change is returned as it is, without a copy.

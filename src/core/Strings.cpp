@@ -191,28 +191,64 @@ struct Pair {
     char16_t from;
     char16_t to;
 };
+// Applied in this order, then the ASCII mapping. No replacement is the find of a later step,
+// so the chain is a mapping of single characters and runs in one pass.
 constexpr Pair kTurkishUpper[] = {{u'ç', u'Ç'}, {u'ğ', u'Ğ'}, {u'ı', u'I'}, {u'i', u'İ'},
                                   {u'ö', u'Ö'}, {u'ü', u'Ü'}, {u'ş', u'Ş'}};
 constexpr Pair kTurkishLower[] = {{u'Ç', u'ç'}, {u'Ğ', u'ğ'}, {u'İ', u'i'}, {u'I', u'ı'},
                                   {u'Ö', u'ö'}, {u'Ü', u'ü'}, {u'Ş', u'ş'}};
 
 template <size_t N>
-QString replaceSteps(QString s, const Pair (&steps)[N], const PendingEvents& pendingEvents)
+constexpr char16_t lookup(const Pair (&steps)[N], char16_t c)
 {
     for (const Pair& p : steps)
-        s = ReplaceAll(s, QString(QChar(p.from)), QString(QChar(p.to)), pendingEvents);
-    return s;
+        if (p.from == c)
+            return p.to;
+    return c;
 }
+
+constexpr qsizetype kEventStride = 1 << 16;
 } // namespace
+
+QString mapCharacters(QStringView s, char16_t (*map)(char16_t), const PendingEvents& pendingEvents)
+{
+    QString r(s.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(r.data());
+    const char16_t* in = s.utf16();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+        out[i] = map(in[i]);
+        if (pendingEvents && (i + 1) % kEventStride == 0)
+            pendingEvents();
+    }
+    return r;
+}
+
+char16_t TurkishUpperChar(char16_t c)
+{
+    if (c == u'i')
+        return u'İ';
+    if (c < 0x80)
+        return upperAscii(c);
+    return lookup(kTurkishUpper, c);
+}
+
+char16_t TurkishLowerChar(char16_t c)
+{
+    if (c == u'I')
+        return u'ı';
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+    return lookup(kTurkishLower, c);
+}
 
 QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents)
 {
-    return UpperCase(replaceSteps(s, kTurkishUpper, pendingEvents));
+    return mapCharacters(s, TurkishUpperChar, pendingEvents);
 }
 
 QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents)
 {
-    return LowerCase(replaceSteps(s, kTurkishLower, pendingEvents));
+    return mapCharacters(s, TurkishLowerChar, pendingEvents);
 }
 
 bool isTurkishLetter(QChar c)
@@ -226,28 +262,35 @@ bool isTurkishLetter(QChar c)
     }
 }
 
-QString CapitalizeWords(const QString& s)
+namespace {
+// Every run of word letters starts with upper case and goes on in lower case; the test at
+// i looks at the character before it after that one was mapped, which is a word letter
+// whenever it was one before.
+template <class IsLetter>
+QString capitalize(QString t, qsizetype originalSize, IsLetter&& isLetter, char16_t (*lower)(char16_t))
 {
-    QString t = UpperCase(s);
-    if (s.size() < 2)
+    if (originalSize < 2)
         return t;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        if (isAsciiLetter(t[i - 1]))
-            t[i] = LowerCase(QStringView(&t[i], 1))[0];
+    char16_t* p = reinterpret_cast<char16_t*>(t.data());
+    for (qsizetype i = 1, n = t.size(); i < n; ++i) {
+        if (isLetter(QChar(p[i - 1])))
+            p[i] = lower(p[i]);
     }
     return t;
+}
+inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
+} // namespace
+
+QString CapitalizeWords(const QString& s)
+{
+    return capitalize(UpperCase(s), s.size(), isAsciiLetter, lowerAscii);
 }
 
 QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents)
 {
-    QString t = TurkishUpperCase(s, pendingEvents);
-    if (s.size() < 2)
-        return t;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        if (isAsciiLetter(t[i - 1]) || isTurkishLetter(t[i - 1]))
-            t[i] = TurkishLowerCase(QString(t[i]))[0];
-    }
-    return t;
+    return capitalize(TurkishUpperCase(s, pendingEvents), s.size(),
+                      [](QChar c) { return isAsciiLetter(c) || isTurkishLetter(c); },
+                      TurkishLowerChar);
 }
 
 } // namespace ql

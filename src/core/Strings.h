@@ -44,6 +44,13 @@ QString invalidIntegerMessage(const QString& s);
 QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
                    const PendingEvents& pendingEvents = {});
 
+// A text mapped one character at a time; pendingEvents runs every so many characters.
+QString mapCharacters(QStringView s, char16_t (*map)(char16_t), const PendingEvents& pendingEvents = {});
+
+// The Turkish alphabet's case of one character: seven Turkish letters change (i and dotted
+// I, dotless i and I pair up), then a-z / A-Z.
+char16_t TurkishUpperChar(char16_t c);
+char16_t TurkishLowerChar(char16_t c);
 QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents = {});
 QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents = {});
 QString CapitalizeWords(const QString& s);

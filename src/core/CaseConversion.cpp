@@ -1,0 +1,86 @@
+#include "core/CaseConversion.h"
+
+#include <algorithm>
+
+namespace ql {
+
+Alphabet alphabetFromSetting(const QString& value)
+{
+    return LowerCase(value) == QLatin1String("turkish") ? Alphabet::Turkish : Alphabet::English;
+}
+
+QString alphabetSettingValue(Alphabet alphabet)
+{
+    return alphabet == Alphabet::Turkish ? QStringLiteral("Turkish") : QStringLiteral("English");
+}
+
+QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents)
+{
+    const bool turkish = alphabet == Alphabet::Turkish;
+    switch (style) {
+    case CaseStyle::Upper:
+        return turkish ? TurkishUpperCase(s, pendingEvents) : UpperCase(s);
+    case CaseStyle::Lower:
+        return turkish ? TurkishLowerCase(s, pendingEvents) : LowerCase(s);
+    case CaseStyle::FirstLetters:
+        return turkish ? TurkishCapitalizeWords(s, pendingEvents) : CapitalizeWords(s);
+    }
+    return s;
+}
+
+CommandResult ChangeCaseOfDocument(const QString& document, CaseStyle style, Alphabet alphabet,
+                                   const PendingEvents& pendingEvents)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    return CommandResult::replaced(ChangeCase(document, style, alphabet, pendingEvents));
+}
+
+CommandResult ChangeCaseOfSelection(const QString& document, qsizetype selStart, qsizetype selLength,
+                                    CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents)
+{
+    const qsizetype start = std::clamp<qsizetype>(selStart, 0, document.size());
+    const qsizetype length = std::clamp<qsizetype>(selLength, 0, document.size() - start);
+    if (length == 0)
+        return CommandResult::unchanged();
+    const QStringView doc(document);
+    const QString converted = ChangeCase(doc.mid(start, length).toString(), style, alphabet, pendingEvents);
+    QString out;
+    out.reserve(document.size() - length + converted.size());
+    out.append(doc.left(start));
+    out.append(converted);
+    out.append(doc.mid(start + length));
+    return CommandResult::replaced(out);
+}
+
+namespace {
+// In this order; no replacement is the find of a later step, so one pass over the
+// characters gives the result of the twelve replace-alls.
+constexpr char16_t kTurkishToLatin[][2] = {
+    {u'ı', u'i'}, {u'ğ', u'g'}, {u'ü', u'u'}, {u'ş', u's'}, {u'ö', u'o'}, {u'ç', u'c'},
+    {u'Ğ', u'G'}, {u'Ü', u'U'}, {u'Ş', u'S'}, {u'İ', u'I'}, {u'Ö', u'O'}, {u'Ç', u'C'}};
+
+char16_t latinOf(char16_t c)
+{
+    if (c < 0xC7)
+        return c;
+    for (const auto& step : kTurkishToLatin)
+        if (step[0] == c)
+            return step[1];
+    return c;
+}
+} // namespace
+
+QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents)
+{
+    return mapCharacters(s, latinOf, pendingEvents);
+}
+
+CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const PendingEvents& pendingEvents)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    return CommandResult::replaced(TurkishToLatin(document, pendingEvents));
+}
+
+} // namespace ql

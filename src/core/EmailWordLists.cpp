@@ -1,0 +1,135 @@
+#include "core/EmailWordLists.h"
+#include "core/LineList.h"
+#include "core/Strings.h"
+
+#include <deque>
+#include <unordered_set>
+
+namespace ql {
+
+bool isAddressChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiLetter(c) || (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_';
+}
+
+bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiLetter(c) || (u >= '0' && u <= '9') || (u >= 0xC0 && u <= 0xFF);
+}
+
+QStringList FindEmails(QStringView document)
+{
+    // Each entry is cut out of the text before the next "@" is looked for; what stands
+    // before a cut is never an address character, so the run before the next "@" stops
+    // where the previous entry ended. One forward scan gives the same entries.
+    QStringList found;
+    const qsizetype n = document.size();
+    qsizetype from = 0;
+    for (qsizetype at = document.indexOf(u'@', from); at >= 0; at = document.indexOf(u'@', from)) {
+        qsizetype start = at;
+        while (start > from && isAddressChar(document[start - 1]))
+            --start;
+        qsizetype end = at + 1;
+        while (end < n && isAddressChar(document[end]))
+            ++end;
+        found.append(LowerCase(document.mid(start, end - start)));
+        from = end;
+    }
+    return found;
+}
+
+QString noEmailMessage() { return QStringLiteral("No e-mail is found in the text!"); }
+
+CommandResult GenerateEmailList(QStringView document, const QCollator& collator)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    const QStringList found = FindEmails(document);
+    // Later copies go, the first one stays.
+    std::unordered_set<QStringView, ViewHash> seen;
+    seen.reserve(size_t(found.size()));
+    TStringList list;
+    for (const QString& e : found)
+        if (seen.insert(e).second)
+            list.Add(e);
+    if (list.Count() == 0)
+        return CommandResult::refusal(noEmailMessage());
+    list.Sort(collator);
+    return CommandResult::replaced(list.Text());
+}
+
+QStringView EmailExtension(QStringView s)
+{
+    const qsizetype dot = s.indexOf(u'.');
+    return dot < 0 ? QStringView() : s.mid(dot + 1);
+}
+
+QString CheckEmail(QStringView s)
+{
+    const auto reason = [](const char* text) { return QLatin1Char('\r') + QLatin1String(text); };
+    if (!s.contains(u'.'))
+        return reason("E-mail does not include dot.");
+    if (s.front() == u'.')
+        return reason("E-mail starts with dot.");
+    if (s.front() == u'-')
+        return reason("E-mail starts with hyphen.");
+    if (EmailExtension(s).isEmpty())
+        return reason("E-mail has no extension.");
+    return {};
+}
+
+CommandResult FindErroneousEmails(const std::vector<QStringView>& rows)
+{
+    const qsizetype count = std::max<qsizetype>(qsizetype(rows.size()), 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView row = i < qsizetype(rows.size()) ? rows[size_t(i)] : QStringView();
+        const QString reason = CheckEmail(row);
+        if (!reason.isEmpty())
+            return CommandResult::refusal(QStringLiteral("E-mail: ") + row.toString() + QLatin1Char('\r') + reason);
+    }
+    return CommandResult::unchanged();
+}
+
+QString WordListLine(const std::vector<QStringView>& rows, const QCollator& collator)
+{
+    // The distinct lower-cased words in the order first seen; the hash finds the same
+    // entries as looking each word up from the start of the list.
+    std::deque<QString> words;
+    std::unordered_set<QStringView, ViewHash> seen;
+    for (QStringView original : rows) {
+        // Lower-casing keeps every character's kind, so the words of the lower-cased row
+        // are the lower-cased words.
+        const QString row = LowerCase(original);
+        const char16_t* p = reinterpret_cast<const char16_t*>(row.utf16());
+        const qsizetype n = row.size();
+        qsizetype i = 0;
+        while (i < n) {
+            if (!isWordChar(p[i])) {
+                ++i;
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            const QStringView word = QStringView(row).mid(start, i - start);
+            if (seen.find(word) == seen.end()) {
+                words.push_back(word.toString());
+                seen.insert(words.back());
+            }
+        }
+    }
+    TStringList list;
+    for (QString& w : words)
+        list.Add(std::move(w));
+    list.Sort(collator);
+    return TrimView(list.Text()).toString();
+}
+
+CommandResult GenerateWordList(const std::vector<QStringView>& rows, const QCollator& collator)
+{
+    return CommandResult::replaced(addLineText(QStringView(), WordListLine(rows, collator)));
+}
+
+} // namespace ql

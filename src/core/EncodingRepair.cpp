@@ -1,0 +1,107 @@
+#include "core/EncodingRepair.h"
+
+namespace ql {
+
+namespace {
+struct Repair {
+    char16_t find[2]; // the second character 0: a find of one character
+    char16_t replacement;
+};
+// The two UTF-8 bytes of a Turkish letter seen as Windows-1252 or ISO-8859-1 characters,
+// or with the second byte lost as "?". "Ä?" goes first so that it becomes one letter.
+constexpr Repair kRepairs[] = {
+    {{0x00C4, 0x003F}, 0x011F}, {{0x00C4, 0x00B1}, 0x0131}, {{0x00C3, 0x00B6}, 0x00F6},
+    {{0x00C3, 0x00A7}, 0x00E7}, {{0x00C4, 0x0178}, 0x011F}, {{0x00C5, 0x0178}, 0x015F},
+    {{0x00C3, 0x00BC}, 0x00FC}, {{0x00C3, 0x2013}, 0x00D6}, {{0x00C5, 0x009E}, 0x015E},
+    {{0x00C4, 0x00B0}, 0x0130}, {{0x00C3, 0x2021}, 0x00C7}, {{0x00C3, 0x0153}, 0x00DC},
+    {{0x00C4, 0x009E}, 0x011E}, {{0x003F, 0}, 0x011F},
+};
+} // namespace
+
+QString RepairErroneousUtf8(const QString& s, const PendingEvents& pendingEvents)
+{
+    QString text = s;
+    for (const Repair& r : kRepairs) {
+        const QString find = QString::fromUtf16(r.find, r.find[1] ? 2 : 1);
+        text = ReplaceAll(text, find, QString(QChar(r.replacement)), pendingEvents);
+    }
+    return text;
+}
+
+CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingEvents& pendingEvents)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    return CommandResult::replaced(RepairErroneousUtf8(document, pendingEvents));
+}
+
+namespace {
+inline bool keptByHttpEncode(char16_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '*' || c == '-' || c == '.'
+        || c == '@' || c == '_';
+}
+
+constexpr char16_t kHex[] = u"0123456789ABCDEF";
+
+inline char16_t* putEscaped(char16_t* o, unsigned byte)
+{
+    *o++ = u'%';
+    *o++ = kHex[byte >> 4];
+    *o++ = kHex[byte & 0xF];
+    return o;
+}
+} // namespace
+
+QString HTTPEncode(QStringView s)
+{
+    const char16_t* in = s.utf16();
+    const qsizetype n = s.size();
+    // Exact for every character up to U+00FF; above it, room for three escaped UTF-8 bytes.
+    qsizetype bound = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        bound += (keptByHttpEncode(in[i]) || in[i] == u' ') ? 1 : (in[i] < 0x100 ? 3 : 9);
+    QString out(bound, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (keptByHttpEncode(c)) {
+            *o++ = c;
+        } else if (c == u' ') {
+            *o++ = u'+';
+        } else if (c < 0x100) {
+            o = putEscaped(o, c);
+        } else {
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
+                cp = QChar::surrogateToUcs4(c, in[++i]);
+            else if (QChar::isSurrogate(c))
+                cp = 0xFFFD;
+            if (cp < 0x800) {
+                o = putEscaped(o, 0xC0 | (cp >> 6));
+            } else if (cp < 0x10000) {
+                o = putEscaped(o, 0xE0 | (cp >> 12));
+                o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
+            } else {
+                o = putEscaped(o, 0xF0 | (cp >> 18));
+                o = putEscaped(o, 0x80 | ((cp >> 12) & 0x3F));
+                o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
+            }
+            o = putEscaped(o, 0x80 | (cp & 0x3F));
+        }
+    }
+    out.truncate(o - begin);
+    if (out.size() < bound / 2)
+        out.squeeze(); // leave no large unused capacity behind
+    return out;
+}
+
+CommandResult HTTPEncodeDocument(QStringView document)
+{
+    if (document.isEmpty())
+        return CommandResult::unchanged();
+    return CommandResult::replaced(HTTPEncode(document));
+}
+
+} // namespace ql

@@ -1,0 +1,20 @@
+#pragma once
+// Turkish text whose UTF-8 bytes were read as single-byte characters, repaired; and the
+// percent-encoding of a text for a web address or form.
+#include "core/CommandResult.h"
+#include "core/Strings.h"
+
+namespace ql {
+
+// Fourteen replace-alls in a fixed order; the last turns every remaining "?" into "ğ".
+QString RepairErroneousUtf8(const QString& s, const PendingEvents& pendingEvents = {});
+CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingEvents& pendingEvents = {});
+
+// Letters and * - . @ _ stay, a space becomes "+", any other character up to U+00FF becomes
+// "%" and its code in two upper-case hexadecimal digits. A character above U+00FF becomes the
+// escaped bytes of its UTF-8 form (a surrogate pair as one code point; a lone surrogate as
+// U+FFFD), so that the result is always a valid URL component.
+QString HTTPEncode(QStringView s);
+CommandResult HTTPEncodeDocument(QStringView document);
+
+} // namespace ql
