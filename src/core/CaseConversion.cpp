@@ -62,7 +62,7 @@ constexpr char16_t kTurkishToLatin[][2] = {
 
 char16_t latinOf(char16_t c)
 {
-    if (c < 0xC7)
+    if (c < 0xC7) // below every Turkish letter
         return c;
     for (const auto& step : kTurkishToLatin)
         if (step[0] == c)
@@ -73,7 +73,7 @@ char16_t latinOf(char16_t c)
 
 QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents)
 {
-    return mapCharacters(s, latinOf, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return latinOf(c); }, pendingEvents);
 }
 
 CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const PendingEvents& pendingEvents)

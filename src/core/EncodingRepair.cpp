@@ -36,11 +36,22 @@ CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingE
 }
 
 namespace {
-inline bool keptByHttpEncode(char16_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '*' || c == '-' || c == '.'
-        || c == '@' || c == '_';
-}
+// For every character up to U+00FF: what it becomes when it is one character ("+" for the
+// space, itself when kept), or 0 when it is escaped.
+struct HttpTable {
+    char16_t single[256] = {};
+    constexpr HttpTable()
+    {
+        for (char16_t c = 'A'; c <= 'Z'; ++c)
+            single[c] = c;
+        for (char16_t c = 'a'; c <= 'z'; ++c)
+            single[c] = c;
+        for (char16_t c : {u'*', u'-', u'.', u'@', u'_'})
+            single[c] = c;
+        single[u' '] = u'+';
+    }
+};
+constexpr HttpTable kHttp;
 
 constexpr char16_t kHex[] = u"0123456789ABCDEF";
 
@@ -57,39 +68,40 @@ QString HTTPEncode(QStringView s)
 {
     const char16_t* in = s.utf16();
     const qsizetype n = s.size();
-    // Exact for every character up to U+00FF; above it, room for three escaped UTF-8 bytes.
+    // Exact for every character up to U+00FF; above it, room for the escaped UTF-8 bytes.
     qsizetype bound = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        bound += (keptByHttpEncode(in[i]) || in[i] == u' ') ? 1 : (in[i] < 0x100 ? 3 : 9);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        bound += c < 0x100 ? (kHttp.single[c] ? 1 : 3) : 9;
+    }
     QString out(bound, Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* o = begin;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        if (keptByHttpEncode(c)) {
-            *o++ = c;
-        } else if (c == u' ') {
-            *o++ = u'+';
-        } else if (c < 0x100) {
-            o = putEscaped(o, c);
-        } else {
-            char32_t cp = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
-                cp = QChar::surrogateToUcs4(c, in[++i]);
-            else if (QChar::isSurrogate(c))
-                cp = 0xFFFD;
-            if (cp < 0x800) {
-                o = putEscaped(o, 0xC0 | (cp >> 6));
-            } else if (cp < 0x10000) {
-                o = putEscaped(o, 0xE0 | (cp >> 12));
-                o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
-            } else {
-                o = putEscaped(o, 0xF0 | (cp >> 18));
-                o = putEscaped(o, 0x80 | ((cp >> 12) & 0x3F));
-                o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
-            }
-            o = putEscaped(o, 0x80 | (cp & 0x3F));
+        if (c < 0x100) {
+            if (const char16_t kept = kHttp.single[c])
+                *o++ = kept;
+            else
+                o = putEscaped(o, c);
+            continue;
         }
+        char32_t cp = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
+            cp = QChar::surrogateToUcs4(c, in[++i]);
+        else if (QChar::isSurrogate(c))
+            cp = 0xFFFD;
+        if (cp < 0x800) {
+            o = putEscaped(o, 0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            o = putEscaped(o, 0xE0 | (cp >> 12));
+            o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            o = putEscaped(o, 0xF0 | (cp >> 18));
+            o = putEscaped(o, 0x80 | ((cp >> 12) & 0x3F));
+            o = putEscaped(o, 0x80 | ((cp >> 6) & 0x3F));
+        }
+        o = putEscaped(o, 0x80 | (cp & 0x3F));
     }
     out.truncate(o - begin);
     if (out.size() < bound / 2)

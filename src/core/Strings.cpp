@@ -52,23 +52,12 @@ QString TrimLeft(const QString& s) { return TrimLeftView(s).toString(); }
 QString TrimRight(const QString& s) { return TrimRightView(s).toString(); }
 
 namespace {
-template <char16_t From, char16_t To>
-QString mapAsciiRange(QStringView s)
-{
-    QString r(s.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(r.data());
-    const char16_t* in = s.utf16();
-    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
-        const char16_t c = in[i];
-        out[i] = (c >= From && c <= From + 25) ? char16_t(c - From + To) : c;
-    }
-    return r;
-}
 inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; }
+inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 } // namespace
 
-QString UpperCase(QStringView s) { return mapAsciiRange<u'a', u'A'>(s); }
-QString LowerCase(QStringView s) { return mapAsciiRange<u'A', u'a'>(s); }
+QString UpperCase(QStringView s) { return mapCharacters(s, [](char16_t c) { return upperAscii(c); }); }
+QString LowerCase(QStringView s) { return mapCharacters(s, [](char16_t c) { return lowerAscii(c); }); }
 
 int CompareText(QStringView a, QStringView b)
 {
@@ -206,22 +195,7 @@ constexpr char16_t lookup(const Pair (&steps)[N], char16_t c)
             return p.to;
     return c;
 }
-
-constexpr qsizetype kEventStride = 1 << 16;
 } // namespace
-
-QString mapCharacters(QStringView s, char16_t (*map)(char16_t), const PendingEvents& pendingEvents)
-{
-    QString r(s.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(r.data());
-    const char16_t* in = s.utf16();
-    for (qsizetype i = 0, n = s.size(); i < n; ++i) {
-        out[i] = map(in[i]);
-        if (pendingEvents && (i + 1) % kEventStride == 0)
-            pendingEvents();
-    }
-    return r;
-}
 
 char16_t TurkishUpperChar(char16_t c)
 {
@@ -237,18 +211,18 @@ char16_t TurkishLowerChar(char16_t c)
     if (c == u'I')
         return u'ı';
     if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+        return lowerAscii(c);
     return lookup(kTurkishLower, c);
 }
 
 QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents)
 {
-    return mapCharacters(s, TurkishUpperChar, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return TurkishUpperChar(c); }, pendingEvents);
 }
 
 QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents)
 {
-    return mapCharacters(s, TurkishLowerChar, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return TurkishLowerChar(c); }, pendingEvents);
 }
 
 bool isTurkishLetter(QChar c)
@@ -278,7 +252,6 @@ QString capitalize(QString t, qsizetype originalSize, IsLetter&& isLetter, char1
     }
     return t;
 }
-inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 } // namespace
 
 QString CapitalizeWords(const QString& s)

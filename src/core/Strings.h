@@ -4,6 +4,7 @@
 // only a-z / A-Z. A character is one UTF-16 code unit; positions are 1-based.
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <functional>
 
 class QCollator;
@@ -45,7 +46,22 @@ QString ReplaceAll(const QString& s, const QString& find, const QString& replace
                    const PendingEvents& pendingEvents = {});
 
 // A text mapped one character at a time; pendingEvents runs every so many characters.
-QString mapCharacters(QStringView s, char16_t (*map)(char16_t), const PendingEvents& pendingEvents = {});
+template <class Map>
+QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEvents = {})
+{
+    constexpr qsizetype stride = qsizetype(1) << 16;
+    QString r(s.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(r.data());
+    const char16_t* in = s.utf16();
+    for (qsizetype from = 0, n = s.size(); from < n; from += stride) {
+        const qsizetype to = std::min(n, from + stride);
+        for (qsizetype i = from; i < to; ++i)
+            out[i] = map(in[i]);
+        if (pendingEvents && to < n)
+            pendingEvents();
+    }
+    return r;
+}
 
 // The Turkish alphabet's case of one character: seven Turkish letters change (i and dotted
 // I, dotless i and I pair up), then a-z / A-Z.
