@@ -4,11 +4,6 @@
 
 namespace ql {
 
-Alphabet alphabetFromSetting(const QString& value)
-{
-    return LowerCase(value) == QLatin1String("turkish") ? Alphabet::Turkish : Alphabet::English;
-}
-
 QString alphabetSettingValue(Alphabet alphabet)
 {
     return alphabet == Alphabet::Turkish ? QStringLiteral("Turkish") : QStringLiteral("English");

@@ -9,8 +9,7 @@ namespace ql {
 enum class Alphabet { English, Turkish };
 enum class CaseStyle { Upper, Lower, FirstLetters };
 
-// The value of the Alphabet setting: "Turkish" in any case chooses Turkish, anything else English.
-Alphabet alphabetFromSetting(const QString& value);
+// The value stored for the Alphabet setting when the choice changes.
 QString alphabetSettingValue(Alphabet alphabet);
 
 // UpperCase / LowerCase / CapitalizeWords or their Turkish forms.

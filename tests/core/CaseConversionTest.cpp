@@ -157,15 +157,4 @@ TEST(TurkishCase, GivesTheEventsAChanceDuringLongTexts)
     EXPECT_GE(calls, 4);
 }
 
-TEST(AlphabetSetting, ReadsTurkishInAnyCaseAndWritesTheCaption)
-{
-    EXPECT_EQ(alphabetFromSetting(QStringLiteral("Turkish")), Alphabet::Turkish);
-    EXPECT_EQ(alphabetFromSetting(QStringLiteral("TURKISH")), Alphabet::Turkish);
-    EXPECT_EQ(alphabetFromSetting(QStringLiteral("English")), Alphabet::English);
-    EXPECT_EQ(alphabetFromSetting(QStringLiteral("")), Alphabet::English);
-    EXPECT_EQ(alphabetFromSetting(QStringLiteral(" turkish")), Alphabet::English);
-    EXPECT_EQ(alphabetSettingValue(Alphabet::Turkish), QStringLiteral("Turkish"));
-    EXPECT_EQ(alphabetSettingValue(Alphabet::English), QStringLiteral("English"));
-}
-
 } // namespace
