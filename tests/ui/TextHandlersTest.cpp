@@ -31,6 +31,8 @@ struct Window {
         o.screenSize = QSize(1280, 1024);
         form = std::make_unique<TAppForm>(o);
         form->extension<ql::DateClock>().now = [] { return kMoment; };
+        // Rows are lines unless a test wants display rows.
+        form->setWordWrap(false);
     }
     ql::EditorAdapter& memo() { return form->Memo1(); }
     void trigger(const char* item)
@@ -190,7 +192,7 @@ TEST(TextHandlers, WithWordWrapTheWordListReadsDisplayRows)
     w.form->show();
     const QString word(400, QLatin1Char('x'));
     w.memo().setText(word);
-    w.trigger("Wordwrap1");
+    w.form->setWordWrap(true);
     ASSERT_GT(w.memo().rowCount(), 1);
     w.trigger("GenerateWordList1");
     // The one long word comes back cut where its display rows end.
