@@ -94,7 +94,7 @@ TEST(TextHandlers, TheAlphabetIsStoredOnlyWhenItChanges)
     Window w;
     EXPECT_TRUE(w.form->isChecked(QStringLiteral("English1")));
     w.trigger("English1"); // already ticked: nothing is written
-    EXPECT_FALSE(QFile::exists(w.dir.filePath(QStringLiteral("settings.ini"))));
+    EXPECT_EQ(w.storedAlphabet(), QString());
 
     w.trigger("Turkish1");
     EXPECT_TRUE(w.form->isChecked(QStringLiteral("Turkish1")));
