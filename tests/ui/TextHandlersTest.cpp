@@ -1,50 +1,29 @@
+#include "MainWindowFixture.h"
 #include "platform/IniFile.h"
 #include "support/QtPrinters.h"
-#include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 #include "ui/TextHandlers.h"
 
-#include <QAction>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-using ql::ScriptedPrompts;
-using ql::TAppForm;
 
 namespace {
 
 const QDateTime kMoment(QDate(2012, 12, 4), QTime(14, 5, 9));
 
-struct Window {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TAppForm> form;
-
+struct Window : MainWindowFixture {
     explicit Window(const char* locale = "en_US")
     {
-        ql::AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QString::fromLatin1(locale));
-        o.screenSize = QSize(1280, 1024);
-        form = std::make_unique<TAppForm>(o);
+        if (QLatin1String(locale) != QLatin1String("en_US"))
+            form = makeTestWindow(prompts, dir.path(), QString::fromLatin1(locale));
         form->extension<ql::DateClock>().now = [] { return kMoment; };
         // Rows are lines unless a test wants display rows.
         form->setWordWrap(false);
     }
     ql::EditorAdapter& memo() { return form->Memo1(); }
-    void trigger(const char* item)
-    {
-        QAction* a = form->menuAction(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        ASSERT_TRUE(a->isEnabled()) << item;
-        a->trigger();
-    }
     QString storedAlphabet() const
     {
-        return ql::IniFile(dir.filePath(QStringLiteral("settings.ini")), form->ansiCodePage())
+        return ql::IniFile(path("settings.ini"), form->ansiCodePage())
             .ReadString(QStringLiteral("Options"), QStringLiteral("Alphabet"));
     }
 };
@@ -103,7 +82,7 @@ TEST(TextHandlers, TheAlphabetIsStoredOnlyWhenItChanges)
 
     // A second choice of the same alphabet writes nothing: a value changed behind the
     // window's back stays.
-    ql::IniFile(w.dir.filePath(QStringLiteral("settings.ini")), w.form->ansiCodePage())
+    ql::IniFile(w.path("settings.ini"), w.form->ansiCodePage())
         .WriteString(QStringLiteral("Options"), QStringLiteral("Alphabet"), QStringLiteral("marker"));
     w.trigger("Turkish1");
     EXPECT_TRUE(w.form->isChecked(QStringLiteral("Turkish1")));
