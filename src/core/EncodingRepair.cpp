@@ -68,12 +68,12 @@ QString HTTPEncode(QStringView s)
 {
     const char16_t* in = s.utf16();
     const qsizetype n = s.size();
-    // Exact for every character up to U+00FF; above it, room for the escaped UTF-8 bytes.
-    qsizetype bound = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        bound += c < 0x100 ? (kHttp.single[c] ? 1 : 3) : 9;
-    }
+    // Room for the longest form of every character; the pages of the buffer that are never
+    // written are never touched, so the room costs address space, not memory.
+    bool wide = false;
+    for (qsizetype i = 0; i < n; ++i)
+        wide |= in[i] >= 0x100;
+    const qsizetype bound = n * (wide ? 9 : 3);
     QString out(bound, Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* o = begin;
@@ -104,8 +104,6 @@ QString HTTPEncode(QStringView s)
         o = putEscaped(o, 0x80 | (cp & 0x3F));
     }
     out.truncate(o - begin);
-    if (out.size() < bound / 2)
-        out.squeeze(); // leave no large unused capacity behind
     return out;
 }
 
