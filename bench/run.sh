@@ -29,7 +29,7 @@ fi
 printf '%-22s %10s %10s %8s %12s\n' command ours_s tool_s ratio peak_MB
 for p in "${pairs[@]}"; do
   IFS='|' read -r name ours tool <<<"$p"
-  json="$work/$name.json"
+  json="$work/${name//[^A-Za-z0-9_-]/_}.json"
   hyperfine --style none --warmup 1 --runs "$runs" --export-json "$json" \
     -n ours "$ours" -n tool "$tool" >/dev/null
   peak=$( { /usr/bin/time -f '%M' bash -c "$ours" ; } 2>&1 >/dev/null | tail -1 )
