@@ -175,7 +175,14 @@ QString EditorAdapter::rangeText(int from, int to) const
     return out;
 }
 
-QString EditorAdapter::text() const { return rangeText(0, m_doc->characterCount() - 1); }
+QString EditorAdapter::text() const
+{
+    if (!m_textCacheValid) {
+        m_textCache = rangeText(0, m_doc->characterCount() - 1);
+        m_textCacheValid = true;
+    }
+    return m_textCache;
+}
 
 qsizetype EditorAdapter::singleUnitBreaksBefore(int blockNumber) const
 {
@@ -214,6 +221,7 @@ void EditorAdapter::replaceIfDifferent(const QString& t)
     if (t.size() == length() && t == text())
         return;
     replaceAll(t);
+    primeTextCache(t);
 }
 
 void EditorAdapter::loadText(const QString& t)
@@ -221,6 +229,14 @@ void EditorAdapter::loadText(const QString& t)
     checkCapacity(t);
     replaceAll(t);
     m_doc->clearUndoRedoStacks();
+    primeTextCache(t);
+}
+
+void EditorAdapter::primeTextCache(const QString& t)
+{
+    // What a whole-text assignment put in is what a read gives back, unit for unit.
+    m_textCache = t;
+    m_textCacheValid = true;
 }
 
 void EditorAdapter::replaceAll(const QString& t)
@@ -552,6 +568,8 @@ void EditorAdapter::layoutSlice()
 void EditorAdapter::onContentsChange(int from, int removed, int added)
 {
     Q_UNUSED(removed);
+    m_textCacheValid = false;
+    m_textCache = QString();
     const int blocks = m_doc->blockCount();
     const bool blocksChanged = std::exchange(m_blockCount, blocks) != blocks;
     if (!wordWrap())

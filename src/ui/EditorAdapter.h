@@ -110,6 +110,7 @@ protected:
 private:
     void replaceIfDifferent(const QString& t);
     void replaceAll(const QString& t);
+    void primeTextCache(const QString& t);
     // Replaces the cursor's selection by t inside the caller's edit block, keeping the kind of
     // every break: the breaks of t and the one that ended the selection's last block.
     void replaceRange(QTextCursor& cursor, QStringView t);
@@ -133,6 +134,10 @@ private:
     bool m_changedInOperation = false;
     class Operation;
     int m_blockCount = 1;
+    // The whole text as last read or assigned; any change of the document drops it, so
+    // commands run one after another (and a save after an open) read it once.
+    mutable QString m_textCache;
+    mutable bool m_textCacheValid = false;
 };
 
 } // namespace ql

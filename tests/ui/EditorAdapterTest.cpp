@@ -262,3 +262,41 @@ TEST(EditorAdapter, LoadForgetsTheUndoHistory)
     EXPECT_FALSE(e.memo.canUndo());
     EXPECT_EQ(e.memo.text(), units({'x', '\n', 'y'}));
 }
+
+TEST(EditorAdapter, TheWholeTextFollowsEveryKindOfChangeAfterALoad)
+{
+    Editor e;
+    e.memo.loadText(QStringLiteral("one\r\ntwo\r\n"));
+    EXPECT_EQ(e.memo.text(), u"one\r\ntwo\r\n");
+    // Typed through the widget, not the adapter.
+    QTextCursor c = e.edit.textCursor();
+    c.setPosition(3);
+    c.insertText(QStringLiteral("!"));
+    EXPECT_EQ(e.memo.text(), u"one!\r\ntwo\r\n");
+    e.edit.undo();
+    EXPECT_EQ(e.memo.text(), u"one\r\ntwo\r\n");
+    e.memo.setLinesText(QStringLiteral("a\nb"));
+    EXPECT_EQ(e.memo.text(), u"a\r\nb");
+    e.memo.addLine(QStringLiteral("c"));
+    EXPECT_EQ(e.memo.text(), u"a\r\nb\r\nc");
+    e.edit.undo();
+    EXPECT_EQ(e.memo.text(), u"a\r\nb");
+    e.memo.clear();
+    EXPECT_EQ(e.memo.text(), u"");
+}
+
+TEST(EditorAdapter, AReadAfterAReplacementGivesWhatTheDocumentHolds)
+{
+    Editor e;
+    const QString odd = QStringLiteral("a\rb\nc") + QChar(0x2029) + QStringLiteral("d") + QChar(0);
+    e.memo.setText(odd);
+    EXPECT_EQ(e.memo.text(), odd);
+    QTextCursor c = e.edit.textCursor();
+    c.setPosition(0);
+    c.insertText(QStringLiteral("x"));
+    EXPECT_EQ(e.memo.text(), QStringLiteral("x") + odd);
+    e.memo.setLinesText(QStringLiteral("p\rq"));
+    EXPECT_EQ(e.memo.text(), u"p\r\nq");
+    e.edit.undo();
+    EXPECT_EQ(e.memo.text(), QStringLiteral("x") + odd);
+}
