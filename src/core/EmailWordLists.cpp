@@ -1,9 +1,9 @@
 #include "core/EmailWordLists.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
+#include "core/ViewSet.h"
 
 #include <deque>
-#include <unordered_set>
 
 namespace ql {
 
@@ -48,11 +48,10 @@ CommandResult GenerateEmailList(QStringView document, const QCollator& collator)
         return CommandResult::unchanged();
     const QStringList found = FindEmails(document);
     // Later copies go, the first one stays.
-    std::unordered_set<QStringView, ViewHash> seen;
-    seen.reserve(size_t(found.size()));
+    ViewSet seen(size_t(found.size()));
     TStringList list;
     for (const QString& e : found)
-        if (seen.insert(e).second)
+        if (seen.insert(e))
             list.Add(e);
     if (list.Count() == 0)
         return CommandResult::refusal(noEmailMessage());
@@ -97,7 +96,7 @@ QString WordListLine(const std::vector<QStringView>& rows, const QCollator& coll
     // The distinct lower-cased words in the order first seen; the hash finds the same
     // entries as looking each word up from the start of the list.
     std::deque<QString> words;
-    std::unordered_set<QStringView, ViewHash> seen;
+    ViewSet seen;
     for (QStringView original : rows) {
         // Lower-casing keeps every character's kind, so the words of the lower-cased row
         // are the lower-cased words.
@@ -114,7 +113,7 @@ QString WordListLine(const std::vector<QStringView>& rows, const QCollator& coll
             while (i < n && isWordChar(p[i]))
                 ++i;
             const QStringView word = QStringView(row).mid(start, i - start);
-            if (seen.find(word) == seen.end()) {
+            if (seen.indexOf(word) == ViewSet::npos) {
                 words.push_back(word.toString());
                 seen.insert(words.back());
             }

@@ -35,11 +35,6 @@ void forEachLine(QStringView text, OnLine&& onLine)
     }
 }
 
-// Hashes views for sets of lines or words that point into a text.
-struct ViewHash {
-    size_t operator()(QStringView v) const noexcept { return qHash(v); }
-};
-
 // Views into text: the caller keeps text alive while the views are used.
 std::vector<QStringView> splitLineViews(QStringView text);
 QStringList splitLines(QStringView text);
