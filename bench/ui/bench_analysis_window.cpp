@@ -74,7 +74,7 @@ int main(int argc, char** argv)
 
     // The window's steps one by one, through the functions the window uses.
     step.start();
-    const QStringList rows = form.Memo1().rows();
+    const ql::EditorAdapter::RowViews rows = form.Memo1().rowViews();
     step.report("rows of the editor");
     step.start();
     const ql::TextStatistics stats = ql::analyzeShowingProgress(

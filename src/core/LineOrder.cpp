@@ -96,32 +96,83 @@ void quickSortOnTwoThreads(qsizetype n, Compare& rightCompare, Compare& leftComp
 
 } // namespace
 
-void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator)
+namespace {
+
+// Without a language Qt compares case-insensitively unit by unit: each unit folded, a low
+// surrogate after a high one standing for the folded code point of the pair. The first
+// kHeadUnits of those values, each plus one (0 is the end of the line), packed three to a
+// word, order the lines as the comparison does wherever they differ.
+constexpr int kHeadWords = 3;
+constexpr int kHeadUnits = 3 * kHeadWords;
+
+struct HeadEntry {
+    quint64 head[kHeadWords];
+    qsizetype index;
+};
+
+HeadEntry headEntry(QStringView line, qsizetype index)
+{
+    HeadEntry e{{0, 0, 0}, index};
+    const char16_t* p = line.utf16();
+    const qsizetype n = std::min<qsizetype>(line.size(), kHeadUnits);
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t value = p[i];
+        if (QChar::isLowSurrogate(value) && i > 0 && QChar::isHighSurrogate(p[i - 1]))
+            value = QChar::surrogateToUcs4(p[i - 1], p[i]);
+        value = QChar::toCaseFolded(value) + 1;
+        e.head[i / 3] |= quint64(value) << (21 * (2 - i % 3));
+    }
+    return e;
+}
+
+std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& lines,
+                                            const QCollator& collator, const QCollator& other,
+                                            bool twoThreads)
 {
     const qsizetype n = qsizetype(lines.size());
-    if (n < 2)
-        return;
+    std::vector<HeadEntry> entries;
+    entries.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        entries.push_back(headEntry(lines[size_t(i)], i));
+    // The heads decide most comparisons without touching the lines themselves.
+    auto compareWith = [&](const QCollator& c) {
+        return [&entries, &lines, &c](qsizetype x, qsizetype y) {
+            const HeadEntry& a = entries[size_t(x)];
+            const HeadEntry& b = entries[size_t(y)];
+            for (int w = 0; w < kHeadWords; ++w) {
+                if (a.head[w] != b.head[w])
+                    return a.head[w] < b.head[w] ? -1 : 1;
+            }
+            return AnsiCompareText(lines[size_t(a.index)], lines[size_t(b.index)], c);
+        };
+    };
+    auto right = compareWith(collator);
+    auto left = compareWith(other);
+    auto exchange = [&](qsizetype x, qsizetype y) { std::swap(entries[size_t(x)], entries[size_t(y)]); };
+    if (twoThreads)
+        quickSortOnTwoThreads(n, right, left, exchange);
+    else
+        quickSort(n, right, exchange);
+    std::vector<qsizetype> order;
+    order.reserve(size_t(n));
+    for (const HeadEntry& e : entries)
+        order.push_back(e.index);
+    return order;
+}
+
+} // namespace
+
+std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator)
+{
+    const qsizetype n = qsizetype(lines.size());
     const bool twoThreads = n >= kTwoThreadsFrom;
     // Each thread collates with a collator of its own.
     const QCollator other = sameCollator(collator);
 
-    if (collator.locale().language() == QLocale::C) {
-        // Qt's sort keys of the C locale ignore the collator's case insensitivity, so they
-        // would not agree with AnsiCompareText: compare the lines themselves.
-        auto compareWith = [&](const QCollator& c) {
-            return [&lines, &c](qsizetype x, qsizetype y) {
-                return AnsiCompareText(lines[size_t(x)], lines[size_t(y)], c);
-            };
-        };
-        auto right = compareWith(collator);
-        auto left = compareWith(other);
-        auto exchange = [&](qsizetype x, qsizetype y) { std::swap(lines[size_t(x)], lines[size_t(y)]); };
-        if (twoThreads)
-            quickSortOnTwoThreads(n, right, left, exchange);
-        else
-            quickSort(n, right, exchange);
-        return;
-    }
+    // Qt's sort keys of the C locale ignore the collator's case insensitivity, so they would
+    // not agree with AnsiCompareText: the lines are compared themselves.
+    if (collator.locale().language() == QLocale::C)
+        return orderWithoutLanguage(lines, collator, other, twoThreads);
 
     // Comparing the collator's sort keys gives the same sign as comparing the strings
     // (identical strings have identical keys), so the quicksort takes the same steps as
@@ -148,17 +199,31 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator)
     auto compare = [&](qsizetype x, qsizetype y) {
         const qsizetype a = order[size_t(x)];
         const qsizetype b = order[size_t(y)];
-        return a == b ? 0 : keys[size_t(a)].compare(keys[size_t(b)]);
+        if (a == b)
+            return 0;
+        // The collator puts an empty line before any other, even one whose characters all
+        // collate as nothing (and so have the empty line's key).
+        const bool aEmpty = lines[size_t(a)].isEmpty();
+        const bool bEmpty = lines[size_t(b)].isEmpty();
+        if (aEmpty || bEmpty)
+            return int(bEmpty) - int(aEmpty);
+        return keys[size_t(a)].compare(keys[size_t(b)]);
     };
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
     if (twoThreads)
         quickSortOnTwoThreads(n, compare, compare, exchange);
     else
         quickSort(n, compare, exchange);
+    return order;
+}
 
+void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator)
+{
+    if (lines.size() < 2)
+        return;
     std::vector<QStringView> sorted;
-    sorted.reserve(size_t(n));
-    for (qsizetype i : order)
+    sorted.reserve(lines.size());
+    for (qsizetype i : collationOrder(lines, collator))
         sorted.push_back(lines[size_t(i)]);
     lines.swap(sorted);
 }

@@ -28,6 +28,8 @@ int CompareByLength(QStringView a, QStringView b);
 // Sorts the views in place with the result TStringList::Sort gives under the same collator:
 // the same quicksort, on precomputed collation keys where they agree with the comparison.
 void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator);
+// The same sort as a permutation: entry k is the index in lines of the k-th line in order.
+std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator);
 
 // rows: the editor's row count (display rows when word wrap is on); it sets the number of
 // exchanges, 2 x rows. The caller seeds the generator (Randomize) once per command.

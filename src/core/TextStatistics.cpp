@@ -18,6 +18,7 @@ namespace {
 // they point into must outlive the counter (addOwned keeps its own).
 class FirstAppearanceCounts {
 public:
+    explicit FirstAppearanceCounts(size_t expected = 16) : m_index(expected) {}
     void add(QStringView key, qint64 times = 1) { tally(m_index.insertIndexed(key), key, times); }
     // For a key that exists nowhere else: counted, and kept alive when it is new.
     void addOwned(QString key)
@@ -30,7 +31,7 @@ public:
         tally(found, kept, 1);
     }
     const std::vector<QStringView>& keys() const { return m_keys; }
-    qint64 usageOf(QStringView key) const { return m_usages[m_index.indexOf(key)]; }
+    qint64 usageAt(size_t index) const { return m_usages[index]; }
     qint64 total() const
     {
         qint64 sum = 0;
@@ -68,20 +69,21 @@ FrequencyTable buildTable(const FirstAppearanceCounts& counts, const QCollator& 
                           const QLocale& locale, const AnalysisProgress& progress, int firstPercent)
 {
     // The line list's sort of the keys in order of first appearance.
-    std::vector<QStringView> sorted = counts.keys();
-    sortByCollation(sorted, collator);
+    const std::vector<QStringView>& keys = counts.keys();
+    const std::vector<qsizetype> order = collationOrder(keys, collator);
 
     const qint64 total = counts.total();
-    const qint64 count = qint64(sorted.size());
+    const qint64 count = qint64(order.size());
     // A long table has few distinct usages: each share is formatted once.
     std::unordered_map<qint64, QString> shares;
     FrequencyTable table;
-    table.reserve(sorted.size());
+    table.reserve(order.size());
     for (qint64 r = 0; r < count; ++r) {
         if (firstPercent >= 0)
             report(progress, int((r * 100) / count / 5) + firstPercent);
-        const QStringView key = sorted[size_t(r)];
-        const qint64 usage = counts.usageOf(key);
+        const size_t k = size_t(order[size_t(r)]);
+        const QStringView key = keys[k];
+        const qint64 usage = counts.usageAt(k);
         auto share = shares.find(usage);
         if (share == shares.end()) {
             const double percent = double(usage) * 100.0 / double(total);
@@ -207,7 +209,8 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
     // Lines: the whole text, read only now, compared exactly.
     {
         const QString whole = text ? text() : QString();
-        FirstAppearanceCounts lines;
+        // Sized for all lines distinct: no growing while a million lines go in.
+        FirstAppearanceCounts lines{size_t(n)};
         forEachLine(QStringView(whole), [&](QStringView line) { lines.add(line); });
         stats.totalLines = lines.total();
         stats.uniqueLines = qint64(lines.keys().size());

@@ -46,7 +46,7 @@ void TAnalyzetext::FormCreate(TAppForm& main, const PendingEvents& pendingEvents
     // meanwhile reach the line figures alone.
     const QPointer<EditorAdapter> memo(&main.Memo1());
     const TextStatistics stats = analyzeShowingProgress(
-        &main, main.Memo1().rows(), [memo] { return memo ? memo->text() : QString(); }, true,
+        &main, main.Memo1().rowViews(), [memo] { return memo ? memo->text() : QString(); }, true,
         pendingEvents, main.collator(), main.locale());
     fillGeneral(S1, stats);
     fillFrequency(S2, stats, FrequencyKind::Chars);

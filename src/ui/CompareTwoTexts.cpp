@@ -90,7 +90,7 @@ TextStatistics TCompareTwoTexts::analyzeInto(EditorAdapter& memo, StringGrid* ge
     const QPointer<EditorAdapter> source(&memo);
     const PendingEvents pending = m_pendingEvents ? m_pendingEvents : m_main->pendingEvents();
     TextStatistics stats = analyzeShowingProgress(
-        this, memo.rows(), [source] { return source ? source->text() : QString(); }, false, pending,
+        this, memo.rowViews(), [source] { return source ? source->text() : QString(); }, false, pending,
         m_main->collator(), m_main->locale());
     fillGeneral(general, stats);
     fillFrequency(chars, stats, FrequencyKind::Chars);

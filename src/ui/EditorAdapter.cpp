@@ -357,18 +357,36 @@ QString EditorAdapter::row(qsizetype i)
 
 QStringList EditorAdapter::rows()
 {
+    const RowViews views = rowViews();
     QStringList out;
-    const qsizetype count = rowCount();
-    out.reserve(count);
-    for (QTextBlock b = m_doc->firstBlock(); b.isValid() && out.size() < count; b = b.next()) {
-        const QString t = b.text();
-        if (!wordWrap()) {
-            out.append(t);
-            continue;
+    out.reserve(qsizetype(views.rows.size()));
+    for (QStringView r : views.rows)
+        out.append(r.toString());
+    return out;
+}
+
+EditorAdapter::RowViews EditorAdapter::rowViews()
+{
+    RowViews out;
+    const qsizetype count = rowCount(); // lays out every block when wrapping
+    out.text = text();
+    out.rows.reserve(size_t(count));
+    const QStringView whole(out.text);
+    const bool wrap = wordWrap();
+    // Where each block starts in the text: its length plus its break after every block.
+    qsizetype offset = 0;
+    for (QTextBlock b = m_doc->firstBlock(); b.isValid() && qsizetype(out.rows.size()) < count; b = b.next()) {
+        const qsizetype length = b.length() - 1;
+        const QTextLayout* l = wrap ? b.layout() : nullptr;
+        if (!l || l->lineCount() <= 1) {
+            out.rows.push_back(whole.mid(offset, length));
+        } else {
+            for (int k = 0; k < l->lineCount() && qsizetype(out.rows.size()) < count; ++k) {
+                const QTextLine line = l->lineAt(k);
+                out.rows.push_back(whole.mid(offset + line.textStart(), line.textLength()));
+            }
         }
-        const QTextLayout* l = b.layout();
-        for (int k = 0; k < l->lineCount() && out.size() < count; ++k)
-            out.append(t.mid(l->lineAt(k).textStart(), l->lineAt(k).textLength()));
+        offset += length + (m_mayHoldOddBreaks ? qsizetype(QStringView(breakUnits(breakKind(b))).size()) : 2);
     }
     return out;
 }

@@ -12,6 +12,8 @@
 // the background a few milliseconds at a time, and every operation that reads rows lays out
 // what it needs first.
 #include <QObject>
+#include <QStringView>
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -52,6 +54,12 @@ public:
     qsizetype rowCount();
     QString row(qsizetype i);
     QStringList rows();
+    // The rows as views into a snapshot of the whole text, which the value keeps alive.
+    struct RowViews {
+        QString text;
+        std::vector<QStringView> rows;
+    };
+    RowViews rowViews();
 
     // Appends s as a line: s + CR LF when the document is empty or ends with a break,
     // CR LF + s otherwise. The caret ends after the appended text.

@@ -14,7 +14,8 @@
 
 namespace ql {
 
-TextStatistics analyzeShowingProgress(QWidget* captionWindow, QStringList rows, const TextSource& text,
+TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapter::RowViews& rows,
+                                      const TextSource& text,
                                       bool withLineTable, const PendingEvents& pendingEvents,
                                       const QCollator& collator, const QLocale& locale)
 {
@@ -37,7 +38,7 @@ TextStatistics analyzeShowingProgress(QWidget* captionWindow, QStringList rows, 
         if (pendingEvents)
             pendingEvents();
     };
-    return AnalyzeText(std::move(rows), text, options, collator, locale);
+    return AnalyzeText(rows.rows, text, options, collator, locale);
 }
 
 GridPage addGridPage(QTabWidget* pages, const QString& caption, const QString& gridName,

@@ -3,6 +3,7 @@
 // progress in a caption, the grid pages with their "Save As CSV..." buttons, and the export.
 #include "core/Strings.h"
 #include "core/TextStatistics.h"
+#include "ui/EditorAdapter.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,8 +21,9 @@ class TAppForm;
 // Runs AnalyzeText, showing each new figure as "37%" in the caption of captionWindow and
 // letting pending events run at every report, so the user interface stays live (and may start
 // another analysis, which runs to its end first). The caption is put back to exactly what it
-// was.
-TextStatistics analyzeShowingProgress(QWidget* captionWindow, QStringList rows, const TextSource& text,
+// was. The rows are views into the snapshot, which outlives the call.
+TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapter::RowViews& rows,
+                                      const TextSource& text,
                                       bool withLineTable, const PendingEvents& pendingEvents,
                                       const QCollator& collator, const QLocale& locale);
 

@@ -131,7 +131,12 @@ TEST(LineOrder, CollationKeysSortLikeTheLineList)
     const QStringList alphabet = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"),
                                   QStringLiteral("ı"), QStringLiteral("I"), QStringLiteral("i"),
                                   QStringLiteral("İ"), QStringLiteral("é"), QStringLiteral("-"),
-                                  QStringLiteral(" "), QStringLiteral("1")};
+                                  QStringLiteral(" "), QStringLiteral("1"),
+                                  // Deseret capital and small long i, a lone high and a lone low
+                                  // surrogate, the first private-use unit, ß, U+FFFF and NUL.
+                                  QString::fromUtf16(u"\U00010400"), QString::fromUtf16(u"\U00010428"),
+                                  QString(QChar(0xD801)), QString(QChar(0xDC28)), QString(QChar(0xE000)),
+                                  QStringLiteral("ß"), QString(QChar(0xFFFF)), QString(QChar(0))};
     RandomGenerator random(7);
     for (const char* locale : {"en_US", "tr_TR", "de_DE", "C"}) {
         const QCollator collator = collatorFor(locale);
@@ -141,7 +146,8 @@ TEST(LineOrder, CollationKeysSortLikeTheLineList)
             const quint32 count = round < 200 ? random.Random(30) : 6000 + random.Random(3000);
             for (quint32 k = 0; k < count; ++k) {
                 QString line;
-                const quint32 len = random.Random(4);
+                // Every other round has lines long enough to tie on their first nine units.
+                const quint32 len = round % 2 ? random.Random(4) : 8 + random.Random(5);
                 for (quint32 m = 0; m < len; ++m)
                     line += alphabet[int(random.Random(quint32(alphabet.size())))];
                 items << line;

@@ -178,6 +178,16 @@ TEST(EditorAdapter, RowsWithWordWrapAreDisplayRows)
     EXPECT_EQ(c.column, wrapped.back().size() - 1);
     EXPECT_EQ(c.rowCount, rows.size());
     EXPECT_EQ(e.memo.row(lastWrapped), wrapped.back());
+
+    // Breaks of one unit before and between wrapped lines: the same rows, one by one.
+    e.memo.setText(QStringLiteral("x\ny\r") + line + QChar(0x2029) + line + QStringLiteral("\nshort"));
+    QStringList expected = {QStringLiteral("x"), QStringLiteral("y")};
+    expected += wrapped;
+    expected += wrapped;
+    expected += QStringLiteral("short");
+    EXPECT_EQ(e.memo.rows(), expected);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(e.memo.row(i), expected[i]);
 }
 
 TEST(EditorAdapter, AddLine)
