@@ -1,6 +1,7 @@
 // Opening and saving a large document through the File menu's code path, against a bare
 // QPlainTextEdit taking the same decoded text. One mode per process so that each peak
-// memory can be measured on its own (bench/document_open_save.sh).
+// memory can be measured on its own (bench/document_open_save.sh). The saves come after one
+// typed character, as a user's would.
 // Usage: QT_QPA_PLATFORM=offscreen document_open_save bare|open DOCUMENT
 //        QT_QPA_PLATFORM=offscreen document_open_save save-utf8|save-ansi DOCUMENT OUT
 #include "platform/DocumentFile.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -89,22 +91,42 @@ int main(int argc, char** argv)
     form->runHandler(QStringLiteral("FileOpen1Execute"));
     if (utf8)
         form->runHandler(QStringLiteral("UTF81Click"));
+    // Before each save the user types one character in the middle, so no save can reuse the
+    // text the open assigned as it is.
+    auto typeOne = [&memo] {
+        const qsizetype before = memo.length();
+        memo.setSelection(before / 2, 0);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(memo.widget(), &press);
+        return memo.length() == before + 1;
+    };
     // Save As to OUT, answering Yes should some character not fit the code page.
     prompts.fileNames = {QString::fromLocal8Bit(argv[3])};
     prompts.answers = {ql::Prompts::Answer::Yes};
-    // Where the time goes: the editor's text, the code-page check, the encoding.
+    if (!typeOne()) {
+        std::fprintf(stderr, "typing did not reach the editor\n");
+        return 2;
+    }
+    t.start();
+    form->runHandler(QStringLiteral("FileSaveAsItemClick"));
+    std::printf("Save As %s after typing: %lld ms%s\n", utf8 ? "UTF-8" : "ANSI", t.elapsed(),
+                prompts.errors().isEmpty() ? "" : " (error!)");
+
+    // Where the time goes, after one more character: the editor's text, the code-page check,
+    // the encoding.
+    typeOne();
     t.start();
     const QString text = memo.text();
     const qint64 textMs = t.restart();
     const bool fits = form->ansiCodePage().canEncode(text);
     const qint64 checkMs = t.restart();
-    const QByteArray bytes = ql::encodeText(text, utf8 ? ql::TextEncoding::Utf8Bom : ql::TextEncoding::Ansi,
-                                            form->ansiCodePage());
-    std::printf("  editor text %lld ms, code-page check %lld ms (%s), encoding %lld ms (%lld bytes)\n", textMs,
-                checkMs, fits ? "fits" : "does not fit", t.elapsed(), qint64(bytes.size()));
-    t.start();
-    form->runHandler(QStringLiteral("FileSaveAsItemClick"));
-    std::printf("Save As %s: %lld ms%s\n", utf8 ? "UTF-8" : "ANSI", t.elapsed(),
-                prompts.errors().isEmpty() ? "" : " (error!)");
+    qint64 encoded = 0;
+    ql::encodeTextInPieces(text, utf8 ? ql::TextEncoding::Utf8Bom : ql::TextEncoding::Ansi, form->ansiCodePage(),
+                           [&encoded](const QByteArray& piece) {
+                               encoded += piece.size();
+                               return true;
+                           });
+    std::printf("  editor text %lld ms, code-page check %lld ms (%s), encoding in pieces %lld ms (%lld bytes)\n",
+                textMs, checkMs, fits ? "fits" : "does not fit", t.elapsed(), encoded);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -185,9 +186,42 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& a
     return {};
 }
 
+bool encodeTextInPieces(QStringView text, TextEncoding encoding, const CodePage& ansi,
+                        const std::function<bool(const QByteArray&)>& put)
+{
+    // Small enough to stay in the cache, large enough that each write is worth a call.
+    constexpr qsizetype kPiece = qsizetype(1) << 16;
+    qsizetype at = 0;
+    do {
+        qsizetype n = std::min(kPiece, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
+            --n;
+        const QStringView piece = text.mid(at, n);
+        QByteArray bytes;
+        if (at == 0) {
+            bytes = encodeText(piece, encoding, ansi); // the mark, if any, comes first
+        } else if (encoding == TextEncoding::Utf8Bom) {
+            bytes = encodeText(piece, TextEncoding::Utf8, ansi);
+        } else {
+            bytes = encodeText(piece, encoding, ansi);
+            if (encoding == TextEncoding::Utf16LeBom)
+                bytes.remove(0, 2);
+        }
+        if (!put(bytes))
+            return false;
+        at += n;
+    } while (at < text.size());
+    return true;
+}
+
+TextEncoding ownFileEncoding(QStringView text, const CodePage& ansi)
+{
+    return ansi.canEncode(text) ? TextEncoding::Ansi : TextEncoding::Utf8Bom;
+}
+
 QByteArray encodeOwnFile(QStringView text, const CodePage& ansi)
 {
-    return ansi.canEncode(text) ? ansi.encode(text) : encodeText(text, TextEncoding::Utf8Bom, ansi);
+    return encodeText(text, ownFileEncoding(text, ansi), ansi);
 }
 
 } // namespace ql

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 namespace ql {
 
@@ -42,7 +43,13 @@ QString decodeDocument(QByteArrayView bytes, const CodePage& ansi);
 
 QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi,
                       bool* lost = nullptr);
+// The bytes of encodeText handed over piece by piece: a large text is written without a
+// second copy of itself in memory. No piece splits a surrogate pair. Stops at the first put
+// that returns false, and returns false then.
+bool encodeTextInPieces(QStringView text, TextEncoding encoding, const CodePage& ansi,
+                        const std::function<bool(const QByteArray&)>& put);
 // Files the program writes for itself: ANSI when every character fits, else UTF-8 with mark.
+TextEncoding ownFileEncoding(QStringView text, const CodePage& ansi);
 QByteArray encodeOwnFile(QStringView text, const CodePage& ansi);
 
 } // namespace ql

@@ -30,12 +30,17 @@ QString readDocumentFile(const QString& path, const CodePage& ansi)
 }
 
 namespace {
-void writeFileBytes(const QString& path, const QByteArray& bytes)
+void writeEncodedFile(const QString& path, QStringView text, TextEncoding encoding, const CodePage& ansi)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(cannotCreateFileMessage(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Encoded piece by piece into the file: the bytes of a large document are never all in
+    // memory at once.
+    const bool written = encodeTextInPieces(text, encoding, ansi, [&file](const QByteArray& bytes) {
+        return file.write(bytes) == bytes.size();
+    });
+    if (!written || !file.commit())
         throw Error(cannotCreateFileMessage(path, file.errorString()));
 }
 } // namespace
@@ -43,12 +48,12 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
 void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
                        const CodePage& ansi)
 {
-    writeFileBytes(path, encodeText(text, encoding, ansi));
+    writeEncodedFile(path, text, encoding, ansi);
 }
 
 void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi)
 {
-    writeFileBytes(path, encodeOwnFile(text, ansi));
+    writeEncodedFile(path, text, ownFileEncoding(text, ansi), ansi);
 }
 
 void deleteFileIfPresent(const QString& path)

@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -177,11 +178,55 @@ QString EditorAdapter::rangeText(int from, int to) const
 
 QString EditorAdapter::text() const
 {
-    if (!m_textCacheValid) {
+    if (m_cache == Cache::Stale)
+        patchTextCache();
+    else if (m_cache == Cache::None)
         m_textCache = rangeText(0, m_doc->characterCount() - 1);
-        m_textCacheValid = true;
-    }
+    m_cache = Cache::Valid;
     return m_textCache;
+}
+
+qsizetype EditorAdapter::textOffset(qsizetype position) const
+{
+    // Every break before the position is CR LF: one character in the document, two units.
+    return position + m_doc->findBlock(int(position)).blockNumber();
+}
+
+void EditorAdapter::patchTextCache() const
+{
+    const qsizetype end = m_doc->characterCount() - 1;
+    const qsizetype headUnits = textOffset(m_staleHead);
+    const qsizetype middleEnd = end - m_staleTail;
+    const qsizetype tailUnits = textOffset(end) - textOffset(middleEnd);
+    if (headUnits + tailUnits > m_textCache.size()) {
+        m_textCache = rangeText(0, int(end));
+        return;
+    }
+    // In place when nobody else holds the old text: its memory is already there, and a
+    // fresh copy of a large document costs far more than moving its tail.
+    m_textCache.replace(headUnits, m_textCache.size() - headUnits - tailUnits,
+                        rangeText(int(m_staleHead), int(middleEnd)));
+}
+
+void EditorAdapter::noteChange(int from, int added)
+{
+    // Positions map to text offsets only while every break is CR LF.
+    if (m_cache == Cache::None || m_mayHoldOddBreaks) {
+        m_cache = Cache::None;
+        m_textCache = QString();
+        return;
+    }
+    const qsizetype end = m_doc->characterCount() - 1;
+    const qsizetype head = std::clamp<qsizetype>(from, 0, end);
+    const qsizetype tail = std::clamp<qsizetype>(end - (qsizetype(from) + added), 0, end - head);
+    if (m_cache == Cache::Valid) {
+        m_staleHead = head;
+        m_staleTail = tail;
+        m_cache = Cache::Stale;
+    } else {
+        m_staleHead = std::min(m_staleHead, head);
+        m_staleTail = std::min(m_staleTail, tail);
+    }
 }
 
 qsizetype EditorAdapter::singleUnitBreaksBefore(int blockNumber) const
@@ -236,7 +281,7 @@ void EditorAdapter::primeTextCache(const QString& t)
 {
     // What a whole-text assignment put in is what a read gives back, unit for unit.
     m_textCache = t;
-    m_textCacheValid = true;
+    m_cache = Cache::Valid;
 }
 
 void EditorAdapter::replaceAll(const QString& t)
@@ -586,8 +631,7 @@ void EditorAdapter::layoutSlice()
 void EditorAdapter::onContentsChange(int from, int removed, int added)
 {
     Q_UNUSED(removed);
-    m_textCacheValid = false;
-    m_textCache = QString();
+    noteChange(from, added);
     const int blocks = m_doc->blockCount();
     const bool blocksChanged = std::exchange(m_blockCount, blocks) != blocks;
     if (!wordWrap())

@@ -142,10 +142,18 @@ private:
     bool m_changedInOperation = false;
     class Operation;
     int m_blockCount = 1;
-    // The whole text as last read or assigned; any change of the document drops it, so
-    // commands run one after another (and a save after an open) read it once.
+    // The whole text as last read or assigned, so commands run one after another (and a save
+    // after an open) read it once. After an edit it is stale: only the units between the
+    // first m_staleHead and the last m_staleTail characters of the document may differ, and
+    // the next read copies the rest from it instead of reading the whole document again.
+    enum class Cache { None, Valid, Stale };
     mutable QString m_textCache;
-    mutable bool m_textCacheValid = false;
+    mutable Cache m_cache = Cache::None;
+    qsizetype m_staleHead = 0;
+    qsizetype m_staleTail = 0;
+    void noteChange(int from, int added);
+    qsizetype textOffset(qsizetype position) const;
+    void patchTextCache() const;
 };
 
 } // namespace ql

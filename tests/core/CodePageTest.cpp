@@ -82,3 +82,43 @@ TEST(CodePage, OwnFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
     EXPECT_EQ(decodeText(utf8, ansi), u"ğ");
     EXPECT_EQ(encodeText(u"ğ", TextEncoding::Utf8, ansi), QByteArray("\xC4\x9F"));
 }
+
+// Written in pieces, a text gives the very bytes it gives in one go: the mark once, no
+// surrogate pair torn apart where a piece ends, every lone surrogate as it would be.
+TEST(CodePage, PiecesGiveTheBytesOfTheWholeText)
+{
+    const CodePage ansi = CodePage::byNumber(1254);
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    QString around;
+    around.fill(QLatin1Char('a'), 65535);
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("ğüşıöç abc"),
+        around + pair + QStringLiteral("ğ"),              // a pair across the first piece's end
+        around + QLatin1Char('b') + pair + around,       // and one just after it
+        QString(3 * 65536 + 7, QChar(0x011F)) + QChar(0xD83D), // a lone high surrogate at the end
+        QChar(0xDE00) + around + QChar(0xD83D) + QLatin1Char('x'),
+    };
+    for (const QString& text : texts) {
+        for (TextEncoding e : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf8Bom,
+                               TextEncoding::Utf16LeBom}) {
+            SCOPED_TRACE(std::to_string(text.size()) + " units, encoding " + std::to_string(int(e)));
+            QByteArray joined;
+            int pieces = 0;
+            EXPECT_TRUE(encodeTextInPieces(text, e, ansi, [&](const QByteArray& b) {
+                joined += b;
+                ++pieces;
+                return true;
+            }));
+            EXPECT_EQ(joined, encodeText(text, e, ansi));
+            EXPECT_EQ(pieces, std::max<qsizetype>(1, (text.size() + 65535) / 65536));
+        }
+    }
+    // A refused piece ends the writing.
+    int calls = 0;
+    EXPECT_FALSE(encodeTextInPieces(texts[4], TextEncoding::Utf8, ansi, [&](const QByteArray&) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+}

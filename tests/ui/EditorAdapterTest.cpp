@@ -1,4 +1,5 @@
 #include "support/QtPrinters.h"
+#include "core/Random.h"
 #include "ui/EditorAdapter.h"
 
 #include <QFontMetricsF>
@@ -309,4 +310,49 @@ TEST(EditorAdapter, AReadAfterAReplacementGivesWhatTheDocumentHolds)
     EXPECT_EQ(e.memo.text(), u"p\r\nq");
     e.edit.undo();
     EXPECT_EQ(e.memo.text(), QStringLiteral("x") + odd);
+}
+
+// After an edit the adapter patches the text it last held instead of reading the whole
+// document again; any mix of edits made through the widget must still read back exactly.
+TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
+{
+    Editor e;
+    QString start;
+    for (int i = 0; i < 40; ++i)
+        start += QStringLiteral("line %1 of the text\r\n").arg(i);
+    e.memo.loadText(start);
+    ql::RandomGenerator random(2026);
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\r\n"), QStringLiteral("ab\ncd"),
+                              QStringLiteral("Ğü\r\nşi\r\n"), QString()};
+    QTextDocument* doc = e.edit.document();
+    for (int round = 0; round < 300; ++round) {
+        const int edits = 1 + int(random.Random(3));
+        for (int k = 0; k < edits; ++k) {
+            const int end = doc->characterCount() - 1;
+            QTextCursor c(doc);
+            c.setPosition(int(random.Random(quint32(end + 1))));
+            switch (random.Random(5)) {
+            case 0: // insert, maybe over a selection
+                c.setPosition(int(random.Random(quint32(end + 1))), QTextCursor::KeepAnchor);
+                c.insertText(pieces[random.Random(5)]);
+                break;
+            case 1: // delete a range
+                c.setPosition(int(random.Random(quint32(end + 1))), QTextCursor::KeepAnchor);
+                c.removeSelectedText();
+                break;
+            case 2:
+                e.edit.undo();
+                break;
+            case 3:
+                e.edit.redo();
+                break;
+            default:
+                e.memo.addLine(QStringLiteral("added"));
+                break;
+            }
+        }
+        const QString expected = doc->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        ASSERT_EQ(e.memo.text(), expected) << "round " << round;
+        ASSERT_EQ(e.memo.length(), expected.size());
+    }
 }
