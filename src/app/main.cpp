@@ -1,12 +1,13 @@
 // quillory: the editor.
 #include "ui/AppForm.h"
+#include "ui/DialogPrompts.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
+    ql::setApplicationTitle(QStringLiteral("Quillory"));
     ql::AppFormOptions options;
     options.arguments = QApplication::arguments().mid(1);
     ql::TAppForm form(options);

@@ -169,9 +169,8 @@ QString TAppForm::caption() const { return windowTitle(); }
 
 void TAppForm::setCaption(const QString& text)
 {
-    // The title first: a window title that ends with the application title gets no suffix.
-    QGuiApplication::setApplicationDisplayName(text);
     setWindowTitle(text);
+    setApplicationTitle(text);
 }
 
 QString TAppForm::panelText(int panel) const

@@ -10,7 +10,17 @@
 
 namespace ql {
 
-QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
+namespace {
+QString& titleOfTheApplication()
+{
+    static QString title = QStringLiteral("Quillory");
+    return title;
+}
+} // namespace
+
+QString applicationTitle() { return titleOfTheApplication(); }
+
+void setApplicationTitle(const QString& title) { titleOfTheApplication() = title; }
 
 namespace {
 

@@ -28,7 +28,9 @@ private:
     QWidget* m_parent;
 };
 
-// The application title: the caption message boxes carry.
+// The application title: the caption message boxes carry. Kept here rather than as Qt's
+// application display name, which X11 window titles would otherwise all end with.
 QString applicationTitle();
+void setApplicationTitle(const QString& title);
 
 } // namespace ql

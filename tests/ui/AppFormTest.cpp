@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "support/QtPrinters.h"
 #include "ui/AppForm.h"
+#include "ui/DialogPrompts.h"
 #include "ui/CommandTable.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
@@ -72,7 +73,7 @@ TEST(AppForm, StartsEmptyWithTheDesignStatusTexts)
     Window w;
     w.form->show();
     EXPECT_EQ(w.form->caption(), QStringLiteral("Velbrook - Quillory 2.2"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), w.form->caption());
+    EXPECT_EQ(ql::applicationTitle(), w.form->caption());
     EXPECT_EQ(w.form->panelText(1), QString());
     EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:0"));
     EXPECT_EQ(w.form->panelText(3), QStringLiteral("Col 1:0"));
@@ -228,7 +229,7 @@ TEST(AppForm, CommandLineFileJoinedFromItsPieces)
     EXPECT_EQ(w.form->currentFileName(), path);
     EXPECT_FALSE(w.form->modified());
     EXPECT_EQ(w.form->caption(), QStringLiteral("My Notes a b.txt - Velbrook - Quillory 2.2"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), w.form->caption());
+    EXPECT_EQ(ql::applicationTitle(), w.form->caption());
     EXPECT_EQ(w.form->panelText(2), QStringLiteral("Ln 1:3"));
     EXPECT_EQ(w.form->panelText(4), QStringLiteral("15 Bytes"));
 }

@@ -3,6 +3,7 @@
 #include "core/DocumentFlow.h"
 #include "TestWindow.h"
 #include "ui/AppForm.h"
+#include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -79,7 +80,7 @@ protected:
     {
         EXPECT_EQ(form->currentFileName(), p);
         EXPECT_EQ(form->caption(), documentCaption(p));
-        EXPECT_EQ(QGuiApplication::applicationDisplayName(), form->caption());
+        EXPECT_EQ(ql::applicationTitle(), form->caption());
     }
 
     QTemporaryDir dir;
@@ -179,7 +180,7 @@ TEST_F(DocumentWindow, NewOnAnUnmodifiedDocumentAsksNothing)
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(memo().text(), QString());
     EXPECT_EQ(form->caption(), QStringLiteral("Velbrook - Quillory 2.2"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), form->caption());
+    EXPECT_EQ(ql::applicationTitle(), form->caption());
     EXPECT_EQ(form->panelText(1), QString());
     EXPECT_EQ(form->currentFileName(), QString());
     EXPECT_EQ(form->panelText(4), QStringLiteral("0 Bytes"));
