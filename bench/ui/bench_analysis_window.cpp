@@ -4,6 +4,7 @@
 // Usage: QT_QPA_PLATFORM=offscreen bench_analysis_window FILE [LOCALE]
 #include "core/TextStatistics.h"
 #include "platform/DocumentFile.h"
+#include "platform/HugePages.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
@@ -45,6 +46,8 @@ struct Step {
 
 int main(int argc, char** argv)
 {
+    // Started as the editor starts, so the figures are the editor's.
+    ql::restartWithHugePages(argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_analysis_window FILE [LOCALE]\n");

@@ -5,6 +5,7 @@
 // Usage: QT_QPA_PLATFORM=offscreen document_open_save bare|open DOCUMENT
 //        QT_QPA_PLATFORM=offscreen document_open_save save-utf8|save-ansi DOCUMENT OUT
 #include "platform/DocumentFile.h"
+#include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ScriptedPrompts.h"
@@ -43,6 +44,8 @@ std::unique_ptr<ql::TAppForm> makeWindow(ql::ScriptedPrompts& prompts, const QSt
 
 int main(int argc, char** argv)
 {
+    // Started as the editor starts, so the figures are the editor's.
+    ql::restartWithHugePages(argv);
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s bare|open|save-utf8|save-ansi DOCUMENT [OUT]\n", argv[0]);

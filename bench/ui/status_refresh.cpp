@@ -3,6 +3,7 @@
 // Usage: QT_QPA_PLATFORM=offscreen status_refresh DOCUMENT
 #include "core/CodePage.h"
 #include "platform/DocumentFile.h"
+#include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ScriptedPrompts.h"
@@ -86,6 +87,8 @@ void typing(ql::TAppForm& form, std::mt19937& rng, int n, Stats* keystroke, Stat
 
 int main(int argc, char** argv)
 {
+    // Started as the editor starts, so the figures are the editor's.
+    ql::restartWithHugePages(argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: status_refresh DOCUMENT\n");

@@ -1,4 +1,5 @@
 // quillory: the editor.
+#include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    ql::restartWithHugePages(argv);
     QApplication app(argc, argv);
     ql::setApplicationTitle(QStringLiteral("Quillory"));
     ql::AppFormOptions options;

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
+#include "platform/HugePages.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -97,23 +98,11 @@ void printHelp()
     writeAll(stdout, help.toUtf8());
 }
 
-// Documents of tens of megabytes live in a few big buffers: with transparent huge pages for
-// them, faulting the memory in costs a fraction of the time. The allocator reads this switch
-// only at start, so the process starts itself again once with it set.
-void enableHugePages(char** argv)
-{
-    if (getenv("GLIBC_TUNABLES") != nullptr)
-        return;
-    setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
-    execv("/proc/self/exe", argv);
-    unsetenv("GLIBC_TUNABLES"); // exec failed: carry on without
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    enableHugePages(argv);
+    restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {

@@ -19,18 +19,17 @@ namespace {
 class FirstAppearanceCounts {
 public:
     explicit FirstAppearanceCounts(size_t expected = 16) : m_index(expected) {}
-    void add(QStringView key, qint64 times = 1) { tally(m_index.insertIndexed(key), key, times); }
+    void add(QStringView key, qint64 times = 1) { tally(m_index.insertIndexed(key), times); }
     // For a key that exists nowhere else: counted, and kept alive when it is new.
     void addOwned(QString key)
     {
         m_owned.push_back(std::move(key));
-        const QStringView kept(m_owned.back());
-        const ViewSet::Found found = m_index.insertIndexed(kept);
+        const ViewSet::Found found = m_index.insertIndexed(QStringView(m_owned.back()));
         if (!found.inserted)
             m_owned.pop_back();
-        tally(found, kept, 1);
+        tally(found, 1);
     }
-    const std::vector<QStringView>& keys() const { return m_keys; }
+    const std::vector<QStringView>& keys() const { return m_index.views(); }
     qint64 usageAt(size_t index) const { return m_usages[index]; }
     qint64 total() const
     {
@@ -41,18 +40,15 @@ public:
     }
 
 private:
-    void tally(ViewSet::Found found, QStringView key, qint64 times)
+    void tally(ViewSet::Found found, qint64 times)
     {
-        if (found.inserted) {
-            m_keys.push_back(key);
+        if (found.inserted)
             m_usages.push_back(times);
-        } else {
+        else
             m_usages[found.index] += times;
-        }
     }
 
     ViewSet m_index;
-    std::vector<QStringView> m_keys;
     std::vector<qint64> m_usages;
     std::deque<QString> m_owned; // a deque never moves what it holds
 };

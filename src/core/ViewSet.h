@@ -1,9 +1,10 @@
 #pragma once
 // A set of string views for "have I seen this text before?" (and "which one was it?") over
-// millions of lines: open addressing in one flat table, no allocation per entry. The viewed
-// texts must outlive it.
+// millions of lines: open addressing in one flat table of 8-byte slots, the views themselves
+// kept once in order of insertion, no allocation per entry. The viewed texts must outlive it.
 #include <QHashFunctions>
 #include <QStringView>
+#include <cstdint>
 #include <vector>
 
 namespace ql {
@@ -16,6 +17,7 @@ public:
         while (cap < expected * 2)
             cap <<= 1;
         m_slots.resize(cap);
+        m_views.reserve(expected);
     }
 
     // True when v was not in the set yet (and is now).
@@ -27,69 +29,69 @@ public:
     };
     Found insertIndexed(QStringView v)
     {
-        if ((m_size + 1) * 2 > m_slots.size())
+        if ((m_views.size() + 1) * 2 > m_slots.size())
             grow();
-        const Found f = placeAt(v, hashOf(v), m_size);
-        if (f.inserted)
-            ++m_size;
-        return f;
+        const std::uint32_t h = hashOf(v);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (s.entry == 0) {
+                m_views.push_back(v);
+                s = {h, std::uint32_t(m_views.size())};
+                return {m_views.size() - 1, true};
+            }
+            if (s.hash == h && m_views[s.entry - 1] == v)
+                return {s.entry - 1, false};
+        }
     }
     // The place of v in the order of insertion, or npos.
     static constexpr size_t npos = size_t(-1);
     size_t indexOf(QStringView v) const
     {
-        const size_t h = hashOf(v);
+        const std::uint32_t h = hashOf(v);
         const size_t mask = m_slots.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const Slot& s = m_slots[i];
-            if (s.hash == 0)
+            if (s.entry == 0)
                 return npos;
-            if (s.hash == h && QStringView(s.data, s.length) == v)
-                return s.index;
+            if (s.hash == h && m_views[s.entry - 1] == v)
+                return s.entry - 1;
         }
     }
 
-    size_t size() const { return m_size; }
+    size_t size() const { return m_views.size(); }
+    // Every distinct view, in order of insertion.
+    const std::vector<QStringView>& views() const { return m_views; }
 
 private:
     struct Slot {
-        size_t hash = 0; // 0 = empty slot
-        const QChar* data = nullptr;
-        qsizetype length = 0;
-        size_t index = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0; // place in m_views plus one; 0 = empty slot
     };
 
-    static size_t hashOf(QStringView v)
+    static std::uint32_t hashOf(QStringView v)
     {
-        // Never 0, which marks an empty slot.
-        return qHash(v, 0x9E3779B97F4A7C15ull) | 1u;
-    }
-
-    Found placeAt(QStringView v, size_t h, size_t index)
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.hash == 0) {
-                s = {h, v.data(), v.size(), index};
-                return {index, true};
-            }
-            if (s.hash == h && QStringView(s.data, s.length) == v)
-                return {s.index, false};
-        }
+        const size_t h = qHash(v, 0x9E3779B97F4A7C15ull);
+        return std::uint32_t(h ^ (h >> 32));
     }
 
     void grow()
     {
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
-        for (const Slot& s : old)
-            if (s.hash != 0)
-                placeAt(QStringView(s.data, s.length), s.hash, s.index);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.entry == 0)
+                continue;
+            size_t i = s.hash & mask;
+            while (m_slots[i].entry != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = s;
+        }
     }
 
     std::vector<Slot> m_slots;
-    size_t m_size = 0;
+    std::vector<QStringView> m_views;
 };
 
 } // namespace ql
