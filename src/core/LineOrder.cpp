@@ -201,13 +201,12 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         const qsizetype b = order[size_t(y)];
         if (a == b)
             return 0;
+        const int byKey = keys[size_t(a)].compare(keys[size_t(b)]);
+        if (byKey != 0)
+            return byKey;
         // The collator puts an empty line before any other, even one whose characters all
         // collate as nothing (and so have the empty line's key).
-        const bool aEmpty = lines[size_t(a)].isEmpty();
-        const bool bEmpty = lines[size_t(b)].isEmpty();
-        if (aEmpty || bEmpty)
-            return int(bEmpty) - int(aEmpty);
-        return keys[size_t(a)].compare(keys[size_t(b)]);
+        return int(lines[size_t(b)].isEmpty()) - int(lines[size_t(a)].isEmpty());
     };
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
     if (twoThreads)
