@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -356,10 +357,17 @@ void EditorAdapter::layOut(const QTextBlock& block)
         block.document()->documentLayout()->blockBoundingRect(block);
 }
 
-void EditorAdapter::ensureLaidOut()
+void EditorAdapter::ensureLaidOut() { visitBlocksLaidOut({}); }
+
+void EditorAdapter::visitBlocksLaidOut(const std::function<void(const QTextBlock&)>& visit)
 {
-    if (!wordWrap())
+    if (!wordWrap()) {
+        if (visit) {
+            for (QTextBlock b = m_doc->firstBlock(); b.isValid(); b = b.next())
+                visit(b);
+        }
         return;
+    }
     QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
     bool any = false;
     {
@@ -370,6 +378,8 @@ void EditorAdapter::ensureLaidOut()
                 layout->blockBoundingRect(b);
                 any = true;
             }
+            if (visit)
+                visit(b);
         }
     }
     if (any)
@@ -413,26 +423,28 @@ QStringList EditorAdapter::rows()
 EditorAdapter::RowViews EditorAdapter::rowViews()
 {
     RowViews out;
-    const qsizetype count = rowCount(); // lays out every block when wrapping
     out.text = text();
-    out.rows.reserve(size_t(count));
     const QStringView whole(out.text);
     const bool wrap = wordWrap();
     // Where each block starts in the text: its length plus its break after every block.
     qsizetype offset = 0;
-    for (QTextBlock b = m_doc->firstBlock(); b.isValid() && qsizetype(out.rows.size()) < count; b = b.next()) {
+    // One pass that also lays out what is not laid out yet.
+    visitBlocksLaidOut([&](const QTextBlock& b) {
         const qsizetype length = b.length() - 1;
         const QTextLayout* l = wrap ? b.layout() : nullptr;
         if (!l || l->lineCount() <= 1) {
             out.rows.push_back(whole.mid(offset, length));
         } else {
-            for (int k = 0; k < l->lineCount() && qsizetype(out.rows.size()) < count; ++k) {
+            for (int k = 0; k < l->lineCount(); ++k) {
                 const QTextLine line = l->lineAt(k);
                 out.rows.push_back(whole.mid(offset + line.textStart(), line.textLength()));
             }
         }
         offset += length + (m_mayHoldOddBreaks ? qsizetype(QStringView(breakUnits(breakKind(b))).size()) : 2);
-    }
+    });
+    // A final break starts no row: the empty last block gives none.
+    if (!out.rows.empty() && lastBlockEmpty(m_doc))
+        out.rows.pop_back();
     return out;
 }
 

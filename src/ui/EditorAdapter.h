@@ -13,6 +13,7 @@
 // what it needs first.
 #include <QObject>
 #include <QStringView>
+#include <functional>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -131,6 +132,8 @@ private:
     void layoutSlice();
     void onContentsChange(int from, int removed, int added);
     static void layOut(const QTextBlock& block);
+    // Visits every block in order once it is laid out (when wrapping), laying out on the way.
+    void visitBlocksLaidOut(const std::function<void(const QTextBlock&)>& visit);
 
     QPlainTextEdit* m_edit;
     QTextDocument* m_doc;
