@@ -24,9 +24,15 @@ void restartWithHugePages(char** argv)
     }
     if (std::getenv(kSwitch) != nullptr)
         return;
+    // By its real path, so the process keeps its own name (not "exe") in process lists.
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0 || n == ssize_t(sizeof self - 1))
+        return;
+    self[n] = '\0';
     setenv(kSwitch, kOurs, 1);
     setenv(kMarker, "1", 1);
-    execv("/proc/self/exe", argv);
+    execv(self, argv);
     // Starting again failed: carry on without.
     unsetenv(kSwitch);
     unsetenv(kMarker);
