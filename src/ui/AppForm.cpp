@@ -149,13 +149,19 @@ void TAppForm::applyResult(const CommandResult& result, Replacement kind)
 
 PendingEvents TAppForm::pendingEvents()
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    return [clock] {
-        if (clock->elapsed() < 15)
+    struct Throttle {
+        QElapsedTimer clock;
+        unsigned calls = 0;
+    };
+    auto t = std::make_shared<Throttle>();
+    t->clock.start();
+    return [t] {
+        // Callers report once per row or character: reading the clock each time would cost
+        // more than the work between two reports.
+        if (++t->calls % 64 != 0 || t->clock.elapsed() < 15)
             return;
         QCoreApplication::processEvents();
-        clock->restart();
+        t->clock.restart();
     };
 }
 
