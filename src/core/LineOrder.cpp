@@ -101,18 +101,19 @@ namespace {
 // Without a language Qt compares case-insensitively unit by unit: each unit folded, a low
 // surrogate after a high one standing for the folded code point of the pair. The first
 // kHeadUnits of those values, each plus one (0 is the end of the line), packed three to a
-// word, order the lines as the comparison does wherever they differ.
-constexpr int kHeadWords = 3;
+// word, order the lines as the comparison does wherever they differ. Seven words and the
+// index fill one cache line: long enough that most comparisons never read the lines.
+constexpr int kHeadWords = 7;
 constexpr int kHeadUnits = 3 * kHeadWords;
 
-struct HeadEntry {
+struct alignas(64) HeadEntry {
     quint64 head[kHeadWords];
     qsizetype index;
 };
 
 HeadEntry headEntry(QStringView line, qsizetype index)
 {
-    HeadEntry e{{0, 0, 0}, index};
+    HeadEntry e{{}, index};
     const char16_t* p = line.utf16();
     const qsizetype n = std::min<qsizetype>(line.size(), kHeadUnits);
     for (qsizetype i = 0; i < n; ++i) {

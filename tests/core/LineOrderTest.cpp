@@ -146,8 +146,9 @@ TEST(LineOrder, CollationKeysSortLikeTheLineList)
             const quint32 count = round < 200 ? random.Random(30) : 6000 + random.Random(3000);
             for (quint32 k = 0; k < count; ++k) {
                 QString line;
-                // Every other round has lines long enough to tie on their first nine units.
-                const quint32 len = round % 2 ? random.Random(4) : 8 + random.Random(5);
+                // Every other round has lines around 21 units, where the sort's packed
+                // heads end and the lines themselves are compared.
+                const quint32 len = round % 2 ? random.Random(4) : 19 + random.Random(5);
                 for (quint32 m = 0; m < len; ++m)
                     line += alphabet[int(random.Random(quint32(alphabet.size())))];
                 items << line;
