@@ -179,9 +179,9 @@ QString EditorAdapter::rangeText(int from, int to) const
 
 QString EditorAdapter::text() const
 {
-    if (m_cache == Cache::Stale)
+    if (m_cache == Cache::Stale && !m_mayHoldOddBreaks)
         patchTextCache();
-    else if (m_cache == Cache::None)
+    else if (m_cache != Cache::Valid)
         m_textCache = rangeText(0, m_doc->characterCount() - 1);
     m_cache = Cache::Valid;
     return m_textCache;
