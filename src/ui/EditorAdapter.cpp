@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -368,6 +369,14 @@ void EditorAdapter::visitBlocksLaidOut(const std::function<void(const QTextBlock
         }
         return;
     }
+    // Blocks the background layout has not reached yet may be most of a large document.
+    const bool busy = m_scanFrom >= 0;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([busy] {
+        if (busy)
+            QGuiApplication::restoreOverrideCursor();
+    });
     QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
     bool any = false;
     {
