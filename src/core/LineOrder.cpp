@@ -171,7 +171,7 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     const QCollator other = sameCollator(collator);
 
     // Qt's sort keys of the C locale ignore the collator's case insensitivity, so they would
-    // not agree with AnsiCompareText: the lines are compared themselves.
+    // not agree with AnsiCompareText: the lines are compared by their own folded units.
     if (collator.locale().language() == QLocale::C)
         return orderWithoutLanguage(lines, collator, other, twoThreads);
 

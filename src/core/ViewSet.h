@@ -32,31 +32,19 @@ public:
         if ((m_views.size() + 1) * 2 > m_slots.size())
             grow();
         const std::uint32_t h = hashOf(v);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.entry == 0) {
-                m_views.push_back(v);
-                s = {h, std::uint32_t(m_views.size())};
-                return {m_views.size() - 1, true};
-            }
-            if (s.hash == h && m_views[s.entry - 1] == v)
-                return {s.entry - 1, false};
-        }
+        Slot& s = m_slots[slotOf(v, h)];
+        if (s.entry != 0)
+            return {s.entry - 1, false};
+        m_views.push_back(v);
+        s = {h, std::uint32_t(m_views.size())};
+        return {m_views.size() - 1, true};
     }
     // The place of v in the order of insertion, or npos.
     static constexpr size_t npos = size_t(-1);
     size_t indexOf(QStringView v) const
     {
-        const std::uint32_t h = hashOf(v);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot& s = m_slots[i];
-            if (s.entry == 0)
-                return npos;
-            if (s.hash == h && m_views[s.entry - 1] == v)
-                return s.entry - 1;
-        }
+        const Slot& s = m_slots[slotOf(v, hashOf(v))];
+        return s.entry == 0 ? npos : s.entry - 1;
     }
 
     size_t size() const { return m_views.size(); }
@@ -68,6 +56,17 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t entry = 0; // place in m_views plus one; 0 = empty slot
     };
+
+    // The slot that holds v, or the empty slot where it would go.
+    size_t slotOf(QStringView v, std::uint32_t h) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = m_slots[i];
+            if (s.entry == 0 || (s.hash == h && m_views[s.entry - 1] == v))
+                return i;
+        }
+    }
 
     static std::uint32_t hashOf(QStringView v)
     {

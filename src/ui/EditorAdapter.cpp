@@ -188,18 +188,12 @@ QString EditorAdapter::text() const
     return m_textCache;
 }
 
-qsizetype EditorAdapter::textOffset(qsizetype position) const
-{
-    // Every break before the position is CR LF: one character in the document, two units.
-    return position + m_doc->findBlock(int(position)).blockNumber();
-}
-
 void EditorAdapter::patchTextCache() const
 {
     const qsizetype end = m_doc->characterCount() - 1;
-    const qsizetype headUnits = textOffset(m_staleHead);
+    const qsizetype headUnits = unitsBefore(int(m_staleHead));
     const qsizetype middleEnd = end - m_staleTail;
-    const qsizetype tailUnits = textOffset(end) - textOffset(middleEnd);
+    const qsizetype tailUnits = unitsBefore(int(end)) - unitsBefore(int(middleEnd));
     if (headUnits + tailUnits > m_textCache.size()) {
         m_textCache = rangeText(0, int(end));
         return;
@@ -212,7 +206,8 @@ void EditorAdapter::patchTextCache() const
 
 void EditorAdapter::noteChange(int from, int added)
 {
-    // Positions map to text offsets only while every break is CR LF.
+    // Patched only while every break is CR LF: then a position maps to its text offset in
+    // constant time, and no break kind can change without a character changing.
     if (m_cache == Cache::None || m_mayHoldOddBreaks) {
         m_cache = Cache::None;
         m_textCache = QString();

@@ -155,7 +155,6 @@ private:
     qsizetype m_staleHead = 0;
     qsizetype m_staleTail = 0;
     void noteChange(int from, int added);
-    qsizetype textOffset(qsizetype position) const;
     void patchTextCache() const;
 };
 
