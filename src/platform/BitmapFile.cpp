@@ -26,7 +26,6 @@ struct BitmapLayout {
     qint64 pixelStart = 0;
 };
 
-constexpr quint32 kUncompressed = 0;
 constexpr quint32 kRunLength8 = 1;
 constexpr quint32 kRunLength4 = 2;
 constexpr quint32 kBitFields = 3;
