@@ -6,7 +6,7 @@
 #include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,6 +8,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
+#include "ui/WindowDocument.h"
 
 #include <QDir>
 
@@ -134,4 +135,11 @@ const WindowSetup setup{[](TAppForm& form) {
 }};
 
 } // namespace
+
+void loadWindowDocument(TAppForm& form, const QString& path)
+{
+    WindowDocument d(form);
+    loadDocument(d, path);
+}
+
 } // namespace ql

@@ -1,10 +1,11 @@
 #include "core/LineList.h"
+#include "support/ComparisonCases.h"
 #include "support/QtPrinters.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
 #include "ui/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/StringGrid.h"
 
 #include <QAction>
@@ -355,37 +356,35 @@ TEST(CompareWindow, InitialTextsAndPages)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Compare Two Texts"));
 }
 
-TEST(CompareWindow, SharedWordsAndLabel)
+class CompareWindowCases : public testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(CompareWindowCases, ShowsWhatCoreComputes)
 {
-    struct Case {
-        QString first, second, same, label;
-    };
-    const Case cases[] = {
-        {QStringLiteral("The cat"), QStringLiteral("the Cat sat"), QStringLiteral("the\r\ncat\r\n"),
-         QStringLiteral("2 / 5")},
-        {QStringLiteral("\u00C7ay"), QStringLiteral("\u00E7ay"), QString(), QStringLiteral("0 / 2")},
-        {QStringLiteral("b a b\r\nc"), QStringLiteral("c, b. B"), QStringLiteral("b\r\nc\r\n"),
-         QStringLiteral("2 / 5")},
-        {QString(), QStringLiteral("a b a"), QString(), QStringLiteral("0 / 2")},
-    };
+    const ComparisonCase& c = GetParam();
+    const ComparisonPages expected = expectedComparison(c, QLocale(QStringLiteral("en_US")));
     Main m;
     TCompareTwoTexts w(*m.form, [] {});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.first.toStdString() + " / " + c.second.toStdString());
-        w.Memo1().setText(c.first);
-        w.Memo2().setText(c.second);
-        for (int round = 0; round < 2; ++round) { // "Go" twice gives the same
-            w.Button4Click();
-            EXPECT_EQ(w.Memo3().text(), c.same);
-            EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), c.label);
-        }
+    w.Memo1().setText(c.first);
+    w.Memo2().setText(c.second);
+    for (int round = 0; round < 2; ++round) { // "Go" twice gives the same
+        SCOPED_TRACE(round);
+        w.Button4Click();
+        const std::pair<const char*, const CellGrid*> pages[] = {
+            {"S1", &expected.first.general},  {"S2", &expected.first.chars},
+            {"S3", &expected.first.words},    {"S4", &expected.second.general},
+            {"S5", &expected.second.chars},   {"S6", &expected.second.words},
+        };
+        for (const auto& [name, cells] : pages)
+            EXPECT_EQ(shown(grid(&w, name)), gridRows(*cells)) << name;
+        EXPECT_EQ(w.Memo3().text(), joinLines(expected.shared.words));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), expected.shared.summary);
     }
-    // The empty first text (the last case): General of 0 bytes, empty tables.
-    EXPECT_EQ(shown(grid(&w, "S1"))[0], QStringLiteral("Size:|0 bytes"));
-    EXPECT_EQ(shown(grid(&w, "S2")), QStringList{QStringLiteral("Char|Usage|%")});
-    EXPECT_EQ(shown(grid(&w, "S3")), QStringList{QStringLiteral("Word|Usage|%")});
-    EXPECT_EQ(shown(grid(&w, "S6")).size(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareWindowCases, testing::ValuesIn(comparisonCases()),
+                         [](const testing::TestParamInfo<ComparisonCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(CompareWindow, ProgressInItsOwnCaptionAndAGoInsideAGo)
 {

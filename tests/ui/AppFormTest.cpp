@@ -5,7 +5,7 @@
 #include "ui/CommandTable.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -3,7 +3,7 @@
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/FilterLinesForm.h"
 #include "ui/NumbersForm.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/SeparateForm.h"
 #include "ui/UpDown.h"
 

@@ -2,7 +2,7 @@
 #include "support/QtPrinters.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
