@@ -17,8 +17,9 @@ TextStatistics analyzeDocument(const QString& document, bool withLineTable, cons
                        inv.locale);
 }
 
-// The pages of one text as CSV files in dir: the General page and the frequency pages of the
-// kinds given, each named as in names with suffix before ".csv", title rows left out.
+// The pages of one text as CSV files in dir: "general" and the frequency pages of the kinds
+// given ("chars", "words", "lines"), each name followed by suffix and ".csv"; the frequency
+// pages without their title rows.
 void writeCsvPages(const QDir& dir, const TextStatistics& stats, const QString& suffix,
                    std::initializer_list<FrequencyKind> kinds, const Invocation& inv)
 {

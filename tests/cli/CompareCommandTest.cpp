@@ -13,12 +13,6 @@ using namespace ql;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 const QLocale& english()
 {
     static const QLocale l(QStringLiteral("en_US"));

@@ -1,5 +1,5 @@
 #pragma once
-// Files with given bytes in a test's temporary folder.
+// Files with given bytes in a test's temporary folder, and the bytes a file holds.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,4 +12,11 @@ inline QString writeBytes(const QTemporaryDir& dir, const char* name, const QByt
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     return path;
+}
+
+// The bytes of the file, or "<missing>" when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }

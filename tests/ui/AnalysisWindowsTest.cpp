@@ -1,11 +1,12 @@
 #include "core/LineList.h"
 #include "support/ComparisonCases.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestFiles.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
 #include "ui/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
-#include "support/ScriptedPrompts.h"
 #include "ui/StringGrid.h"
 
 #include <QAction>
@@ -95,12 +96,6 @@ QStringList tabCaptions(QWidget* window)
     for (int i = 0; i < tabs->count(); ++i)
         captions.append(tabs->tabText(i));
     return captions;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 void click(QWidget* window, const char* button)

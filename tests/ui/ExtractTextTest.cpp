@@ -1,9 +1,9 @@
 #include "platform/LocalHttpServer.h"
 
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
-#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

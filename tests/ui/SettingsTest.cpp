@@ -1,8 +1,8 @@
 // The settings file as the main window reads and writes it, on real files.
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>
