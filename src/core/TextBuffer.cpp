@@ -3,6 +3,9 @@
 #include "core/LineList.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace ql {
@@ -14,26 +17,35 @@ namespace {
 constexpr qsizetype kMaxChunk = 4096;
 constexpr qsizetype kMinChunk = 1024;
 
-// Break ends among [p, end): every LF, and every CR not followed by LF. A CR at end - 1 is
-// followed by *end when end < limit.
+// A unit ends a break when it is an LF, or a CR not followed by an LF (inside limit).
+bool endsBreak(const char16_t* p, const char16_t* limit)
+{
+    return *p == u'\n' || (*p == u'\r' && (p + 1 == limit || p[1] != u'\n'));
+}
+
+#ifdef __SSE2__
+// Two bits per unit of p[0..8) that ends a break; p[8] must be readable.
+int breakEndMask(const char16_t* p)
+{
+    const __m128i cr = _mm_set1_epi16(0x0D), lf = _mm_set1_epi16(0x0A);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(v, cr));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), loneCr));
+}
+#endif
+
+// Break ends among the units [p, end) of a chunk that ends at limit. The LF of a CR LF pair
+// is where the pair ends, so a pair cut by end is not counted.
 qsizetype countBreakEnds(const char16_t* p, const char16_t* end, const char16_t* limit)
 {
     qsizetype n = 0;
-    for (p = findLineBreak(p, end); p < end; p = findLineBreak(p, end)) {
-        if (*p == u'\r') {
-            const char16_t* next = p + 1;
-            if (next < limit && *next == u'\n') {
-                if (next < end) {
-                    ++n;
-                    p += 2;
-                    continue;
-                }
-                return n; // the pair's LF lies past end: not a whole break yet
-            }
-        }
-        ++n;
-        ++p;
-    }
+#ifdef __SSE2__
+    for (; end - p > 8; p += 8)
+        n += __builtin_popcount(unsigned(breakEndMask(p))) / 2;
+#endif
+    for (; p < end; ++p)
+        n += endsBreak(p, limit);
     return n;
 }
 
@@ -41,13 +53,20 @@ qsizetype countBreakEnds(const char16_t* p, const char16_t* end, const char16_t*
 qsizetype offsetAfterBreak(const char16_t* begin, const char16_t* limit, qsizetype k)
 {
     const char16_t* p = begin;
-    for (;;) {
-        p = findLineBreak(p, limit);
-        Q_ASSERT(p < limit);
-        p += (*p == u'\r' && p + 1 < limit && p[1] == u'\n') ? 2 : 1;
-        if (--k == 0)
-            return p - begin;
+#ifdef __SSE2__
+    for (; limit - p > 8; p += 8) {
+        const qsizetype here = __builtin_popcount(unsigned(breakEndMask(p))) / 2;
+        if (here >= k)
+            break;
+        k -= here;
     }
+#endif
+    for (; p < limit; ++p) {
+        if (endsBreak(p, limit) && --k == 0)
+            return p + 1 - begin;
+    }
+    Q_ASSERT(false);
+    return limit - begin;
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
@@ -349,14 +368,15 @@ qsizetype TextSnapshot::lineStart(qsizetype line) const
     return size();
 }
 
+// The length of the break that ends just before next, the start of a line after the first.
+static int breakBefore(const TextSnapshot& s, qsizetype next)
+{
+    return (s.at(next - 1) == u'\n' && next >= 2 && s.at(next - 2) == u'\r') ? 2 : 1;
+}
+
 int TextSnapshot::lineBreakLength(qsizetype line) const
 {
-    if (line + 1 >= lineCount())
-        return 0;
-    const qsizetype next = lineStart(line + 1);
-    if (at(next - 1) == u'\n' && next >= 2 && at(next - 2) == u'\r')
-        return 2;
-    return 1;
+    return line + 1 >= lineCount() ? 0 : breakBefore(*this, lineStart(line + 1));
 }
 
 qsizetype TextSnapshot::lineLength(qsizetype line) const
@@ -364,7 +384,8 @@ qsizetype TextSnapshot::lineLength(qsizetype line) const
     const qsizetype start = lineStart(line);
     if (line + 1 >= lineCount())
         return size() - start;
-    return lineStart(line + 1) - lineBreakLength(line) - start;
+    const qsizetype next = lineStart(line + 1);
+    return next - breakBefore(*this, next) - start;
 }
 
 QString TextSnapshot::lineText(qsizetype line) const
