@@ -761,29 +761,26 @@ bool TextBuffer::isRedoAvailable() const { return !m_redo.empty(); }
 int TextBuffer::undoStepCount() const { return int(m_undo.size()); }
 int TextBuffer::redoStepCount() const { return int(m_redo.size()); }
 
-TextBuffer::UndoResult TextBuffer::undo()
-{
-    if (m_undo.empty() || m_groupDepth > 0)
-        return {};
-    std::unique_ptr<Step> step = std::move(m_undo.back());
-    m_undo.pop_back();
-    const TextSelection selection = step->selections.before;
-    const Step& s = *step;
-    m_redo.push_back(std::move(step));
-    switchTo(s.before, s.start, s.newEnd - s.start, s.oldEnd - s.start);
-    return {true, selection};
-}
+TextBuffer::UndoResult TextBuffer::undo() { return travel(false); }
 
-TextBuffer::UndoResult TextBuffer::redo()
+TextBuffer::UndoResult TextBuffer::redo() { return travel(true); }
+
+TextBuffer::UndoResult TextBuffer::travel(bool forward)
 {
-    if (m_redo.empty() || m_groupDepth > 0)
+    auto& from = forward ? m_redo : m_undo;
+    auto& to = forward ? m_undo : m_redo;
+    if (from.empty() || m_groupDepth > 0)
         return {};
-    std::unique_ptr<Step> step = std::move(m_redo.back());
-    m_redo.pop_back();
-    const TextSelection selection = step->selections.after;
-    const Step& s = *step;
-    m_undo.push_back(std::move(step));
-    switchTo(s.after, s.start, s.oldEnd - s.start, s.newEnd - s.start);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    const Step& s = *to.back();
+    // Taken before the listeners run: one of them may edit and so drop the redo steps.
+    const TextSelection selection = forward ? s.selections.after : s.selections.before;
+    const qsizetype oldSpan = s.oldEnd - s.start, newSpan = s.newEnd - s.start;
+    if (forward)
+        switchTo(s.after, s.start, oldSpan, newSpan);
+    else
+        switchTo(s.before, s.start, newSpan, oldSpan);
     return {true, selection};
 }
 

@@ -237,7 +237,8 @@ public:
     bool isRedoAvailable() const;
     // Undo/redo one step, notify the listeners with one change covering the step, and return
     // the selection to show. When nothing can be undone/redone, nothing happens and the
-    // current selection is not known: valid is false.
+    // current selection is not known: valid is false. Nothing happens either while a group
+    // is open.
     struct UndoResult {
         bool valid = false;
         TextSelection selection;
@@ -262,6 +263,7 @@ private:
     void switchTo(const TextSnapshot& to, qsizetype position, qsizetype removed,
                   qsizetype inserted);
     void notify(const TextChange& change);
+    UndoResult travel(bool forward);
     TextChange describe(const TextSnapshot& before, const TextSnapshot& after,
                         qsizetype position, qsizetype removed, qsizetype inserted) const;
 
