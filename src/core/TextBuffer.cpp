@@ -682,7 +682,7 @@ void TextBuffer::remove(qsizetype position, qsizetype count, Merge merge,
 void TextBuffer::replace(qsizetype position, qsizetype count, QStringView text, Merge merge,
                          const Selections& selections)
 {
-    apply(position, count, text, merge, selections, true);
+    apply(position, count, text, merge, selections, count > 0);
 }
 
 void TextBuffer::replaceAll(const TextSnapshot& text, const Selections& selections)

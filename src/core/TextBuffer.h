@@ -181,9 +181,10 @@ public:
     //                  previous removal (Delete) or ending where it began (Backspace)).
     //                  Text holding a line break never merges with what came before; typing
     //                  after it merges only when it ends with something other than a break.
-    //                  replace() with Merge::Typing is typing over (or deleting) a selection:
-    //                  it never merges with what came before, and typing that continues its
-    //                  inserted text merges into it.
+    //                  replace() that removes something is typing over (or deleting) a
+    //                  selection: it never merges with what came before, and typing that
+    //                  continues its inserted text merges into it. replace() that removes
+    //                  nothing is insert().
     enum class Merge { Never, Typing };
     // The selections the view had before the edit and wants after it; undo gives back
     // `before`, redo gives back `after` (of the first and last edit of a step).

@@ -431,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {type(0, "a"), type(1, "x\ny"), type(4, "z")}, {"a", ""}},
         GroupingCase{"TypingOverASelectionThenTyping", "abc",
                      {type(3, "d"), over(1, 2, "X"), type(2, "Y")}, {"abcd", "abc"}},
+        GroupingCase{"ReplacingNothingIsTyping", "",
+                     {type(0, "a"), over(1, 0, "b"), over(2, 0, "c")}, {""}},
         GroupingCase{"DeletingASelectionTakesNoTyping", "abcd",
                      {over(1, 2, ""), backspace(1)}, {"ad", "abcd"}},
         GroupingCase{"CommandsNeverMerge", "", {command(0, "a"), command(1, "b"), type(2, "c")},
