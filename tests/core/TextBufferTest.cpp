@@ -387,6 +387,7 @@ struct GroupingCase {
     std::vector<EditOp> ops;
     std::vector<const char*> undoTexts;
 };
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
 } // namespace
 
 class TextBufferGrouping : public ::testing::TestWithParam<GroupingCase> {};
@@ -587,6 +588,24 @@ TEST(TextBuffer, SnapshotsReadOnAnotherThreadWhileEditing)
     reader.join();
     EXPECT_EQ(read.load(), 100);
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST(TextBuffer, BuiltOnAWorkerThreadAndTakenOverByTheWindow)
+{
+    std::mt19937 rng(23);
+    const QString text = randomText(rng, 30000);
+    TextSnapshot built;
+    std::thread worker([&] { built = TextSnapshot(text + QStringLiteral("tail")); });
+    worker.join();
+    TextBuffer buffer(QStringLiteral("old"));
+    std::vector<TextChange> changes;
+    buffer.addChangeListener([&](const TextChange& c) { changes.push_back(c); });
+    buffer.reset(built);
+    EXPECT_FALSE(buffer.isUndoAvailable());
+    ASSERT_EQ(changes.size(), 1u);
+    expectChangeFits(changes.front(), QStringLiteral("old"), text + QStringLiteral("tail"));
+    buffer.insert(0, u"x");
+    expectSameAsModel(buffer.snapshot(), u'x' + text + QStringLiteral("tail"), rng, 100);
 }
 
 TEST(TextBuffer, ReadsOfSubRangesAndChunks)
