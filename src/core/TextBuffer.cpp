@@ -24,7 +24,7 @@ bool endsBreak(const char16_t* p, const char16_t* limit)
 }
 
 #ifdef __SSE2__
-// Two bits per unit of p[0..8) that ends a break; p[8] must be readable.
+// Non-zero when one of p[0..8) ends a break; p[8] must be readable.
 int breakEndMask(const char16_t* p)
 {
     const __m128i cr = _mm_set1_epi16(0x0D), lf = _mm_set1_epi16(0x0A);
@@ -35,38 +35,28 @@ int breakEndMask(const char16_t* p)
 }
 #endif
 
-// Break ends among the units [p, end) of a chunk that ends at limit. The LF of a CR LF pair
-// is where the pair ends, so a pair cut by end is not counted.
-qsizetype countBreakEnds(const char16_t* p, const char16_t* end, const char16_t* limit)
+// The offset just past every break end of [begin, begin + length), ascending. The LF of a
+// CR LF pair is where the pair ends.
+std::vector<quint16> breakEnds(const char16_t* begin, qsizetype length)
 {
-    qsizetype n = 0;
-#ifdef __SSE2__
-    for (; end - p > 8; p += 8)
-        n += __builtin_popcount(unsigned(breakEndMask(p))) / 2;
-#endif
-    for (; p < end; ++p)
-        n += endsBreak(p, limit);
-    return n;
-}
-
-// The offset just past the k-th break end (k >= 1) in [begin, limit).
-qsizetype offsetAfterBreak(const char16_t* begin, const char16_t* limit, qsizetype k)
-{
+    std::vector<quint16> ends;
+    const char16_t* const limit = begin + length;
     const char16_t* p = begin;
 #ifdef __SSE2__
     for (; limit - p > 8; p += 8) {
-        const qsizetype here = __builtin_popcount(unsigned(breakEndMask(p))) / 2;
-        if (here >= k)
-            break;
-        k -= here;
+        if (breakEndMask(p) == 0)
+            continue;
+        for (const char16_t* q = p; q < p + 8; ++q) {
+            if (endsBreak(q, limit))
+                ends.push_back(quint16(q + 1 - begin));
+        }
     }
 #endif
     for (; p < limit; ++p) {
-        if (endsBreak(p, limit) && --k == 0)
-            return p + 1 - begin;
+        if (endsBreak(p, limit))
+            ends.push_back(quint16(p + 1 - begin));
     }
-    Q_ASSERT(false);
-    return limit - begin;
+    return ends;
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
@@ -74,9 +64,15 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 } // namespace
 
-// One chunk: a slice of a shared, never-changed string.
-struct TextChunk {
+// What a chunk owns: the string it is a slice of (never changed) and where its lines end.
+struct ChunkBody {
     QString store;
+    std::vector<quint16> ends; // offsets just past each break end in the chunk
+};
+
+// One chunk: a slice of its body's string. Copies share the body.
+struct TextChunk {
+    std::shared_ptr<const ChunkBody> body;
     const char16_t* data = nullptr;
     qsizetype length = 0;
     qsizetype breaks = 0;
@@ -215,11 +211,14 @@ struct TextTree {
                     || (isHighSurrogate(before) && isLowSurrogate(after)))
                     ++cut;
             }
+            auto body = std::make_shared<ChunkBody>();
+            body->store = store;
+            body->ends = breakEnds(base + start, cut - start);
             TextChunk c;
-            c.store = store;
             c.data = base + start;
             c.length = cut - start;
-            c.breaks = countBreakEnds(c.data, c.data + c.length, c.data + c.length);
+            c.breaks = qsizetype(body->ends.size());
+            c.body = std::move(body);
             out.push_back(std::move(c));
             start = cut;
         }
@@ -360,7 +359,7 @@ qsizetype TextSnapshot::lineStart(qsizetype line) const
         need -= lb;
         base += n->left ? n->left->units : 0;
         if (need <= n->chunk.breaks)
-            return base + offsetAfterBreak(n->chunk.data, n->chunk.data + n->chunk.length, need);
+            return base + n->chunk.body->ends[size_t(need - 1)];
         need -= n->chunk.breaks;
         base += n->chunk.length;
         n = n->right.get();
@@ -407,8 +406,10 @@ qsizetype TextSnapshot::lineAt(qsizetype position) const
     const TextTree::Found f = TextTree::locate(m_root.get(), position);
     if (!f.node)
         return 0;
-    const TextChunk& c = f.node->chunk;
-    return f.breaksBefore + countBreakEnds(c.data, c.data + (position - f.start), c.data + c.length);
+    // Break ends before position: those whose last unit lies before it.
+    const std::vector<quint16>& ends = f.node->chunk.body->ends;
+    return f.breaksBefore
+        + qsizetype(std::upper_bound(ends.begin(), ends.end(), quint16(position - f.start)) - ends.begin());
 }
 
 LineColumn TextSnapshot::lineColumn(qsizetype position) const
@@ -439,8 +440,8 @@ QString TextSnapshot::text() const
         return QString();
     // Right after construction the chunks are one unbroken run of a single string.
     const TextChunk& first = TextTree::locate(m_root.get(), 0).node->chunk;
-    if (first.data == reinterpret_cast<const char16_t*>(first.store.constData())
-        && first.store.size() == size()) {
+    const QString& store = first.body->store;
+    if (first.data == reinterpret_cast<const char16_t*>(store.constData()) && store.size() == size()) {
         const char16_t* expected = first.data;
         bool whole = true;
         forEachChunk(0, size(), [&](QStringView v) {
@@ -449,7 +450,7 @@ QString TextSnapshot::text() const
             return whole;
         });
         if (whole)
-            return first.store;
+            return store;
     }
     return text(0, size());
 }
