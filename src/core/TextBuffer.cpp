@@ -39,7 +39,10 @@ int breakEndMask(const char16_t* p)
 // CR LF pair is where the pair ends.
 std::vector<quint16> breakEnds(const char16_t* begin, qsizetype length)
 {
-    std::vector<quint16> ends;
+    // Gathered on the stack first: one allocation of the right size per chunk.
+    quint16 found[kMaxChunk + 2];
+    Q_ASSERT(length <= kMaxChunk + 1);
+    size_t n = 0;
     const char16_t* const limit = begin + length;
     const char16_t* p = begin;
 #ifdef __SSE2__
@@ -48,15 +51,15 @@ std::vector<quint16> breakEnds(const char16_t* begin, qsizetype length)
             continue;
         for (const char16_t* q = p; q < p + 8; ++q) {
             if (endsBreak(q, limit))
-                ends.push_back(quint16(q + 1 - begin));
+                found[n++] = quint16(q + 1 - begin);
         }
     }
 #endif
     for (; p < limit; ++p) {
         if (endsBreak(p, limit))
-            ends.push_back(quint16(p + 1 - begin));
+            found[n++] = quint16(p + 1 - begin);
     }
-    return ends;
+    return std::vector<quint16>(found, found + n);
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }

@@ -50,7 +50,7 @@ public:
     // Number of line breaks + 1 (at least 1).
     qsizetype lineCount() const;
 
-    // Line queries; line must be in [0, lineCount()). O(log n) plus a scan of one chunk.
+    // Line queries; line must be in [0, lineCount()). O(log n).
     qsizetype lineStart(qsizetype line) const;
     // Units of the line without its break.
     qsizetype lineLength(qsizetype line) const;
@@ -60,7 +60,7 @@ public:
     QString lineText(qsizetype line) const;
     QString lineText(qsizetype line, qsizetype from, qsizetype count) const;
 
-    // Position <-> line/column. position must be in [0, size()]. O(log n).
+    // Position <-> line/column. position is clamped to [0, size()]. O(log n).
     qsizetype lineAt(qsizetype position) const;
     LineColumn lineColumn(qsizetype position) const;
     // The position of (line, column); column is clamped to [0, lineLength + lineBreakLength]
