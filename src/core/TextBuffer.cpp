@@ -47,12 +47,9 @@ std::vector<quint16> breakEnds(const char16_t* begin, qsizetype length)
     const char16_t* p = begin;
 #ifdef __SSE2__
     for (; limit - p > 8; p += 8) {
-        if (breakEndMask(p) == 0)
-            continue;
-        for (const char16_t* q = p; q < p + 8; ++q) {
-            if (endsBreak(q, limit))
-                found[n++] = quint16(q + 1 - begin);
-        }
+        // One bit of each unit's pair of mask bits, lowest unit first.
+        for (unsigned m = unsigned(breakEndMask(p)) & 0x5555u; m; m &= m - 1)
+            found[n++] = quint16(p + (__builtin_ctz(m) >> 1) + 1 - begin);
     }
 #endif
     for (; p < limit; ++p) {
@@ -346,13 +343,12 @@ qsizetype TextSnapshot::size() const { return TextTree::units(m_root); }
 
 qsizetype TextSnapshot::lineCount() const { return TextTree::breaks(m_root) + 1; }
 
-qsizetype TextSnapshot::lineStart(qsizetype line) const
+// The start of a line and the length of the break just before it (0 for the first line).
+static std::pair<qsizetype, int> startAndBreakBefore(const TextNode* n, qsizetype line)
 {
-    Q_ASSERT(line >= 0 && line < lineCount());
     if (line <= 0)
-        return 0;
+        return {0, 0};
     qsizetype need = line, base = 0;
-    const TextNode* n = m_root.get();
     while (n) {
         const qsizetype lb = n->left ? n->left->breaks : 0;
         if (need <= lb) {
@@ -361,24 +357,29 @@ qsizetype TextSnapshot::lineStart(qsizetype line) const
         }
         need -= lb;
         base += n->left ? n->left->units : 0;
-        if (need <= n->chunk.breaks)
-            return base + n->chunk.body->ends[size_t(need - 1)];
+        if (need <= n->chunk.breaks) {
+            const qsizetype end = n->chunk.body->ends[size_t(need - 1)];
+            // A CR LF pair never straddles two chunks.
+            const char16_t* d = n->chunk.data;
+            const int length = (d[end - 1] == u'\n' && end >= 2 && d[end - 2] == u'\r') ? 2 : 1;
+            return {base + end, length};
+        }
         need -= n->chunk.breaks;
         base += n->chunk.length;
         n = n->right.get();
     }
-    return size();
+    return {base, 0};
 }
 
-// The length of the break that ends just before next, the start of a line after the first.
-static int breakBefore(const TextSnapshot& s, qsizetype next)
+qsizetype TextSnapshot::lineStart(qsizetype line) const
 {
-    return (s.at(next - 1) == u'\n' && next >= 2 && s.at(next - 2) == u'\r') ? 2 : 1;
+    Q_ASSERT(line >= 0 && line < lineCount());
+    return startAndBreakBefore(m_root.get(), line).first;
 }
 
 int TextSnapshot::lineBreakLength(qsizetype line) const
 {
-    return line + 1 >= lineCount() ? 0 : breakBefore(*this, lineStart(line + 1));
+    return line + 1 >= lineCount() ? 0 : startAndBreakBefore(m_root.get(), line + 1).second;
 }
 
 qsizetype TextSnapshot::lineLength(qsizetype line) const
@@ -386,8 +387,8 @@ qsizetype TextSnapshot::lineLength(qsizetype line) const
     const qsizetype start = lineStart(line);
     if (line + 1 >= lineCount())
         return size() - start;
-    const qsizetype next = lineStart(line + 1);
-    return next - breakBefore(*this, next) - start;
+    const auto [next, breakLength] = startAndBreakBefore(m_root.get(), line + 1);
+    return next - breakLength - start;
 }
 
 QString TextSnapshot::lineText(qsizetype line) const
