@@ -14,3 +14,7 @@ foreach(check files desktop_entry metainfo executables manual_pages completion)
 endforeach()
 
 add_test(NAME install.icons_match_svg COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-icons.sh --check)
+
+if(TARGET test_cli)
+  target_compile_definitions(test_cli PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
+endif()

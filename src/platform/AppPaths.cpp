@@ -54,7 +54,11 @@ QString dataFile(const QString& name) { return dataFileFor(executableDir(), name
 QString privateTempFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    if (!runtime.isEmpty())
+        return runtime;
+    // Qt gives an empty temporary folder when TMPDIR names none: never the current folder.
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? QStringLiteral("/tmp") : temp;
 }
 
 } // namespace ql

@@ -25,7 +25,7 @@ namespace {
 
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
-const int kLabelGap = 6; // pixels between "Web Site:" and the link
+const int kLabelGap = 4; // pixels between "Web Site:" and the link
 
 // The rain drawn into the window's image: opaque cells, 12-pixel characters.
 class ImageCanvas : public MatrixCanvas {

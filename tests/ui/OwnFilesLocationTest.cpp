@@ -9,12 +9,15 @@
 #include "ui/KeyPressSimulator.h"
 #include "ui/ScriptedPrompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace ql;
 
@@ -30,6 +33,8 @@ struct InstalledEditor : ::testing::Test {
     // A window as the editor's main() makes it: no settings folder of its own.
     std::unique_ptr<TAppForm> start()
     {
+        // Else the test program's folder is a portable one, and rightly used.
+        EXPECT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/settings.ini")));
         AppFormOptions o;
         o.prompts = &prompts;
         o.locale = QLocale(QStringLiteral("en_US"));
@@ -110,22 +115,44 @@ TEST_F(InstalledEditor, CancelledCloseKeepsTheSimulatorsCopy)
     EXPECT_TRUE(QFile::exists(copy));
 }
 
-// The document stays in the editor when its copy cannot be made: the mode is not entered.
+// A file-size limit of one byte for the life of the object: every longer write fails, also for
+// the superuser (SIGXFSZ is ignored meanwhile, so the write reports the failure instead).
+class TinyFileSizeLimit {
+public:
+    TinyFileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~TinyFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// The document stays in the editor when its copy cannot be written: the mode is not entered.
 TEST_F(InstalledEditor, SimulatorDoesNotStartWhenTheCopyCannotBeWritten)
 {
     for (const char* item : {"KeyPressSimulator1", "Computerwillpresskeys1"}) {
         SCOPED_TRACE(item);
         auto form = start();
-        // Neither a runtime nor a temporary folder can be made: a file stands where they go.
-        const QString blocker = home.filePath(QStringLiteral("a-file"));
-        QFile(blocker).open(QIODevice::WriteOnly);
-        ScopedEnv noRuntime("XDG_RUNTIME_DIR", blocker + QStringLiteral("/runtime"));
-        ScopedEnv noTemp("TMPDIR", blocker + QStringLiteral("/tmp"));
         form->Memo1().setText(QStringLiteral("keep me"));
-        form->runHandler(QString::fromLatin1(item) + QStringLiteral("Click"));
+        {
+            TinyFileSizeLimit limit;
+            form->runHandler(QString::fromLatin1(item) + QStringLiteral("Click"));
+        }
         EXPECT_EQ(form->Memo1().text(), QStringLiteral("keep me"));
         EXPECT_FALSE(form->isChecked(QString::fromLatin1(item)));
-        EXPECT_EQ(prompts.errors().size(), 1);
+        ASSERT_EQ(prompts.errors().size(), 1);
+        EXPECT_TRUE(prompts.errors()[0].startsWith(QLatin1String("Cannot create file"))) << prompts.errors()[0].toStdString();
         prompts.calls.clear();
     }
 }
