@@ -14,5 +14,5 @@ finish() {
 }
 # The command names in the order --help lists them.
 help_commands() {
-  "$prefix/bin/quillory-text" --help | sed -n 's/^  \([a-z0-9-]*\).*/\1/p'
+  "$prefix/bin/quillory-text" --help | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p'
 }
