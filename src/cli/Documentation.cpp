@@ -118,7 +118,7 @@ QString manualPage()
         "input and writes the new document to standard output.\n"
         "A byte-order mark on the input decides its encoding; without one, input that is valid\n"
         "UTF\\-8 is read as UTF\\-8 and anything else in the single-byte code page of the locale.\n"
-        "Every line break of the output is CR LF.\n"
+        "Commands that work on lines end every line of their output with CR LF.\n"
         "Messages go to standard error.\n"
         ".SH OPTIONS\n"
         ".TP\n"
