@@ -112,9 +112,9 @@ TAboutBox::TAboutBox(RandomGenerator& random, UrlOpener openUrl, QWidget* parent
     // 110 x 13 at x 108 by design; wider, and further right, when the fonts that stand in for
     // the design's are wider, so that "Web Site:" never runs into the link. A stand-in too
     // wide for the rest of the panel is made a pixel smaller at a time (down to 9) until the
-    // link ends inside the panel's frame.
+    // link ends clear of the panel's frame.
     const int linkX = std::max(108, site->geometry().right() + 1 + kLabelGap);
-    const int room = m_panel->contentsRect().right() + 1 - linkX;
+    const int room = m_panel->contentsRect().right() + 1 - kLabelGap - linkX;
     while (linkFont.pixelSize() > 9 && m_link->sizeHint().width() > room) {
         linkFont.setPixelSize(linkFont.pixelSize() - 1);
         m_link->setFont(linkFont);

@@ -86,9 +86,9 @@ TEST(AboutBox, WebSiteLabelDoesNotRunIntoTheLink)
     EXPECT_GE(box.Label5()->x(), textEnd + 4);
     EXPECT_GE(box.Label5()->x(), 108);
     EXPECT_EQ(box.Label5()->y(), 64);
-    // Inside the panel's frame, not over it.
+    // Clear of the panel's frame.
     EXPECT_LE(box.Label5()->x() + box.Label5()->fontMetrics().horizontalAdvance(box.Label5()->text()),
-              box.Panel1()->contentsRect().right() + 1);
+              box.Panel1()->contentsRect().right() + 1 - 4);
     EXPECT_GE(box.Label5()->font().pixelSize(), 9);
 }
 
