@@ -9,7 +9,6 @@
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 
-
 namespace ql {
 
 namespace {
