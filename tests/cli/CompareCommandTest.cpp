@@ -59,7 +59,7 @@ TEST_P(CompareCommandCases, GivesWhatCoreComputes)
     };
     for (const auto& [name, cells] : pages) {
         const qsizetype titleRows = cells == &expected.first.general || cells == &expected.second.general ? 0 : 1;
-        EXPECT_EQ(fileBytes(dir.filePath(QString::fromLatin1(name))), encodeOwnFile(csvText(*cells, titleRows), ansi))
+        EXPECT_EQ(readBytes(dir.filePath(QString::fromLatin1(name))), encodeOwnFile(csvText(*cells, titleRows), ansi))
             << name;
     }
 }

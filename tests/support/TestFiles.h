@@ -14,9 +14,9 @@ inline QString writeBytes(const QTemporaryDir& dir, const char* name, const QByt
     return path;
 }
 
-// The bytes of the file, or "<missing>" when it cannot be read.
-inline QByteArray fileBytes(const QString& path)
+// The bytes of a file, or "(missing)" when it cannot be read.
+inline QByteArray readBytes(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }

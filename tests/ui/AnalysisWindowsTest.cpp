@@ -179,10 +179,10 @@ TEST(AnalysisWindow, EmptyDocument)
     m.prompts.fileNames = {m.path("general.csv"), m.path("lines.csv")};
     click(&w, "Button2");
     click(&w, "Button4");
-    EXPECT_EQ(fileBytes(m.path("general.csv")),
+    EXPECT_EQ(readBytes(m.path("general.csv")),
               QByteArray("Size:;0 bytes\r\nTotal Chars:;0\r\nUnique Chars:;0\r\nTotal Words:;0\r\n"
                          "Unique Words:;0\r\nTotal Lines:;0\r\nUnique Lines:;0\r\n"));
-    EXPECT_EQ(fileBytes(m.path("lines.csv")), QByteArray());
+    EXPECT_EQ(readBytes(m.path("lines.csv")), QByteArray());
 }
 
 TEST(AnalysisWindow, SavesEachPageAsCsv)
@@ -202,17 +202,17 @@ TEST(AnalysisWindow, SavesEachPageAsCsv)
     click(&w, "Button3");
     click(&w, "Button1");
     click(&w, "Button4");
-    EXPECT_EQ(fileBytes(m.path("general.csv")),
+    EXPECT_EQ(readBytes(m.path("general.csv")),
               QByteArray("Size:;13 bytes\r\nTotal Chars:;8\r\nUnique Chars:;6\r\nTotal Words:;4\r\n"
                          "Unique Words:;4\r\nTotal Lines:;2\r\nUnique Lines:;2\r\n"));
-    EXPECT_EQ(fileBytes(m.path("chars.csv")),
+    EXPECT_EQ(readBytes(m.path("chars.csv")),
               QByteArray("\xEF\xBB\xBF;;1;12.5 %\r\nA;2;25 %\r\nB;1;12.5 %\r\n\xC3\xA9;2;25 %\r\n"
                          "\xC4\x9F;1;12.5 %\r\nT;1;12.5 %\r\n"));
-    EXPECT_EQ(fileBytes(m.path("words.csv")),
+    EXPECT_EQ(readBytes(m.path("words.csv")),
               QByteArray("\xEF\xBB\xBF" "a;1;25 %\r\na\xC4\x9F;1;25 %\r\nb;1;25 %\r\n"
                          "\xC3\xA9t\xC3\xA9;1;25 %\r\n"));
     // A line holding ";" gives a CSV line with more fields.
-    EXPECT_EQ(fileBytes(m.path("lines.csv")),
+    EXPECT_EQ(readBytes(m.path("lines.csv")),
               QByteArray("\xEF\xBB\xBF" "a\xC4\x9F a;b;1;50 %\r\n\xC3\xA9t\xC3\xA9;1;50 %\r\n"));
     EXPECT_EQ(m.prompts.count(ScriptedPrompts::Kind::Question), 0);
 
@@ -417,8 +417,8 @@ TEST(CompareWindow, SavesAGridAsCsv)
     m.prompts.fileNames = {m.path("words1.csv"), m.path("general2.csv")};
     click(&w, "Button1");
     click(&w, "Button5");
-    EXPECT_EQ(fileBytes(m.path("words1.csv")), QByteArray("a;1;33.33 %\r\nb;2;66.67 %\r\n"));
-    EXPECT_EQ(fileBytes(m.path("general2.csv")),
+    EXPECT_EQ(readBytes(m.path("words1.csv")), QByteArray("a;1;33.33 %\r\nb;2;66.67 %\r\n"));
+    EXPECT_EQ(readBytes(m.path("general2.csv")),
               QByteArray("Size:;7 bytes\r\nTotal Chars:;5\r\nUnique Chars:;4\r\nTotal Words:;1\r\n"
                          "Unique Words:;1\r\nTotal Lines:;1\r\nUnique Lines:;1\r\n"));
 }
