@@ -1,4 +1,5 @@
 // quillory: the editor.
+#include "platform/FileAccess.h"
 #include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ql::setApplicationTitle(QStringLiteral("Quillory"));
     ql::AppFormOptions options;
-    options.arguments = QApplication::arguments().mid(1);
+    options.arguments = ql::commandLineArguments(argc, argv);
     ql::TAppForm form(options);
     form.show();
     return app.exec();

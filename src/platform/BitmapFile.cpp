@@ -1,6 +1,6 @@
 #include "platform/BitmapFile.h"
 #include "core/Error.h"
-#include "platform/DocumentFile.h"
+#include "platform/FileAccess.h"
 
 #include <QImage>
 
@@ -10,7 +10,7 @@ QString bitmapNotValidMessage() { return QStringLiteral("Bitmap image is not val
 
 PixelGrid readBitmapFile(const QString& path)
 {
-    const QByteArray bytes = readFileBytes(path);
+    const QByteArray bytes = readRegularFile(path);
     QImage image;
     if (!image.loadFromData(bytes, "BMP"))
         throw Error(bitmapNotValidMessage());
