@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include <algorithm>
 
@@ -131,6 +132,8 @@ const Writer kWriters[] = {
      },
      [](const QString& p) { return QStringLiteral("Unable to write to ") + p; }},
 };
+
+void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
 
 class FullDisk : public ::testing::TestWithParam<Writer> {};
 
