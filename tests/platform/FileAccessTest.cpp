@@ -277,6 +277,30 @@ TEST(SaveKeeps, TheOwnerItCannotGiveByWritingInPlace)
     EXPECT_EQ(namesIn(dir).size(), 1);
 }
 
+TEST(SaveKeeps, ASettingsFileThatCannotBeReadIsNotRewrittenWithoutItsLines)
+{
+    // Writable but not readable: a rewrite would hold only the one key.
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray old("[Options]\r\nStatusBar=False\r\n");
+    put(path, old);
+    const QByteArray native = QFile::encodeName(path);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(native.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0200), 0);
+    const auto write = [&] {
+        return errorOf([&] {
+            IniFile(path, kAnsi).WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("False"));
+        });
+    };
+    // Root reads any file: the write is tried by the file's owner then.
+    EXPECT_EQ(root ? inChildAs(kNobody, write) : write(), QStringLiteral("Unable to write to ") + path);
+    ASSERT_EQ(::chmod(native.constData(), 0600), 0);
+    EXPECT_EQ(bytesOf(path), old);
+}
+
 // ---- targets that are not regular files ------------------------------------------------------
 
 TEST(SpecialTarget, AFifoWithAReaderGetsTheBytesAndStaysAFifo)
