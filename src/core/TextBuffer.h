@@ -181,6 +181,9 @@ public:
     //                  previous removal (Delete) or ending where it began (Backspace)).
     //                  Text holding a line break never merges with what came before; typing
     //                  after it merges only when it ends with something other than a break.
+    //                  replace() with Merge::Typing is typing over (or deleting) a selection:
+    //                  it never merges with what came before, and typing that continues its
+    //                  inserted text merges into it.
     enum class Merge { Never, Typing };
     // The selections the view had before the edit and wants after it; undo gives back
     // `before`, redo gives back `after` (of the first and last edit of a step).
@@ -189,8 +192,8 @@ public:
         TextSelection after;
     };
 
-    // position/count are clamped to the text. Each edit that changes something notifies the
-    // listeners once; an edit that changes nothing records nothing.
+    // position/count are clamped to the text. Each edit notifies the listeners once and is
+    // recorded for undo, unless it removes nothing and inserts nothing.
     void insert(qsizetype position, QStringView text, Merge merge = Merge::Never,
                 const Selections& selections = {});
     void remove(qsizetype position, qsizetype count, Merge merge = Merge::Never,
@@ -255,7 +258,7 @@ private:
         ChangeListener fn;
     };
     void apply(qsizetype position, qsizetype count, QStringView text, Merge merge,
-               const Selections& selections);
+               const Selections& selections, bool overSelection);
     void switchTo(const TextSnapshot& to, qsizetype position, qsizetype removed,
                   qsizetype inserted);
     void notify(const TextChange& change);
@@ -271,6 +274,8 @@ private:
     bool m_groupHasEdit = false;
     Selections m_groupSelections;
     bool m_mergeClosed = false;
+    // Units ever inserted: typing continues an insert only when nothing was inserted between.
+    qsizetype m_appended = 0;
 };
 
 } // namespace ql
