@@ -18,6 +18,17 @@ void RowTable::reset(qsizetype lines)
     }
 }
 
+void RowTable::markAllUncounted()
+{
+    for (Chunk& c : m_chunks) {
+        for (qint32& v : c.values)
+            if (v > 0)
+                v = -v;
+        c.counted = 0;
+    }
+    m_counted = 0;
+}
+
 void RowTable::materialize(Chunk& c)
 {
     if (c.values.empty() && c.lines > 0)
@@ -238,6 +249,35 @@ qsizetype RowTable::firstUncounted(qsizetype from) const
         first = end;
     }
     return m_lines;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> RowTable::uncountedSpans(std::size_t maxSpans) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    auto add = [&](qsizetype a, qsizetype b) {
+        if (!spans.empty() && spans.back().second == a)
+            spans.back().second = b;
+        else
+            spans.emplace_back(a, b);
+    };
+    qsizetype first = 0;
+    for (const Chunk& c : m_chunks) {
+        if (spans.size() >= maxSpans)
+            break;
+        if (c.counted < c.lines) {
+            if (c.values.empty()) {
+                add(first, first + c.lines);
+            } else {
+                for (qsizetype k = 0; k < c.lines; ++k)
+                    if (c.values[std::size_t(k)] < 0)
+                        add(first + k, first + k + 1);
+            }
+        }
+        first += c.lines;
+    }
+    if (spans.size() > maxSpans)
+        spans.resize(maxSpans);
+    return spans;
 }
 
 } // namespace ql

@@ -7,6 +7,7 @@
 // A line's count is either exact (laid out) or an estimate (not laid out yet); a fresh table
 // estimates one row per line and stores nothing per line until a count arrives.
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 namespace ql {
@@ -35,12 +36,17 @@ public:
     // The line holding display row `row` (clamped to the table).
     Place lineAtRow(qsizetype row) const;
 
+    // Every count becomes an estimate of the same size (the width changed: count again).
+    void markAllUncounted();
+
     // The lines [first, first + removed) were replaced by `added` lines, each uncounted with
     // one row.
     void replaceLines(qsizetype first, qsizetype removed, qsizetype added);
 
     // The first uncounted line at or after `from`, or lineCount() when there is none.
     qsizetype firstUncounted(qsizetype from) const;
+    // The runs of uncounted lines, in order, as [first, end) pairs; at most maxSpans of them.
+    std::vector<std::pair<qsizetype, qsizetype>> uncountedSpans(std::size_t maxSpans) const;
 
 private:
     // Values per line: positive = exact rows, negative = estimated rows. An empty vector

@@ -387,8 +387,10 @@ void TextView::styleChanged()
     m_longLineRows.clear();
     m_widestSeen = 0;
     updateGeometryCache();
-    if (m_wrap)
+    if (m_wrap) {
+        m_rows.markAllUncounted();
         restartCounting();
+    }
     updateScrollBars();
     viewport()->update();
 }
@@ -423,14 +425,8 @@ void TextView::restartCounting()
     }
     m_settledSignalled = false;
     std::vector<RowCounter::Span> spans;
-    qsizetype at = m_rows.firstUncounted(0);
-    while (at < m_rows.lineCount() && spans.size() < 100000) {
-        qsizetype end = at + 1;
-        while (end < m_rows.lineCount() && !m_rows.isCounted(end) && end - at < 4096)
-            ++end;
-        spans.push_back({at, end});
-        at = m_rows.firstUncounted(end);
-    }
+    for (const auto& [a, b] : m_rows.uncountedSpans(100000))
+        spans.push_back({a, b});
     m_changeLog.clear();
     m_countRevision = m_revision;
     m_counter->start(m_buffer.snapshot(), style(), spans, m_countRevision);
@@ -481,7 +477,8 @@ void TextView::countAllRows()
         return;
     m_counter->cancel();
     const LayoutStyle s = style();
-    for (qsizetype l = m_rows.firstUncounted(0); l < m_rows.lineCount(); l = m_rows.firstUncounted(l + 1)) {
+    for (const auto& [a, b] : m_rows.uncountedSpans(std::size_t(-1)))
+    for (qsizetype l = a; l < b; ++l) {
         auto pieces = countPieceRows(m_buffer.snapshot(), l, s);
         qint64 total = 0;
         for (qint32 r : pieces)
@@ -816,6 +813,8 @@ void TextView::ensureCursorVisible()
     if (m_buffer.size() == 0 && verticalScrollBar()->value() == 0)
         return;
     const Caret c = caretOf(m_sel.position);
+    // Laying out the caret's piece may have changed the row count.
+    updateScrollBars();
     QScrollBar* v = verticalScrollBar();
     if (c.row < v->value())
         v->setValue(int(std::min<qsizetype>(c.row, INT_MAX)));
