@@ -123,7 +123,8 @@ void TextView::loadSnapshot(const TextSnapshot& text)
 {
     m_buffer.reset(text);
     m_sel = {};
-    m_preferredX = -1;
+    // As QPlainTextEdit after a new text: the first Up or Down goes to the left edge.
+    m_preferredX = kLeftEdge;
     selectionMoved(true);
 }
 
@@ -205,7 +206,7 @@ void TextView::onBufferChanged(const TextChange& c)
 
 // ---- edits --------------------------------------------------------------------------------
 
-void TextView::replaceSelection(QStringView text, TextBuffer::Merge merge)
+void TextView::replaceSelection(QStringView text, TextBuffer::Merge merge, bool wholeEdit)
 {
     if (m_readOnly)
         return;
@@ -213,11 +214,16 @@ void TextView::replaceSelection(QStringView text, TextBuffer::Merge merge)
     const qsizetype to = selectionEnd();
     if (from == to && text.isEmpty())
         return;
-    const TextSelection before = m_sel;
+    // What undo shows, as QPlainTextEdit does: the caret after the text it puts back.
+    const TextSelection before{to, to};
     const qsizetype at = from + text.size();
     const TextSelection after{at, at};
     m_editing = true;
-    m_buffer.replace(from, to - from, text, merge, {before, after});
+    // replace() is typing over a selection; a bare insertion may continue the typing before it.
+    if (from == to && !wholeEdit)
+        m_buffer.insert(from, text, merge, {before, after});
+    else
+        m_buffer.replace(from, to - from, text, merge, {before, after});
     m_editing = false;
     m_sel = {normalized(at), normalized(at)};
     m_preferredX = -1;
@@ -228,7 +234,7 @@ void TextView::removeRange(qsizetype from, qsizetype to, TextBuffer::Merge merge
 {
     if (m_readOnly || from == to)
         return;
-    const TextSelection before = m_sel;
+    const TextSelection before{to, to};
     const TextSelection after{from, from};
     m_editing = true;
     m_buffer.remove(from, to - from, merge, {before, after});
@@ -280,7 +286,7 @@ void TextView::cut()
     if (!hasSelection() || m_readOnly)
         return;
     copy();
-    replaceSelection(QStringView(), TextBuffer::Merge::Never);
+    replaceSelection(QStringView(), TextBuffer::Merge::Typing);
 }
 
 bool TextView::canPaste() const
@@ -296,7 +302,8 @@ void TextView::pasteFrom(const QMimeData* data)
     const QString t = data->text();
     if (t.isEmpty())
         return;
-    replaceSelection(t, TextBuffer::Merge::Never);
+    // A paste never continues the typing before it; typing after it continues the paste.
+    replaceSelection(t, TextBuffer::Merge::Typing, true);
 }
 
 void TextView::paste() { pasteFrom(QGuiApplication::clipboard()->mimeData()); }
@@ -304,12 +311,13 @@ void TextView::paste() { pasteFrom(QGuiApplication::clipboard()->mimeData()); }
 void TextView::deleteSelection()
 {
     if (hasSelection())
-        replaceSelection(QStringView(), TextBuffer::Merge::Never);
+        replaceSelection(QStringView(), TextBuffer::Merge::Typing);
 }
 
 void TextView::selectAll()
 {
     m_sel = {0, m_buffer.size()};
+    m_preferredX = -1;
     selectionMoved();
 }
 
@@ -786,7 +794,7 @@ QRect TextView::cursorRect(qsizetype position)
     const qreal x = kMargin - (m_wrap ? 0 : horizontalScrollBar()->value()) + pieceX(c.line, c.piece)
         + tl.cursorToX(int(column - c.layout->start));
     const qreal y = kMargin + (c.row - verticalScrollBar()->value()) * m_rowHeight;
-    return QRect(int(x), int(y), 1, int(std::ceil(m_rowHeight)));
+    return QRect(qRound(x), qRound(y), 1, int(std::ceil(m_rowHeight)));
 }
 
 qsizetype TextView::positionAt(const QPoint& point)
@@ -879,7 +887,7 @@ bool TextView::lineIsRightToLeft(qsizetype line) const
 qsizetype TextView::verticalMove(qsizetype position, int rows)
 {
     Caret c = caretOf(position);
-    if (m_preferredX < 0) {
+    if (m_preferredX < 0 && m_preferredX != kLeftEdge) {
         const qsizetype column = std::min(position - c.lineStart, m_buffer.lineLength(c.line));
         m_preferredX = pieceX(c.line, c.piece)
             + c.layout->layout->lineAt(c.lineInPiece).cursorToX(int(column - c.layout->start));
@@ -890,7 +898,7 @@ qsizetype TextView::verticalMove(qsizetype position, int rows)
     const Spot s = spotOfRow(target);
     const qsizetype lineStart = m_buffer.lineStart(s.line);
     qsizetype k = s.piece;
-    qreal x = m_preferredX;
+    qreal x = m_preferredX == kLeftEdge ? -1 : m_preferredX;
     if (!m_wrap) {
         const qsizetype pieces = pieceCount(m_buffer.lineLength(s.line));
         k = std::clamp<qsizetype>(qsizetype(x / (kPieceUnits * m_charWidth)), 0, pieces - 1);
@@ -987,7 +995,6 @@ void TextView::moveTo(qsizetype position, bool extend, bool keepColumn)
         m_sel.anchor = position;
     if (!keepColumn)
         m_preferredX = -1;
-    m_buffer.closeUndoStep();
     selectionMoved();
 }
 
@@ -1065,6 +1072,9 @@ bool TextView::handleMoveKey(QKeyEvent* e)
         const qsizetype to = verticalMove(pos, logical == Up ? -1 : 1);
         if (to >= 0)
             moveTo(to, extend, true);
+        else if (extend)
+            // Selecting past the first or last row takes the rest of the text.
+            moveTo(logical == Up ? 0 : m_buffer.size(), true);
         return true;
     }
     case PageUp:
@@ -1142,7 +1152,7 @@ bool TextView::handleEditKey(QKeyEvent* e)
             m_sel.anchor = m_sel.position;
             m_sel.position = to;
         }
-        replaceSelection(QStringView(), TextBuffer::Merge::Never);
+        replaceSelection(QStringView(), TextBuffer::Merge::Typing);
         return true;
     }
     if (e->matches(K::DeleteEndOfLine)) {
@@ -1151,7 +1161,7 @@ bool TextView::handleEditKey(QKeyEvent* e)
             const qsizetype end = m_buffer.lineStart(line) + m_buffer.lineLength(line);
             m_sel.position = m_sel.position == end ? nextCursorPosition(end, false) : end;
         }
-        replaceSelection(QStringView(), TextBuffer::Merge::Never);
+        replaceSelection(QStringView(), TextBuffer::Merge::Typing);
         return true;
     }
     if (acceptableInput(e)) {
@@ -1241,7 +1251,6 @@ void TextView::mousePressEvent(QMouseEvent* e)
         m_unitAnchor = lineRangeAt(pos);
         m_sel = {m_unitAnchor.from, m_unitAnchor.to};
     } else {
-        m_tripleClick.stop();
         m_unit = Unit::Character;
         const bool extend = e->modifiers() & Qt::ShiftModifier;
         m_sel.position = pos;
@@ -1250,7 +1259,6 @@ void TextView::mousePressEvent(QMouseEvent* e)
     }
     m_selecting = true;
     m_preferredX = -1;
-    m_buffer.closeUndoStep();
     selectionMoved();
 }
 
@@ -1260,6 +1268,7 @@ void TextView::mouseMoveEvent(QMouseEvent* e)
         return;
     m_lastMouse = e->position().toPoint();
     const qsizetype pos = positionAt(m_lastMouse);
+    m_preferredX = -1;
     if (m_unit == Unit::Character) {
         m_sel.position = pos;
     } else {
@@ -1295,9 +1304,13 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* e)
     const QPoint pt = e->position().toPoint();
     const qsizetype pos = positionAt(pt);
     m_unit = Unit::Word;
-    m_unitAnchor = wordAt(pos);
-    if (m_unitAnchor.from != m_unitAnchor.to)
+    // The caret goes where the click was, then takes the word there (an empty line has none).
+    m_sel = {pos, pos};
+    m_unitAnchor = {pos, pos};
+    if (m_buffer.lineLength(m_buffer.lineAt(pos)) > 0) {
+        m_unitAnchor = wordAt(pos);
         m_sel = {m_unitAnchor.from, m_unitAnchor.to};
+    }
     m_selecting = true;
     m_tripleClickPoint = pt;
     m_tripleClick.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);

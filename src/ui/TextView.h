@@ -162,7 +162,9 @@ private:
     void updateGeometryCache();
 
     // Editing.
-    void replaceSelection(QStringView text, TextBuffer::Merge merge);
+    // wholeEdit: an edit of its own even without a selection (a paste), as typing over a
+    // selection is.
+    void replaceSelection(QStringView text, TextBuffer::Merge merge, bool wholeEdit = false);
     void removeRange(qsizetype from, qsizetype to, TextBuffer::Merge merge);
     void moveTo(qsizetype position, bool extend, bool keepColumn = false);
     qsizetype normalized(qsizetype position) const;
@@ -191,7 +193,8 @@ private:
     TextSelection m_sel;
     bool m_editing = false; // our own edit: the selection is set by the edit itself
     bool m_lastHadSelection = false;
-    qreal m_preferredX = -1;
+    qreal m_preferredX = -1; // x that Up and Down keep; -1: take it from the caret
+    static constexpr qreal kLeftEdge = -2;
     bool m_readOnly = false;
     bool m_wrap = false;
 
