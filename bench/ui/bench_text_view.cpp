@@ -3,6 +3,8 @@
 // rows, one key press at the end with the status figures read after it, undo and redo of a
 // whole-document replacement, and resident memory.
 // Usage: QT_QPA_PLATFORM=offscreen bench_text_view DOCUMENT
+//        bench_text_view DOCUMENT --show SECONDS   (on a display: opens the document with word
+//        wrap on, scrolls to the middle, selects with the mouse, types, and stays open)
 #include "core/CodePage.h"
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
@@ -159,6 +161,40 @@ int main(int argc, char** argv)
     view.show();
     waitFor([&] { return watch.painted; });
     const qint64 firstPaint = watch.at;
+    if (argc >= 4 && QByteArray(argv[2]) == "--show") {
+        view.setWindowTitle(QStringLiteral("Quillory text view"));
+        view.setWordWrap(true);
+        view.setFocus();
+        view.activateWindow();
+        const qsizetype middle = view.buffer().lineStart(view.buffer().lineCount() / 2);
+        view.setCursorPosition(middle);
+        QTimer::singleShot(300, [&] {
+            // A drag over three rows, then typing over the selection.
+            const QPoint a = view.cursorRect().center();
+            const QPoint b = a + QPoint(200, int(3 * view.cursorRect().height()));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(a), view.viewport()->mapToGlobal(QPointF(a)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(b), view.viewport()->mapToGlobal(QPointF(b)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(b), view.viewport()->mapToGlobal(QPointF(b)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &release);
+            view.copy();
+            key(view, Qt::Key_Down);
+            for (QChar c : QStringLiteral("Typed here: şğıİ مرحبا שלום "))
+                key(view, 0, {}, QString(c));
+            view.paste();
+            key(view, Qt::Key_Up, Qt::ShiftModifier);
+            key(view, Qt::Key_Up, Qt::ShiftModifier);
+        });
+        QTimer::singleShot(int(QByteArray(argv[3]).toDouble() * 1000), &app, &QApplication::quit);
+        const int rc = app.exec();
+        std::printf("first paint %lld ms, rows %lld (counted: %s)\n", static_cast<long long>(firstPaint),
+                    static_cast<long long>(view.rowCount()), view.rowsCounted() ? "yes" : "no");
+        return rc;
+    }
     const long rssOpen = residentKb();
 
     GapMeter gap;

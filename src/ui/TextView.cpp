@@ -246,12 +246,12 @@ void TextView::removeRange(qsizetype from, qsizetype to, TextBuffer::Merge merge
 
 void TextView::insertText(const QString& text) { replaceSelection(text, TextBuffer::Merge::Typing); }
 
-void TextView::undo()
+void TextView::applyHistory(bool undoing)
 {
     if (m_readOnly)
         return;
     m_editing = true;
-    const auto r = m_buffer.undo();
+    const auto r = undoing ? m_buffer.undo() : m_buffer.redo();
     m_editing = false;
     if (!r.valid)
         return;
@@ -260,19 +260,9 @@ void TextView::undo()
     selectionMoved(true);
 }
 
-void TextView::redo()
-{
-    if (m_readOnly)
-        return;
-    m_editing = true;
-    const auto r = m_buffer.redo();
-    m_editing = false;
-    if (!r.valid)
-        return;
-    m_sel = {normalized(r.selection.anchor), normalized(r.selection.position)};
-    m_preferredX = -1;
-    selectionMoved(true);
-}
+void TextView::undo() { applyHistory(true); }
+
+void TextView::redo() { applyHistory(false); }
 
 void TextView::copy()
 {

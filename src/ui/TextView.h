@@ -166,6 +166,7 @@ private:
     // selection is.
     void replaceSelection(QStringView text, TextBuffer::Merge merge, bool wholeEdit = false);
     void removeRange(qsizetype from, qsizetype to, TextBuffer::Merge merge);
+    void applyHistory(bool undoing);
     void moveTo(qsizetype position, bool extend, bool keepColumn = false);
     qsizetype normalized(qsizetype position) const;
     // Movement over the text (logical or visual, as the caret keys move).

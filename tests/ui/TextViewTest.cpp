@@ -86,6 +86,21 @@ TEST(TextView, WrappedRowCountsMatchQPlainTextEditOnceCounted)
     EXPECT_EQ(v.view.rowCount(), oracleRows(plain, 420));
 }
 
+TEST(TextView, ResizingCountsEveryLineAgain)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << longWords(i % 31);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    View v(text, true);
+    waitSettled(v.view);
+    v.view.resize(300, 300);
+    waitSettled(v.view);
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(v.view.rowCount(), oracleRows(plain, 300));
+}
+
 TEST(TextView, EditsWhileCountingLandOnTheRightLines)
 {
     QStringList lines;
