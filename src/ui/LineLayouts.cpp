@@ -86,6 +86,21 @@ std::vector<qint32> countPieceRows(const TextSnapshot& text, qsizetype line, con
     const qsizetype length = text.lineLength(line);
     const qsizetype n = pieceCount(length);
     std::vector<qint32> rows;
+    if (n == 1 && style.widestCharacter > 0 && length * style.widestCharacter <= style.width) {
+        // Short enough for one row, when every character is from the alphabetic scripts that
+        // any text font draws at ordinary widths (no tab, no control, nothing from Hebrew on).
+        bool plain = true;
+        text.forEachChunk(start, length, [&](QStringView v) {
+            for (QChar c : v)
+                if (c.unicode() < 0x20 || c.unicode() >= 0x0590) {
+                    plain = false;
+                    break;
+                }
+            return plain;
+        });
+        if (plain)
+            return {1};
+    }
     rows.reserve(std::size_t(n));
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype a = pieceStart(text, start, length, k);

@@ -365,6 +365,7 @@ LayoutStyle TextView::style() const
     s.width = m_textWidth;
     s.wrap = m_wrap;
     s.rowHeight = m_rowHeight;
+    s.widestCharacter = m_widestCharacter;
     return s;
 }
 
@@ -375,7 +376,11 @@ void TextView::updateGeometryCache()
     QTextLine l = probe.createLine();
     probe.endLayout();
     m_rowHeight = std::max<qreal>(1, l.height());
-    m_charWidth = std::max<qreal>(1, QFontMetricsF(font()).averageCharWidth());
+    const QFontMetricsF fm(font());
+    m_charWidth = std::max<qreal>(1, fm.averageCharWidth());
+    // A fallback font for a letter this font lacks may be wider than this font's widest
+    // character; one and a half line heights is more than any alphabetic letter takes.
+    m_widestCharacter = std::max(fm.maxWidth(), 1.5 * fm.height());
     m_textWidth = std::max(1, viewport()->width() - 2 * kMargin);
 }
 
