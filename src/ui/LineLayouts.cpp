@@ -86,19 +86,24 @@ std::vector<qint32> countPieceRows(const TextSnapshot& text, qsizetype line, con
     const qsizetype length = text.lineLength(line);
     const qsizetype n = pieceCount(length);
     std::vector<qint32> rows;
-    if (n == 1 && style.widestCharacter > 0 && length * style.widestCharacter <= style.width) {
-        // Short enough for one row, when every character is from the alphabetic scripts that
-        // any text font draws at ordinary widths (no tab, no control, nothing from Hebrew on).
+    if (n == 1 && style.advances && length * 2 < style.width) {
+        // Short enough for one row when every character is from the alphabetic scripts and
+        // their widths add up to less than the width (no tab, no control character).
+        const std::vector<float>& adv = *style.advances;
+        qreal width = 0;
         bool plain = true;
         text.forEachChunk(start, length, [&](QStringView v) {
-            for (QChar c : v)
-                if (c.unicode() < 0x20 || c.unicode() >= 0x0590) {
+            for (QChar c : v) {
+                const char16_t u = c.unicode();
+                if (u < 0x20 || u >= 0x20 + adv.size()) {
                     plain = false;
                     break;
                 }
+                width += adv[u - 0x20];
+            }
             return plain;
         });
-        if (plain)
+        if (plain && width < style.width)
             return {1};
     }
     rows.reserve(std::size_t(n));

@@ -28,9 +28,9 @@ struct LayoutStyle {
     qreal width = 0;      // the text width: short right-to-left lines align to its right edge
     bool wrap = false;    // wrap at `width`
     qreal rowHeight = 14; // every row the same height
-    // No character below U+0590 is wider than this, in this font or a fallback; a line of
-    // such characters whose units times this fit the width takes one row without a layout.
-    qreal widestCharacter = 0;
+    // Upper bounds of the advance of U+0020..U+058F (alphabetic scripts): a line of such
+    // characters whose advances add up to less than the width takes one row, with no layout.
+    std::shared_ptr<const std::vector<float>> advances;
     QTextOption option() const;
 };
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -365,7 +366,7 @@ LayoutStyle TextView::style() const
     s.width = m_textWidth;
     s.wrap = m_wrap;
     s.rowHeight = m_rowHeight;
-    s.widestCharacter = m_widestCharacter;
+    s.advances = m_advances;
     return s;
 }
 
@@ -378,9 +379,16 @@ void TextView::updateGeometryCache()
     m_rowHeight = std::max<qreal>(1, l.height());
     const QFontMetricsF fm(font());
     m_charWidth = std::max<qreal>(1, fm.averageCharWidth());
-    // A fallback font for a letter this font lacks may be wider than this font's widest
-    // character; one and a half line heights is more than any alphabetic letter takes.
-    m_widestCharacter = std::max(fm.maxWidth(), 1.5 * fm.height());
+    // Advances of the alphabetic characters, with room for kerning; a letter this font lacks
+    // comes from a fallback font, and one and a half line heights is more than it takes.
+    auto advances = std::make_shared<std::vector<float>>(0x0590 - 0x20);
+    const QRawFont raw = QRawFont::fromFont(font());
+    for (char16_t u = 0x20; u < 0x0590; ++u) {
+        const QChar c(u);
+        (*advances)[u - 0x20] = raw.supportsCharacter(c) ? float(fm.horizontalAdvance(c) * 1.05 + 0.5)
+                                                         : float(1.5 * fm.height());
+    }
+    m_advances = std::move(advances);
     m_textWidth = std::max(1, viewport()->width() - 2 * kMargin);
 }
 
