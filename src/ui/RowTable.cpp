@@ -95,6 +95,30 @@ void RowTable::set(qsizetype line, int rows, bool exact)
     m_counted += countedDelta;
 }
 
+void RowTable::setExact(qsizetype first, const qint32* rows, qsizetype count)
+{
+    qsizetype chunkFirst = 0;
+    std::size_t i = chunkOf(first, &chunkFirst);
+    qsizetype k = 0;
+    while (k < count && i < m_chunks.size()) {
+        Chunk& c = m_chunks[i];
+        materialize(c);
+        for (qsizetype at = first + k - chunkFirst; at < c.lines && k < count; ++at, ++k) {
+            qint32& v = c.values[std::size_t(at)];
+            const qint32 wanted = std::max<qint32>(rows[k], 1);
+            const qsizetype delta = qsizetype(wanted) - (v < 0 ? -v : v);
+            const qsizetype countedDelta = 1 - (v > 0 ? 1 : 0);
+            v = wanted;
+            c.rows += delta;
+            m_rows += delta;
+            c.counted += countedDelta;
+            m_counted += countedDelta;
+        }
+        chunkFirst += c.lines;
+        ++i;
+    }
+}
+
 qsizetype RowTable::firstRow(qsizetype line) const
 {
     line = std::clamp<qsizetype>(line, 0, m_lines);

@@ -27,6 +27,9 @@ public:
     // exact: a count from a layout; otherwise an estimate. rows is at least 1.
     void set(qsizetype line, int rows, bool exact);
 
+    // Exact counts of `count` consecutive lines from `first`, in one walk.
+    void setExact(qsizetype first, const qint32* rows, qsizetype count);
+
     // Rows before line (line may be lineCount()).
     qsizetype firstRow(qsizetype line) const;
     struct Place {

@@ -451,6 +451,14 @@ void TextView::receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 ta
     const Spot top = spotOfRow(topRow);
     const qsizetype topOffset = topRow - firstRowOfPiece(top.line, top.piece) - top.rowInPiece;
     Q_UNUSED(topOffset);
+    // Runs of lines that still are the same lines today are set in one walk.
+    std::vector<qint32> run;
+    qsizetype runFirst = -1;
+    auto flush = [&] {
+        if (!run.empty())
+            m_rows.setExact(runFirst, run.data(), qsizetype(run.size()));
+        run.clear();
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         qsizetype line = firstLine + qsizetype(i);
         bool gone = false;
@@ -472,8 +480,13 @@ void TextView::receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 ta
             total += r;
         if (pieces.size() > 1)
             m_longLineRows.insert(line, std::move(pieces));
-        m_rows.set(line, int(std::min<qint64>(total, INT_MAX)), true);
+        if (run.empty() || runFirst + qsizetype(run.size()) != line) {
+            flush();
+            runFirst = line;
+        }
+        run.push_back(qint32(std::min<qint64>(total, INT_MAX)));
     }
+    flush();
     // Keep the line at the top of the window where it is.
     const qsizetype newTop = firstRowOfPiece(top.line, top.piece) + top.rowInPiece;
     updateScrollBars();
