@@ -3,6 +3,9 @@
 #include "core/LineList.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace ql {
@@ -14,40 +17,46 @@ namespace {
 constexpr qsizetype kMaxChunk = 4096;
 constexpr qsizetype kMinChunk = 1024;
 
-// Break ends among [p, end): every LF, and every CR not followed by LF. A CR at end - 1 is
-// followed by *end when end < limit.
-qsizetype countBreakEnds(const char16_t* p, const char16_t* end, const char16_t* limit)
+// A unit ends a break when it is an LF, or a CR not followed by an LF (inside limit).
+bool endsBreak(const char16_t* p, const char16_t* limit)
 {
-    qsizetype n = 0;
-    for (p = findLineBreak(p, end); p < end; p = findLineBreak(p, end)) {
-        if (*p == u'\r') {
-            const char16_t* next = p + 1;
-            if (next < limit && *next == u'\n') {
-                if (next < end) {
-                    ++n;
-                    p += 2;
-                    continue;
-                }
-                return n; // the pair's LF lies past end: not a whole break yet
-            }
-        }
-        ++n;
-        ++p;
-    }
-    return n;
+    return *p == u'\n' || (*p == u'\r' && (p + 1 == limit || p[1] != u'\n'));
 }
 
-// The offset just past the k-th break end (k >= 1) in [begin, limit).
-qsizetype offsetAfterBreak(const char16_t* begin, const char16_t* limit, qsizetype k)
+#ifdef __SSE2__
+// Non-zero when one of p[0..8) ends a break; p[8] must be readable.
+int breakEndMask(const char16_t* p)
 {
+    const __m128i cr = _mm_set1_epi16(0x0D), lf = _mm_set1_epi16(0x0A);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(v, cr));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), loneCr));
+}
+#endif
+
+// The offset just past every break end of [begin, begin + length), ascending. The LF of a
+// CR LF pair is where the pair ends.
+std::vector<quint16> breakEnds(const char16_t* begin, qsizetype length)
+{
+    // Gathered on the stack first: one allocation of the right size per chunk.
+    quint16 found[kMaxChunk + 2];
+    Q_ASSERT(length <= kMaxChunk + 1);
+    size_t n = 0;
+    const char16_t* const limit = begin + length;
     const char16_t* p = begin;
-    for (;;) {
-        p = findLineBreak(p, limit);
-        Q_ASSERT(p < limit);
-        p += (*p == u'\r' && p + 1 < limit && p[1] == u'\n') ? 2 : 1;
-        if (--k == 0)
-            return p - begin;
+#ifdef __SSE2__
+    for (; limit - p > 8; p += 8) {
+        // One bit of each unit's pair of mask bits, lowest unit first.
+        for (unsigned m = unsigned(breakEndMask(p)) & 0x5555u; m; m &= m - 1)
+            found[n++] = quint16(p + (__builtin_ctz(m) >> 1) + 1 - begin);
     }
+#endif
+    for (; p < limit; ++p) {
+        if (endsBreak(p, limit))
+            found[n++] = quint16(p + 1 - begin);
+    }
+    return std::vector<quint16>(found, found + n);
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
@@ -55,9 +64,15 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 } // namespace
 
-// One chunk: a slice of a shared, never-changed string.
-struct TextChunk {
+// What a chunk owns: the string it is a slice of (never changed) and where its lines end.
+struct ChunkBody {
     QString store;
+    std::vector<quint16> ends; // offsets just past each break end in the chunk
+};
+
+// One chunk: a slice of its body's string. Copies share the body.
+struct TextChunk {
+    std::shared_ptr<const ChunkBody> body;
     const char16_t* data = nullptr;
     qsizetype length = 0;
     qsizetype breaks = 0;
@@ -196,11 +211,14 @@ struct TextTree {
                     || (isHighSurrogate(before) && isLowSurrogate(after)))
                     ++cut;
             }
+            auto body = std::make_shared<ChunkBody>();
+            body->store = store;
+            body->ends = breakEnds(base + start, cut - start);
             TextChunk c;
-            c.store = store;
             c.data = base + start;
             c.length = cut - start;
-            c.breaks = countBreakEnds(c.data, c.data + c.length, c.data + c.length);
+            c.breaks = qsizetype(body->ends.size());
+            c.body = std::move(body);
             out.push_back(std::move(c));
             start = cut;
         }
@@ -325,13 +343,12 @@ qsizetype TextSnapshot::size() const { return TextTree::units(m_root); }
 
 qsizetype TextSnapshot::lineCount() const { return TextTree::breaks(m_root) + 1; }
 
-qsizetype TextSnapshot::lineStart(qsizetype line) const
+// The start of a line and the length of the break just before it (0 for the first line).
+static std::pair<qsizetype, int> startAndBreakBefore(const TextNode* n, qsizetype line)
 {
-    Q_ASSERT(line >= 0 && line < lineCount());
     if (line <= 0)
-        return 0;
+        return {0, 0};
     qsizetype need = line, base = 0;
-    const TextNode* n = m_root.get();
     while (n) {
         const qsizetype lb = n->left ? n->left->breaks : 0;
         if (need <= lb) {
@@ -340,23 +357,29 @@ qsizetype TextSnapshot::lineStart(qsizetype line) const
         }
         need -= lb;
         base += n->left ? n->left->units : 0;
-        if (need <= n->chunk.breaks)
-            return base + offsetAfterBreak(n->chunk.data, n->chunk.data + n->chunk.length, need);
+        if (need <= n->chunk.breaks) {
+            const qsizetype end = n->chunk.body->ends[size_t(need - 1)];
+            // A CR LF pair never straddles two chunks.
+            const char16_t* d = n->chunk.data;
+            const int length = (d[end - 1] == u'\n' && end >= 2 && d[end - 2] == u'\r') ? 2 : 1;
+            return {base + end, length};
+        }
         need -= n->chunk.breaks;
         base += n->chunk.length;
         n = n->right.get();
     }
-    return size();
+    return {base, 0};
+}
+
+qsizetype TextSnapshot::lineStart(qsizetype line) const
+{
+    Q_ASSERT(line >= 0 && line < lineCount());
+    return startAndBreakBefore(m_root.get(), line).first;
 }
 
 int TextSnapshot::lineBreakLength(qsizetype line) const
 {
-    if (line + 1 >= lineCount())
-        return 0;
-    const qsizetype next = lineStart(line + 1);
-    if (at(next - 1) == u'\n' && next >= 2 && at(next - 2) == u'\r')
-        return 2;
-    return 1;
+    return line + 1 >= lineCount() ? 0 : startAndBreakBefore(m_root.get(), line + 1).second;
 }
 
 qsizetype TextSnapshot::lineLength(qsizetype line) const
@@ -364,7 +387,8 @@ qsizetype TextSnapshot::lineLength(qsizetype line) const
     const qsizetype start = lineStart(line);
     if (line + 1 >= lineCount())
         return size() - start;
-    return lineStart(line + 1) - lineBreakLength(line) - start;
+    const auto [next, breakLength] = startAndBreakBefore(m_root.get(), line + 1);
+    return next - breakLength - start;
 }
 
 QString TextSnapshot::lineText(qsizetype line) const
@@ -386,8 +410,10 @@ qsizetype TextSnapshot::lineAt(qsizetype position) const
     const TextTree::Found f = TextTree::locate(m_root.get(), position);
     if (!f.node)
         return 0;
-    const TextChunk& c = f.node->chunk;
-    return f.breaksBefore + countBreakEnds(c.data, c.data + (position - f.start), c.data + c.length);
+    // Break ends before position: those whose last unit lies before it.
+    const std::vector<quint16>& ends = f.node->chunk.body->ends;
+    return f.breaksBefore
+        + qsizetype(std::upper_bound(ends.begin(), ends.end(), quint16(position - f.start)) - ends.begin());
 }
 
 LineColumn TextSnapshot::lineColumn(qsizetype position) const
@@ -418,8 +444,8 @@ QString TextSnapshot::text() const
         return QString();
     // Right after construction the chunks are one unbroken run of a single string.
     const TextChunk& first = TextTree::locate(m_root.get(), 0).node->chunk;
-    if (first.data == reinterpret_cast<const char16_t*>(first.store.constData())
-        && first.store.size() == size()) {
+    const QString& store = first.body->store;
+    if (first.data == reinterpret_cast<const char16_t*>(store.constData()) && store.size() == size()) {
         const char16_t* expected = first.data;
         bool whole = true;
         forEachChunk(0, size(), [&](QStringView v) {
@@ -428,7 +454,7 @@ QString TextSnapshot::text() const
             return whole;
         });
         if (whole)
-            return first.store;
+            return store;
     }
     return text(0, size());
 }
@@ -661,7 +687,7 @@ void TextBuffer::remove(qsizetype position, qsizetype count, Merge merge,
 void TextBuffer::replace(qsizetype position, qsizetype count, QStringView text, Merge merge,
                          const Selections& selections)
 {
-    apply(position, count, text, merge, selections, true);
+    apply(position, count, text, merge, selections, count > 0);
 }
 
 void TextBuffer::replaceAll(const TextSnapshot& text, const Selections& selections)
@@ -740,29 +766,26 @@ bool TextBuffer::isRedoAvailable() const { return !m_redo.empty(); }
 int TextBuffer::undoStepCount() const { return int(m_undo.size()); }
 int TextBuffer::redoStepCount() const { return int(m_redo.size()); }
 
-TextBuffer::UndoResult TextBuffer::undo()
-{
-    if (m_undo.empty() || m_groupDepth > 0)
-        return {};
-    std::unique_ptr<Step> step = std::move(m_undo.back());
-    m_undo.pop_back();
-    const TextSelection selection = step->selections.before;
-    const Step& s = *step;
-    m_redo.push_back(std::move(step));
-    switchTo(s.before, s.start, s.newEnd - s.start, s.oldEnd - s.start);
-    return {true, selection};
-}
+TextBuffer::UndoResult TextBuffer::undo() { return travel(false); }
 
-TextBuffer::UndoResult TextBuffer::redo()
+TextBuffer::UndoResult TextBuffer::redo() { return travel(true); }
+
+TextBuffer::UndoResult TextBuffer::travel(bool forward)
 {
-    if (m_redo.empty() || m_groupDepth > 0)
+    auto& from = forward ? m_redo : m_undo;
+    auto& to = forward ? m_undo : m_redo;
+    if (from.empty() || m_groupDepth > 0)
         return {};
-    std::unique_ptr<Step> step = std::move(m_redo.back());
-    m_redo.pop_back();
-    const TextSelection selection = step->selections.after;
-    const Step& s = *step;
-    m_undo.push_back(std::move(step));
-    switchTo(s.after, s.start, s.oldEnd - s.start, s.newEnd - s.start);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    const Step& s = *to.back();
+    // Taken before the listeners run: one of them may edit and so drop the redo steps.
+    const TextSelection selection = forward ? s.selections.after : s.selections.before;
+    const qsizetype oldSpan = s.oldEnd - s.start, newSpan = s.newEnd - s.start;
+    if (forward)
+        switchTo(s.after, s.start, oldSpan, newSpan);
+    else
+        switchTo(s.before, s.start, newSpan, oldSpan);
     return {true, selection};
 }
 

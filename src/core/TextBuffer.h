@@ -50,7 +50,7 @@ public:
     // Number of line breaks + 1 (at least 1).
     qsizetype lineCount() const;
 
-    // Line queries; line must be in [0, lineCount()). O(log n) plus a scan of one chunk.
+    // Line queries; line must be in [0, lineCount()). O(log n).
     qsizetype lineStart(qsizetype line) const;
     // Units of the line without its break.
     qsizetype lineLength(qsizetype line) const;
@@ -60,7 +60,7 @@ public:
     QString lineText(qsizetype line) const;
     QString lineText(qsizetype line, qsizetype from, qsizetype count) const;
 
-    // Position <-> line/column. position must be in [0, size()]. O(log n).
+    // Position <-> line/column. position is clamped to [0, size()]. O(log n).
     qsizetype lineAt(qsizetype position) const;
     LineColumn lineColumn(qsizetype position) const;
     // The position of (line, column); column is clamped to [0, lineLength + lineBreakLength]
@@ -181,9 +181,10 @@ public:
     //                  previous removal (Delete) or ending where it began (Backspace)).
     //                  Text holding a line break never merges with what came before; typing
     //                  after it merges only when it ends with something other than a break.
-    //                  replace() with Merge::Typing is typing over (or deleting) a selection:
-    //                  it never merges with what came before, and typing that continues its
-    //                  inserted text merges into it.
+    //                  replace() that removes something is typing over (or deleting) a
+    //                  selection: it never merges with what came before, and typing that
+    //                  continues its inserted text merges into it. replace() that removes
+    //                  nothing is insert().
     enum class Merge { Never, Typing };
     // The selections the view had before the edit and wants after it; undo gives back
     // `before`, redo gives back `after` (of the first and last edit of a step).
@@ -237,7 +238,8 @@ public:
     bool isRedoAvailable() const;
     // Undo/redo one step, notify the listeners with one change covering the step, and return
     // the selection to show. When nothing can be undone/redone, nothing happens and the
-    // current selection is not known: valid is false.
+    // current selection is not known: valid is false. Nothing happens either while a group
+    // is open.
     struct UndoResult {
         bool valid = false;
         TextSelection selection;
@@ -262,6 +264,7 @@ private:
     void switchTo(const TextSnapshot& to, qsizetype position, qsizetype removed,
                   qsizetype inserted);
     void notify(const TextChange& change);
+    UndoResult travel(bool forward);
     TextChange describe(const TextSnapshot& before, const TextSnapshot& after,
                         qsizetype position, qsizetype removed, qsizetype inserted) const;
 

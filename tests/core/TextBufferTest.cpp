@@ -233,16 +233,30 @@ TEST(TextBuffer, BreaksJoinAndPartCorrectly)
     };
     std::mt19937 rng(7);
     for (const auto& c : cases) {
-        for (qsizetype padding : {qsizetype(0), qsizetype(4095), qsizetype(4094), qsizetype(8191)}) {
-            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(padding));
-            const QString start = QString(padding, u'p') + c.text;
+        // Unpadded, and padded on both sides so that a chunk edge falls next to the edit.
+        std::vector<std::pair<qsizetype, qsizetype>> paddings{{0, 0}};
+        const qsizetype before = 3000;
+        for (qsizetype delta = -3; delta <= 3; ++delta) {
+            const qsizetype after = before + 2 * c.pos - c.text.size() + delta;
+            const TextSnapshot probe(QString(before, u'p') + c.text + QString(after, u's'));
+            const qsizetype edge = probe.chunkAt(before + c.pos).start;
+            if (edge == before + c.pos || probe.chunkAt(before + c.pos - 1).start == before + c.pos - 1
+                || (edge > 0 && probe.chunkAt(edge - 1).start + probe.chunkAt(edge - 1).text.size()
+                                    == before + c.pos + 1))
+                paddings.emplace_back(before, after);
+        }
+        ASSERT_GT(paddings.size(), 1u) << c.name;
+        for (const auto& [padBefore, padAfter] : paddings) {
+            SCOPED_TRACE(std::string(c.name) + " padded by " + std::to_string(padBefore) + "/"
+                         + std::to_string(padAfter));
+            const QString start = QString(padBefore, u'p') + c.text + QString(padAfter, u's');
             TextBuffer buffer(start);
             std::vector<TextChange> changes;
             buffer.addChangeListener([&](const TextChange& ch) { changes.push_back(ch); });
-            buffer.replace(padding + c.pos, c.removed, c.inserted);
+            buffer.replace(padBefore + c.pos, c.removed, c.inserted);
             QString model = start;
-            model.replace(padding + c.pos, c.removed, c.inserted);
-            expectSameAsModel(buffer.snapshot(), model, rng, padding ? 200 : -1);
+            model.replace(padBefore + c.pos, c.removed, c.inserted);
+            expectSameAsModel(buffer.snapshot(), model, rng, padBefore ? 300 : -1);
             ASSERT_EQ(changes.size(), 1u);
             expectChangeFits(changes.front(), start, model);
         }
@@ -373,6 +387,7 @@ struct GroupingCase {
     std::vector<EditOp> ops;
     std::vector<const char*> undoTexts;
 };
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
 } // namespace
 
 class TextBufferGrouping : public ::testing::TestWithParam<GroupingCase> {};
@@ -417,6 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {type(0, "a"), type(1, "x\ny"), type(4, "z")}, {"a", ""}},
         GroupingCase{"TypingOverASelectionThenTyping", "abc",
                      {type(3, "d"), over(1, 2, "X"), type(2, "Y")}, {"abcd", "abc"}},
+        GroupingCase{"ReplacingNothingIsTyping", "",
+                     {type(0, "a"), over(1, 0, "b"), over(2, 0, "c")}, {""}},
         GroupingCase{"DeletingASelectionTakesNoTyping", "abcd",
                      {over(1, 2, ""), backspace(1)}, {"ad", "abcd"}},
         GroupingCase{"CommandsNeverMerge", "", {command(0, "a"), command(1, "b"), type(2, "c")},
@@ -571,6 +588,24 @@ TEST(TextBuffer, SnapshotsReadOnAnotherThreadWhileEditing)
     reader.join();
     EXPECT_EQ(read.load(), 100);
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST(TextBuffer, BuiltOnAWorkerThreadAndTakenOverByTheWindow)
+{
+    std::mt19937 rng(23);
+    const QString text = randomText(rng, 30000);
+    TextSnapshot built;
+    std::thread worker([&] { built = TextSnapshot(text + QStringLiteral("tail")); });
+    worker.join();
+    TextBuffer buffer(QStringLiteral("old"));
+    std::vector<TextChange> changes;
+    buffer.addChangeListener([&](const TextChange& c) { changes.push_back(c); });
+    buffer.reset(built);
+    EXPECT_FALSE(buffer.isUndoAvailable());
+    ASSERT_EQ(changes.size(), 1u);
+    expectChangeFits(changes.front(), QStringLiteral("old"), text + QStringLiteral("tail"));
+    buffer.insert(0, u"x");
+    expectSameAsModel(buffer.snapshot(), u'x' + text + QStringLiteral("tail"), rng, 100);
 }
 
 TEST(TextBuffer, ReadsOfSubRangesAndChunks)
