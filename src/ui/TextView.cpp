@@ -221,10 +221,14 @@ void TextView::replaceSelection(QStringView text, TextBuffer::Merge merge, bool 
     const TextSelection after{at, at};
     m_editing = true;
     // replace() is typing over a selection; a bare insertion may continue the typing before it.
-    if (from == to && !wholeEdit)
+    if (from == to) {
+        // A paste never continues the typing before it; typing after it continues the paste.
+        if (wholeEdit)
+            m_buffer.closeUndoStep();
         m_buffer.insert(from, text, merge, {before, after});
-    else
+    } else {
         m_buffer.replace(from, to - from, text, merge, {before, after});
+    }
     m_editing = false;
     m_sel = {normalized(at), normalized(at)};
     m_preferredX = -1;
@@ -293,7 +297,6 @@ void TextView::pasteFrom(const QMimeData* data)
     const QString t = data->text();
     if (t.isEmpty())
         return;
-    // A paste never continues the typing before it; typing after it continues the paste.
     replaceSelection(t, TextBuffer::Merge::Typing, true);
 }
 
