@@ -1141,21 +1141,13 @@ bool TextView::handleEditKey(QKeyEvent* e)
         replaceSelection(u"\r\n", TextBuffer::Merge::Typing);
         return true;
     }
-    if (e->matches(K::Undo)) {
-        undo();
-        return true;
-    }
-    if (e->matches(K::Redo)) {
-        redo();
-        return true;
-    }
-    if (e->matches(K::Cut)) {
-        cut();
-        return true;
-    }
-    if (e->matches(K::Paste)) {
-        paste();
-        return true;
+    static const std::pair<K::StandardKey, void (TextView::*)()> commands[] = {
+        {K::Undo, &TextView::undo}, {K::Redo, &TextView::redo}, {K::Cut, &TextView::cut}, {K::Paste, &TextView::paste}};
+    for (const auto& [key, command] : commands) {
+        if (e->matches(key)) {
+            (this->*command)();
+            return true;
+        }
     }
     if (e->matches(K::Delete)) {
         if (hasSelection())
