@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -88,6 +87,8 @@ public:
         process.start(QStringLiteral(QUILLORY_TEXT_PATH), {QStringLiteral("extract"), templateFile});
         EXPECT_TRUE(process.waitForStarted());
         process.write("line one\n");
+        // Written now: the test may block on the server before any event loop runs.
+        EXPECT_TRUE(process.waitForBytesWritten(30000));
         process.closeWriteChannel();
     }
 
@@ -146,7 +147,11 @@ TEST(ExtractCommand, UnusableTemporaryFolderMattersOnlyForADownload)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const QString missing = temp.filePath(QStringLiteral("no-such-folder"));
+    // A file where the folder should be: nothing can be made in it, whoever runs the test.
+    const QString missing = temp.filePath(QStringLiteral("not-a-folder"));
+    QFile file(missing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     {
         ExtractProcess run("head\n$GETLINE[1]\n", missing);
         ASSERT_TRUE(run.process.waitForFinished(60000));
@@ -162,7 +167,7 @@ TEST(ExtractCommand, UnusableTemporaryFolderMattersOnlyForADownload)
         EXPECT_TRUE(run.process.readAllStandardError().startsWith(
             "Cannot create a temporary folder in \"" + QFile::encodeName(missing) + "\". "));
     }
-    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(entries(temp.path()), QStringList{QStringLiteral("not-a-folder")});
 }
 
 } // namespace
