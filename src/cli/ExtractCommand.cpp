@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/TemporaryFolder.h"
 
+#include <QDir>
 #include <cstdio>
 #include <optional>
 
@@ -22,8 +23,9 @@ public:
     QString download(const QString& url) override
     {
         if (!m_downloader) {
-            // The same limit as the editor's, from its settings file.
-            const qint64 limit = downloadLimit(IniFile(besideExecutable(QStringLiteral("settings.ini")), m_ansi));
+            // The same limit as the editor's, from its settings file (read only: no folder made).
+            const QString settings = QDir(settingsFolderFor(executableDir())).filePath(QStringLiteral("settings.ini"));
+            const qint64 limit = downloadLimit(IniFile(settings, m_ansi));
             m_downloader.emplace(m_folder.filePath(QStringLiteral("temp.txt")), m_ansi, limit);
         }
         return m_downloader->download(url);

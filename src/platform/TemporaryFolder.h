@@ -2,6 +2,7 @@
 // A private folder in the user's temporary folder for files a run needs for a while (a
 // download). It is made only when a file in it is first asked for, and removed with those
 // files when the object goes, also when the process is ended by SIGINT or SIGTERM.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,13 +22,12 @@ public:
     // The path of a file in the folder, made now if need be. Throws ql::Error when the
     // folder cannot be made.
     QString filePath(const QString& name);
-    // The folder's path; empty until a file was asked for.
-    QString path() const;
 
 private:
     QString m_prefix;
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_names;
+    QList<int> m_slots; // of the signal cleanup
 };
 
 } // namespace ql

@@ -91,3 +91,19 @@ TEST(PictureImport, FailuresLeaveTheDocument)
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("keep me"));
     EXPECT_EQ(m.form->caption(), caption);
 }
+
+TEST(PictureImport, ACutShortBitmapLeavesTheDocument)
+{
+    MainWindowFixture m;
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    const QString bmp = writeBmp(m.path("cut.bmp"), {{white, red, red, white}, {red, red, red, red}, {white, white, red, red}});
+    QFile f(bmp);
+    ASSERT_TRUE(f.resize(f.size() - 5)); // the top row's last pixels are gone
+    m.form->Memo1().setText(QStringLiteral("keep me"));
+
+    m.prompts.fileNames.push_back(bmp);
+    m.trigger("ImportPictureAsText1");
+
+    EXPECT_EQ(m.prompts.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("keep me"));
+}
