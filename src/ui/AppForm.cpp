@@ -32,6 +32,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <algorithm>
+
 namespace ql {
 
 namespace {
@@ -41,15 +43,46 @@ struct PanelSpec {
     Qt::Alignment alignment;
     bool sunken;
     const char* initial;
+    bool yields; // may get narrower than its width when the window is too narrow for all
 };
 
 const PanelSpec panelSpecs[] = {
-    {250, Qt::AlignLeft | Qt::AlignVCenter, false, ""},
-    {80, Qt::AlignCenter, true, ""},
-    {100, Qt::AlignCenter, true, "Ln 1:0"},
-    {100, Qt::AlignCenter, true, "Col 1:0"},
-    {90, Qt::AlignCenter, true, "0 Bytes"},
-    {50, Qt::AlignLeft | Qt::AlignVCenter, true, ""},
+    {250, Qt::AlignLeft | Qt::AlignVCenter, false, "", true},
+    {80, Qt::AlignCenter, true, "", false},
+    {100, Qt::AlignCenter, true, "Ln 1:0", false},
+    {100, Qt::AlignCenter, true, "Col 1:0", false},
+    {90, Qt::AlignCenter, true, "0 Bytes", false},
+    {50, Qt::AlignLeft | Qt::AlignVCenter, true, "", false},
+};
+
+// A status panel is at least its design width and wider when its text needs more room in the
+// font in use, so large figures are never cut. The hint panel gives up width first, so the
+// panels after it stay in a narrow window.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const PanelSpec& spec, QWidget* parent)
+        : QLabel(QString::fromLatin1(spec.initial), parent), m_width(spec.width), m_yields(spec.yields)
+    {
+        setAlignment(spec.alignment);
+        setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        s.setWidth(std::max(s.width(), m_width));
+        return s;
+    }
+    QSize minimumSizeHint() const override
+    {
+        QSize s = sizeHint();
+        if (m_yields)
+            s.setWidth(0);
+        return s;
+    }
+
+private:
+    int m_width;
+    bool m_yields;
 };
 
 QFont designFont()
@@ -337,10 +370,7 @@ void TAppForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     for (const PanelSpec& spec : panelSpecs) {
-        auto* label = new QLabel(QString::fromLatin1(spec.initial), bar);
-        label->setFixedWidth(spec.width);
-        label->setAlignment(spec.alignment);
-        label->setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        auto* label = new StatusPanel(spec, bar);
         bar->addWidget(label);
         m_panels.push_back(label);
     }
@@ -403,7 +433,10 @@ void TAppForm::openCommandLineFile()
     QString joined = m_currentFileName;
     for (const QString& arg : m_options.arguments)
         joined += u' ' + arg;
-    const QString path = Trim(joined);
+    QString path = Trim(joined);
+    // The document's name is its full path, as a name chosen in the open dialog is.
+    if (!path.isEmpty())
+        path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString text = readDocumentFile(path, m_ansi);
     m_currentFileName = path;
     m_memo->loadText(text);
