@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -219,8 +220,21 @@ QString TAppForm::panelText(int panel) const
 
 void TAppForm::setPanelText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < int(m_panels.size()))
-        m_panels[size_t(panel)]->setText(text);
+    if (panel < 0 || panel >= int(m_panels.size()) || m_panels[size_t(panel)]->text() == text)
+        return;
+    m_panels[size_t(panel)]->setText(text);
+    fitStatusBar();
+}
+
+void TAppForm::fitStatusBar()
+{
+    // The status bar does not hold the window open by itself: a window too narrow for the
+    // panels grows to fit them, so the last one stays in view. The bar's layout is brought up
+    // to date first, or its size would be the one before the new text.
+    QStatusBar* bar = statusBar();
+    if (QLayout* l = bar->layout())
+        l->activate();
+    setMinimumWidth(bar->minimumSizeHint().width());
 }
 
 void TAppForm::ImlecNerede()
@@ -374,6 +388,7 @@ void TAppForm::buildStatusBar()
         bar->addWidget(label);
         m_panels.push_back(label);
     }
+    fitStatusBar();
 }
 
 void TAppForm::setClientSize(QSize size)

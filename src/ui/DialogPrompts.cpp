@@ -75,6 +75,8 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
             grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
         QObject::connect(d.get(), &QFileDialog::currentChanged, preview,
                          [preview](const QString& path) { showPicturePreview(preview, path); });
+        // Room for the list beside the preview.
+        d->resize(d->sizeHint().width() + kPreviewSide, d->sizeHint().height());
     }
     if (!r.fileName.isEmpty())
         d->selectFile(r.fileName);

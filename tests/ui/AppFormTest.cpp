@@ -398,6 +398,14 @@ TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
     o.screenSize = QSize(640, 450);
     TAppForm form(o);
     form.show();
+    // The figures of a 48 MB document with a million lines.
+    form.setPanelText(2, QStringLiteral("Ln 1000001:1000001"));
+    form.setPanelText(4, QStringLiteral("85165580 Bytes"));
+    // At once, not only after the next layout pass.
+    const int minimumAtOnce = form.minimumWidth();
+    form.statusBar()->layout()->activate();
+    EXPECT_GE(minimumAtOnce, form.statusBar()->minimumSizeHint().width());
+    QApplication::processEvents();
     form.statusBar()->layout()->activate();
     EXPECT_LE(form.width(), 640);
     QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>();
