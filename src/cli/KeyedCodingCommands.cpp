@@ -25,6 +25,9 @@ CommandResult runCoding(Invocation& inv, CodingDirection direction)
 {
     const QString key = takeKey(inv);
     CommandResult result = KeyedCoding(direction, inv.document, key);
+    // The editor only shows its message on an empty document; here nothing done is a refusal.
+    if (inv.document.isEmpty())
+        result.refused = true;
     // A coded text can hold lone surrogates, which no UTF-8 or code page can: whenever the
     // text written is a coded one (the result of code, or the input of a decode that did
     // not run), it goes out as UTF-16.

@@ -22,6 +22,21 @@ CliCommand textCommand(const char* name, const char* synopsis, const char* descr
             }};
 }
 
+// A command whose text can hold line breaks of any kind: the new document is written as the
+// editor writes it, every break CR LF.
+CliCommand normalisedTextCommand(const char* name, const char* synopsis, const char* description,
+                                 CommandResult (*fn)(QStringView, QStringView))
+{
+    CliCommand command = textCommand(name, synopsis, description, fn);
+    command.run = [run = command.run](Invocation& inv) {
+        CommandResult result = run(inv);
+        if (result.text)
+            result.text = normalizeLineBreaks(std::move(*result.text));
+        return result;
+    };
+    return command;
+}
+
 // A command that takes one number, read by the command itself.
 CliCommand numberCommand(const char* name, const char* description,
                          CommandResult (*fn)(QStringView, const QString&))
@@ -62,14 +77,16 @@ const CliRegistration registration{
          return CombineLines(inv.document, separator);
      }},
     documentCommand("separate-lines", "Put an empty line after every line", SeparateLines),
-    textCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning),
-    textCommand("insert-end", "TEXT", "Put TEXT at the end of every line", InsertAtEnd),
+    normalisedTextCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning),
+    normalisedTextCommand("insert-end", "TEXT", "Put TEXT at the end of every line", InsertAtEnd),
     documentCommand("number-lines", "Put \"1. \", \"2. \"... before the lines", NumberLines),
     {QStringLiteral("append-numbers"), QStringLiteral("START STOP"),
-     QStringLiteral("Append the numbers START to STOP (-32767..32767) as new lines"),
+     QStringLiteral("Append the numbers START to STOP (-32767..32767) as new lines; what is no "
+                    "integer counts as 0"),
      [](Invocation& inv) {
-         const int start = StrToInt(inv.takeArgument(QStringLiteral("START")));
-         const int stop = StrToInt(inv.takeArgument(QStringLiteral("STOP")));
+         // Read as the number dialog's arrows read their edits.
+         const int start = numberArrowPosition(inv.takeArgument(QStringLiteral("START")));
+         const int stop = numberArrowPosition(inv.takeArgument(QStringLiteral("STOP")));
          inv.expectNoMoreArguments();
          return AppendNumbers(inv.document, start, stop);
      }},

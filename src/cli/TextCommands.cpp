@@ -73,10 +73,10 @@ const CliRegistration registration{
          return GenerateEmailList(inv.document, inv.collator);
      }},
     {QStringLiteral("check-emails"), QString(),
-     QStringLiteral("Check one address per line; report the first bad one on standard error and exit 1"),
+     QStringLiteral("Check one address per line; report the first bad one on standard error and exit 1 "
+                    "(the document is written unchanged either way)"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         inv.output = QString(); // a check: the document is not written back
          return FindErroneousEmails(splitLineViews(inv.document));
      }},
     {QStringLiteral("word-list"), QString(),

@@ -118,7 +118,7 @@ int main(int argc, char** argv)
                 throw Error(QStringLiteral("Missing value for %1").arg(opt));
             const QString value = args.takeFirst();
             if (opt == QLatin1String("--locale")) {
-                locale = QLocale(value);
+                locale = localeFromName(value);
             } else if (opt == QLatin1String("--encoding")) {
                 if (value == QLatin1String("utf8"))
                     encoding = TextEncoding::Utf8;

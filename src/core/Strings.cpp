@@ -79,6 +79,28 @@ QCollator makeCollator(const QLocale& locale)
     return c;
 }
 
+QLocale localeFromName(const QString& name)
+{
+    QString base = name;
+    for (QChar end : {QLatin1Char('@'), QLatin1Char('.')}) {
+        const qsizetype at = base.indexOf(end);
+        if (at >= 0)
+            base.truncate(at);
+    }
+    if (base == QLatin1String("C") || base == QLatin1String("POSIX"))
+        return QLocale::c();
+    // QLocale itself turns any name it cannot read into the C locale without a word.
+    const QStringList parts = QString(base).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'));
+    const QLocale::Language language = QLocale::codeToLanguage(parts.first());
+    bool known = parts.size() <= 3 && language != QLocale::AnyLanguage && language != QLocale::C;
+    for (qsizetype i = 1; known && i < parts.size(); ++i)
+        known = parts[i].size() == 4 ? QLocale::codeToScript(parts[i]) != QLocale::AnyScript
+                                     : QLocale::codeToTerritory(parts[i]) != QLocale::AnyTerritory;
+    if (!known)
+        throw Error(QStringLiteral("Unknown locale: %1").arg(name));
+    return QLocale(base);
+}
+
 int AnsiCompareText(QStringView a, QStringView b, const QCollator& collator)
 {
     if (a == b)

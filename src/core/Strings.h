@@ -34,6 +34,10 @@ int CompareText(QStringView a, QStringView b);
 // Case-insensitive, locale-aware comparison: the collator must come from makeCollator().
 int AnsiCompareText(QStringView a, QStringView b, const QCollator& collator);
 QCollator makeCollator(const QLocale& locale);
+// The locale a POSIX name gives: language, optionally script and territory ("tr_TR",
+// "sr_Latn_RS", "de-DE"), with any ".codeset" and "@modifier" ignored; "C" and "POSIX" give
+// the C locale. Throws ql::Error("Unknown locale: name") when a part names nothing known.
+QLocale localeFromName(const QString& name);
 
 QString IntToStr(qint64 n);
 // Throws ql::Error("''s'' is not a valid integer value") for anything that is no 32-bit integer.

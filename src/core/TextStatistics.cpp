@@ -81,10 +81,8 @@ FrequencyTable buildTable(const FirstAppearanceCounts& counts, const QCollator& 
         const QStringView key = keys[k];
         const qint64 usage = counts.usageAt(k);
         auto share = shares.find(usage);
-        if (share == shares.end()) {
-            const double percent = double(usage) * 100.0 / double(total);
-            share = shares.emplace(usage, FormatShare(percent, locale) + QStringLiteral(" %")).first;
-        }
+        if (share == shares.end())
+            share = shares.emplace(usage, FormatShare(usage, total, locale) + QStringLiteral(" %")).first;
         table.push_back({key.toString(), usage, share->second});
     }
     return table;
@@ -102,19 +100,19 @@ bool isWordCharacter(QChar c)
     return isTurkishLetter(c);
 }
 
-QString FormatShare(double percent, const QLocale& locale)
+namespace {
+
+// The text of a share already rounded to hundredths of a per cent.
+QString shareText(qint64 hundredths, const QLocale& locale)
 {
-    // The product of a double and 100 is exact in long double, so only the rounding to
-    // hundredths decides, and roundl takes halves away from zero.
-    const long double hundredths = std::roundl(static_cast<long double>(percent) * 100.0L);
     if (hundredths == 0)
         return QString();
     const bool negative = hundredths < 0;
-    const qint64 n = static_cast<qint64>(negative ? -hundredths : hundredths);
+    const quint64 n = negative ? 0 - quint64(hundredths) : quint64(hundredths);
     QString out = QString::number(n / 100);
     if (negative)
         out.prepend(QLatin1Char('-'));
-    const qint64 fraction = n % 100;
+    const quint64 fraction = n % 100;
     if (fraction != 0) {
         out += locale.decimalPoint();
         out += QLatin1Char(char('0' + fraction / 10));
@@ -122,6 +120,36 @@ QString FormatShare(double percent, const QLocale& locale)
             out += QLatin1Char(char('0' + fraction % 10));
     }
     return out;
+}
+
+} // namespace
+
+QString FormatShare(double percent, const QLocale& locale)
+{
+    // The half is decided on the decimal the value stands for (its shortest form that reads
+    // back as the same double), not on the binary value: 0.075 is stored just below 0.075.
+    if (!std::isfinite(percent) || std::fabs(percent) >= 1e15)
+        return QString::number(percent, 'f', 0);
+    const QString digits = QString::number(std::fabs(percent), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    const QStringView fraction = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
+    auto digitAt = [&](qsizetype i) { return i < fraction.size() ? fraction[i].unicode() - u'0' : 0; };
+    qint64 hundredths = whole.toLongLong() * 100 + digitAt(0) * 10 + digitAt(1);
+    if (digitAt(2) >= 5)
+        ++hundredths;
+    return shareText(percent < 0 ? -hundredths : hundredths, locale);
+}
+
+QString FormatShare(qint64 usage, qint64 total, const QLocale& locale)
+{
+    // usage x 10000 / total hundredths, the half decided in integers and rounded away from 0.
+    if (total <= 0)
+        return QString();
+    const bool negative = usage < 0;
+    const __int128 magnitude = negative ? -__int128(usage) : __int128(usage);
+    const auto hundredths = qint64((magnitude * 20000 + total) / (__int128(total) * 2));
+    return shareText(negative ? -hundredths : hundredths, locale);
 }
 
 TextStatistics AnalyzeText(QStringList rows, const TextSource& text, const AnalysisOptions& options,

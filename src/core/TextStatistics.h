@@ -59,8 +59,11 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
                            const QLocale& locale);
 
 // A percentage rounded to two decimals (halves away from zero), with the locale's decimal
-// separator, no trailing zeros, and the empty text when it rounds to zero.
+// separator, no trailing zeros, and the empty text when it rounds to zero. The half is that
+// of the decimal the double stands for: 0.075 gives 0.08.
 QString FormatShare(double percent, const QLocale& locale);
+// The share of usage in total the same way, the half decided on the exact fraction.
+QString FormatShare(qint64 usage, qint64 total, const QLocale& locale);
 
 // Whether c can be part of a word: ASCII digits and letters, U+00C0..U+00FF and the Turkish
 // letters outside that range.

@@ -1,4 +1,6 @@
 #include "ui/DialogPrompts.h"
+#include "core/Error.h"
+#include "platform/BitmapFile.h"
 #include "ui/FontDialog.h"
 
 #include <QColorDialog>
@@ -85,10 +87,19 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
 
 void showPicturePreview(QLabel* preview, const QString& path)
 {
-    QImageReader reader(path);
     QImage image;
-    if (QFileInfo(path).isFile() && reader.canRead())
-        image = reader.read();
+    if (QFileInfo(path).isFile()) {
+        // Only what the import itself would take: a bitmap cut short shows nothing.
+        bool valid = true;
+        try {
+            readBitmapFile(path);
+        } catch (const Error&) {
+            valid = false;
+        }
+        QImageReader reader(path);
+        if (valid && reader.canRead())
+            image = reader.read();
+    }
     if (image.isNull()) {
         preview->setPixmap(QPixmap());
         preview->setText(QString());

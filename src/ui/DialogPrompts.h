@@ -35,7 +35,7 @@ private:
 // The open or save dialog a request asks for, not yet shown. With picturePreview, a label
 // named "PicturePreview" beside the file list shows the picture the cursor is on.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save);
-// Shows the picture in path scaled into preview; a file that is no picture leaves it empty.
+// Shows the bitmap in path scaled into preview; a file that is no valid bitmap leaves it empty.
 void showPicturePreview(QLabel* preview, const QString& path);
 
 // The application title: the caption message boxes carry. Kept here rather than as Qt's

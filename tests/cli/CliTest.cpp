@@ -48,6 +48,9 @@ TEST(Cli, ErrorsWriteNothingToStandardOutput)
          "Unknown encoding: latin9"},
         {{QStringLiteral("trim-both"), QStringLiteral("extra")}, "Unexpected argument: extra"},
         {{QStringLiteral("--locale")}, "Missing value for --locale"},
+        {{QStringLiteral("--locale"), QStringLiteral("nonsense_XX"), QStringLiteral("trim-both")},
+         "Unknown locale: nonsense_XX"},
+        {{QStringLiteral("--locale"), QStringLiteral("tr_XX"), QStringLiteral("trim-both")}, "Unknown locale: tr_XX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -65,4 +68,14 @@ TEST(Cli, HelpListsEveryCommand)
     for (const char* name : {"delete-empty-lines", "delete-truly-empty-lines", "delete-same-lines",
                              "trim-both", "trim-left", "trim-right"})
         EXPECT_TRUE(r.out.contains(QByteArray("  ") + name)) << name;
+}
+
+TEST(Cli, AcceptsTheUsualFormsOfALocaleName)
+{
+    for (const char* name : {"de_DE", "de_DE.UTF-8", "tr_TR.ISO-8859-9@euro", "en", "sr_Latn_RS", "C", "POSIX"}) {
+        SCOPED_TRACE(name);
+        const CliRun r = runCli({QStringLiteral("--locale"), QString::fromLatin1(name), QStringLiteral("trim-both")}, " a ");
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QByteArray("a\r\n"));
+    }
 }

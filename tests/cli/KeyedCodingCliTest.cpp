@@ -82,7 +82,10 @@ TEST(KeyedCodingCli, Failures)
     const Case cases[] = {
         {"empty key", {QStringLiteral("code"), QStringLiteral("--key"), QString()}, "text", 1,
          QStringLiteral("Key cannot be empty!")},
-        {"empty document", {QStringLiteral("decode"), QStringLiteral("--key"), QStringLiteral("k")}, "", 0,
+        // Nothing to code is a refusal like any other: exit 1.
+        {"empty document, decode", {QStringLiteral("decode"), QStringLiteral("--key"), QStringLiteral("k")}, "", 1,
+         QStringLiteral("Write something first!")},
+        {"empty document, code", {QStringLiteral("code"), QStringLiteral("--key"), QStringLiteral("k")}, "", 1,
          QStringLiteral("Write something first!")},
         {"no key", {QStringLiteral("code")}, "text", 2,
          QStringLiteral("Missing key: give --key TEXT or --key-file FILE")},
@@ -99,6 +102,9 @@ TEST(KeyedCodingCli, Failures)
     }
     // A refused code writes the document back unchanged, as every refused command does.
     EXPECT_EQ(runText({QStringLiteral("code"), QStringLiteral("--key"), QString()}, "text").out, QByteArray("text"));
+    const CliRun empty = runText({QStringLiteral("code"), QStringLiteral("--key"), QStringLiteral("k")}, "");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.out.isEmpty());
 }
 
 TEST(KeyedCodingCli, IdTransform)

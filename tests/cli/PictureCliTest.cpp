@@ -1,62 +1,16 @@
 // picture-as-text on BMP files written byte by byte here.
 #include "CliRunner.h"
+#include "support/BitmapBytes.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Rgb {
-    quint8 r, g, b;
-};
-
-void put32(QByteArray& b, quint32 v)
-{
-    char le[4];
-    qToLittleEndian(v, le);
-    b.append(le, 4);
-}
-
-void put16(QByteArray& b, quint16 v)
-{
-    char le[2];
-    qToLittleEndian(v, le);
-    b.append(le, 2);
-}
-
 // A 24-bit bottom-up BMP of the rows given top first.
-QByteArray bmp24(const std::vector<std::vector<Rgb>>& rows)
-{
-    const int height = int(rows.size());
-    const int width = height ? int(rows[0].size()) : 0;
-    const int stride = (width * 3 + 3) / 4 * 4;
-    QByteArray b("BM");
-    put32(b, quint32(54 + stride * height));
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, quint32(width));
-    put32(b, quint32(height));
-    put16(b, 1);
-    put16(b, 24);
-    put32(b, 0);
-    put32(b, quint32(stride * height));
-    put32(b, 2835);
-    put32(b, 2835);
-    put32(b, 0);
-    put32(b, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        QByteArray row;
-        for (const Rgb& p : rows[size_t(y)])
-            row.append(char(p.b)).append(char(p.g)).append(char(p.r));
-        row.append(QByteArray(stride - row.size(), '\0'));
-        b.append(row);
-    }
-    return b;
-}
+QByteArray bmp24(const RgbRows& rows) { return bmpFile(rows).bytes; }
 
 } // namespace
 
@@ -94,5 +48,23 @@ TEST(PictureCli, Failures)
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(PictureCli, RefusesBitmapsThatLackWhatTheirHeadersAnnounce)
+{
+    QTemporaryDir dir;
+    for (const BitmapCase& c : bitmapCases()) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = writeBytes(dir, "p.bmp", c.bytes);
+        const CliRun r = runCli({QStringLiteral("picture-as-text"), path}, QByteArray());
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.err, QByteArray("Bitmap image is not valid\n"));
+            EXPECT_TRUE(r.out.isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(r.out, c.text);
+        }
     }
 }

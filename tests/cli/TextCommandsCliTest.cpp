@@ -31,9 +31,10 @@ TEST(TextCommandsCli, RunTheCommandsOnStandardInput)
         {{"--locale", "en_US", "email-list"}, "Zed@Mail.com, bob@mail.com; zed@mail.com", 0,
          "bob@mail.com\r\nzed@mail.com\r\n", ""},
         {{"email-list"}, "nobody here", 1, "nobody here", "No e-mail is found in the text!\n"},
-        {{"check-emails"}, "good@mail.com\n.dot@mail.com\nnodot\n", 1, "",
+        // A check writes the document back, whether it passes or not.
+        {{"check-emails"}, "good@mail.com\n.dot@mail.com\nnodot\n", 1, "good@mail.com\r\n.dot@mail.com\r\nnodot\r\n",
          "E-mail: .dot@mail.com\n\nE-mail starts with dot.\n"},
-        {{"check-emails"}, "good@mail.com\nalso@good.org\n", 0, "", ""},
+        {{"check-emails"}, "good@mail.com\nalso@good.org\n", 0, "good@mail.com\r\nalso@good.org\r\n", ""},
         {{"--locale", "en_US", "word-list"}, "The cat, the CAT and 3 cats.", 0, "3\r\nand\r\ncat\r\ncats\r\nthe\r\n", ""},
     };
     for (const auto& c : cases) {

@@ -167,3 +167,38 @@ TEST(Strings, ErrorBoxTextAddsAFullStopAfterCharactersAboveDot)
               u"''x'' is not a valid integer value.");
     EXPECT_EQ(errorBoxText(QString()), u"");
 }
+
+TEST(Strings, LocaleFromName)
+{
+    const struct {
+        const char* name;
+        QLocale::Language language;
+        QLocale::Territory territory;
+    } known[] = {
+        {"tr_TR", QLocale::Turkish, QLocale::Turkey},
+        {"de_DE.UTF-8", QLocale::German, QLocale::Germany},
+        {"de_DE.UTF-8@euro", QLocale::German, QLocale::Germany},
+        {"en-GB", QLocale::English, QLocale::UnitedKingdom},
+        {"sr_Latn_RS", QLocale::Serbian, QLocale::Serbia},
+        {"C", QLocale::C, QLocale::AnyTerritory},
+        {"POSIX", QLocale::C, QLocale::AnyTerritory},
+    };
+    for (const auto& c : known) {
+        SCOPED_TRACE(c.name);
+        const QLocale l = localeFromName(QString::fromLatin1(c.name));
+        EXPECT_EQ(l.language(), c.language);
+        EXPECT_EQ(l.territory(), c.territory);
+    }
+    EXPECT_EQ(localeFromName(QStringLiteral("sr_Latn_RS")).script(), QLocale::LatinScript);
+    EXPECT_EQ(localeFromName(QStringLiteral("fr")).language(), QLocale::French);
+
+    for (const char* name : {"nonsense_XX", "tr_XX", "xx", "", "english", "fr_FR_FR_FR", "c", "de_DE_junk"}) {
+        SCOPED_TRACE(name);
+        try {
+            localeFromName(QString::fromLatin1(name));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Unknown locale: %1").arg(QString::fromLatin1(name)));
+        }
+    }
+}

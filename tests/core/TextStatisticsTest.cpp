@@ -215,12 +215,19 @@ TEST(FormatShare, CommaLocale)
         {1, 8, "12,5"}, {1, 3, "33,33"}, {2, 3, "66,67"}, {1, 32, "3,13"}, {1, 200, "0,5"},
         {1, 20001, ""}, {8, 8, "100"}, {1, 1000, "0,1"}, {3, 32, "9,38"}, {1, 400, "0,25"},
         {1, 40000, ""}, {1, 19999, "0,01"},
+        // Exact decimal halves whose nearest double lies just below the half go up too.
+        {3, 4000, "0,08"}, {23, 4000, "0,58"}, {1, 20000, "0,01"}, {7, 8000, "0,09"}, {1, 80, "1,25"},
+        {9, 1600, "0,56"}, {1, 1600, "0,06"}, {4001, 4000, "100,03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.usage) + "/" + std::to_string(c.total));
         EXPECT_EQ(FormatShare(double(c.usage) * 100.0 / double(c.total), german),
                   QString::fromLatin1(c.expected));
+        EXPECT_EQ(FormatShare(c.usage, c.total, german), QString::fromLatin1(c.expected));
     }
+    // Counts far beyond a double's exact integers still round on the exact fraction.
+    EXPECT_EQ(FormatShare(qint64(1) << 60, qint64(1) << 62, german), QStringLiteral("25"));
+    EXPECT_EQ(FormatShare(qint64(3), qint64(4000000000000), german), QString());
     EXPECT_EQ(FormatShare(12.5, english()), QStringLiteral("12.5"));
     EXPECT_EQ(FormatShare(0.004999, english()), QString());
 }
@@ -237,6 +244,17 @@ TEST(AnalyzeText, SharesUnderCommaLocaleEndTheCell)
     const TextStatistics t = analyze(many);
     ASSERT_EQ(t.charTable.size(), 2u);
     EXPECT_EQ(t.charTable[0].share, QStringLiteral(" %"));
+}
+
+TEST(AnalyzeText, SharesThatAreExactHalvesRoundUp)
+{
+    // 3, 23 and 3974 of 4000 characters: 0.075 %, 0.575 % and 99.35 %.
+    const QString text = QString(3, QLatin1Char('a')) + QString(23, QLatin1Char('b')) + QString(3974, QLatin1Char('c'));
+    const TextStatistics s = analyze(text, true, {}, QLocale(QStringLiteral("de_DE")));
+    const std::vector<Row> expected = {{QStringLiteral("A"), 3, QStringLiteral("0,08 %")},
+                                       {QStringLiteral("B"), 23, QStringLiteral("0,58 %")},
+                                       {QStringLiteral("C"), 3974, QStringLiteral("99,35 %")}};
+    EXPECT_EQ(rowsOf(s.charTable), expected);
 }
 
 TEST(AnalyzeText, ProgressSequence)

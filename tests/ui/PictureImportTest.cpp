@@ -123,8 +123,31 @@ TEST(PictureImport, TheOpenDialogShowsAPreviewOfThePicture)
     EXPECT_EQ(shown.pixel(1, 0), blue);
     emit dialog->currentChanged(m.path("notes.txt"));
     EXPECT_TRUE(preview->pixmap().isNull());
+    // A bitmap cut short shows nothing rather than pixels that are not in the file.
+    emit dialog->currentChanged(bmp);
+    ASSERT_FALSE(preview->pixmap().isNull());
+    QFile cut(bmp);
+    ASSERT_TRUE(cut.resize(cut.size() - 5));
+    emit dialog->currentChanged(bmp);
+    EXPECT_TRUE(preview->pixmap().isNull());
 
     // Without the request, a file dialog has no preview.
     FileDialogRequest plain;
     EXPECT_EQ(makeFileDialog(nullptr, plain, false)->findChild<QLabel*>(QStringLiteral("PicturePreview")), nullptr);
+}
+
+TEST(PictureImport, ACutShortBitmapLeavesTheDocument)
+{
+    MainWindowFixture m;
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    const QString bmp = writeBmp(m.path("cut.bmp"), {{white, red, red, white}, {red, red, red, red}, {white, white, red, red}});
+    QFile f(bmp);
+    ASSERT_TRUE(f.resize(f.size() - 5)); // the top row's last pixels are gone
+    m.form->Memo1().setText(QStringLiteral("keep me"));
+
+    m.prompts.fileNames.push_back(bmp);
+    m.trigger("ImportPictureAsText1");
+
+    EXPECT_EQ(m.prompts.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("keep me"));
 }
