@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth x11-apps
   python3 mawk hyperfine time locales
   poppler-utils
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // quillory-text: runs one text command of the editor on standard input.
 #include "cli/CliCommand.h"
+#include "cli/Documentation.h"
 #include "core/Error.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
@@ -80,24 +81,6 @@ void writeAll(FILE* f, const QByteArray& bytes)
 
 void writeLine(FILE* f, const QString& text) { writeAll(f, (text + QLatin1Char('\n')).toUtf8()); }
 
-void printHelp()
-{
-    QString help = QStringLiteral(
-        "Usage: quillory-text [--locale NAME] [--encoding utf8|utf8-bom|ansi] COMMAND [ARG...]\n"
-        "Reads a document from standard input, runs COMMAND on it and writes the new document\n"
-        "to standard output. Messages go to standard error. Exit status: 0 done, 1 the command\n"
-        "refused (the document is written unchanged), 2 error (nothing is written).\n\n"
-        "Commands:\n");
-    auto commands = commandRegistry();
-    std::sort(commands.begin(), commands.end(),
-              [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
-    for (const auto& c : commands) {
-        QString head = c.name + (c.synopsis.isEmpty() ? QString() : QLatin1Char(' ') + c.synopsis);
-        help += QStringLiteral("  %1\n      %2\n").arg(head, c.description);
-    }
-    writeAll(stdout, help.toUtf8());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,9 +93,15 @@ int main(int argc, char** argv)
         TextEncoding encoding = TextEncoding::Utf8;
         while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
             const QString opt = args.takeFirst();
-            if (opt == QLatin1String("--help")) {
-                printHelp();
-                return 0;
+            // Texts made from the command registry: the help, the manual page, the completion.
+            const std::pair<const char*, QString (*)()> documents[] = {
+                {"--help", helpText}, {"--version", versionText}, {"--man", manualPage},
+                {"--bash-completion", bashCompletionScript}};
+            for (const auto& [name, text] : documents) {
+                if (opt == QLatin1String(name)) {
+                    writeAll(stdout, text().toUtf8());
+                    return 0;
+                }
             }
             if (args.isEmpty())
                 throw Error(QStringLiteral("Missing value for %1").arg(opt));

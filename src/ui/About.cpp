@@ -1,6 +1,7 @@
 #include "ui/About.h"
 #include "platform/DesktopUrl.h"
 #include "ui/AppForm.h"
+#include "ui/AppIcon.h"
 #include "ui/Handlers.h"
 #include "ui/StatisticsPages.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
+const int kLabelGap = 4; // pixels between "Web Site:" and the link
 
 // The rain drawn into the window's image: opaque cells, 12-pixel characters.
 class ImageCanvas : public MatrixCanvas {
@@ -92,7 +94,7 @@ TAboutBox::TAboutBox(RandomGenerator& random, UrlOpener openUrl, QWidget* parent
     auto* image = new QLabel(m_panel);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(11, 11, 32, 32);
-    image->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    image->setPixmap(applicationIcon().pixmap(32, 32));
 
     QLabel* maker = label(m_panel, QStringLiteral("Velbrook"), 55, 8);
     QLabel* product = label(m_panel, QStringLiteral("Quillory"), 55, 24);
@@ -107,8 +109,17 @@ TAboutBox::TAboutBox(RandomGenerator& random, UrlOpener openUrl, QWidget* parent
     linkFont.setStyleHint(QFont::SansSerif);
     linkFont.setPixelSize(11);
     m_link->setFont(linkFont);
-    // 110 x 13 by design; wider when the font that stands in for the design's is wider.
-    m_link->setGeometry(108, 64, std::max(110, m_link->sizeHint().width()), std::max(13, m_link->sizeHint().height()));
+    // 110 x 13 at x 108 by design; wider, and further right, when the fonts that stand in for
+    // the design's are wider, so that "Web Site:" never runs into the link. A stand-in too
+    // wide for the rest of the panel is made a pixel smaller at a time (down to 9) until the
+    // link ends clear of the panel's frame.
+    const int linkX = std::max(108, site->geometry().right() + 1 + kLabelGap);
+    const int room = m_panel->contentsRect().right() + 1 - kLabelGap - linkX;
+    while (linkFont.pixelSize() > 9 && m_link->sizeHint().width() > room) {
+        linkFont.setPixelSize(linkFont.pixelSize() - 1);
+        m_link->setFont(linkFont);
+    }
+    m_link->setGeometry(linkX, 64, std::max(110, m_link->sizeHint().width()), std::max(13, m_link->sizeHint().height()));
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->setToolTip(makerSiteUrl().toString());
     setLinkHot(false);

@@ -103,7 +103,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
       m_locale(options.locale.value_or(QLocale::system())),
       m_collator(makeCollator(m_locale)),
       m_ansi(CodePage::forLocale(m_locale)),
-      m_settingsFolder(options.settingsFolder.isEmpty() ? executableDir() : options.settingsFolder),
+      m_settingsFolder(options.settingsFolder.isEmpty() ? ql::settingsFolder() : options.settingsFolder),
       m_textColour(colour::clWindowText),
       m_backgroundColour(colour::clWindow)
 {

@@ -35,7 +35,7 @@ class Prompts;
 
 struct AppFormOptions {
     Prompts* prompts = nullptr;          // null: the real dialogs
-    QString settingsFolder;              // empty: the folder of the executable
+    QString settingsFolder;              // empty: ql::settingsFolder()
     std::optional<QLocale> locale;       // empty: the user's locale
     std::optional<QSize> screenSize;     // empty: the primary screen's size in pixels
     QStringList arguments;               // the command line after the program's name

@@ -9,8 +9,6 @@
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 
-#include <QDir>
-
 namespace ql {
 
 namespace {
@@ -120,12 +118,6 @@ const WindowSetup setup{[](TAppForm& form) {
     form.setCloseQuery([&form] {
         WindowDocument d(form);
         return closeQuery(d);
-    });
-    // Temporary files beside the executable (the settings folder is that folder).
-    form.addCloseHook([&form] {
-        const QDir folder(form.settingsFolder());
-        deleteFileIfPresent(folder.filePath(QStringLiteral("temp002.txt")));
-        deleteFileIfPresent(folder.filePath(QStringLiteral("temp003.txt")));
     });
     form.setFilesDropped([&form](const QStringList& files) {
         WindowDocument d(form);

@@ -1,5 +1,4 @@
 // Tools > Extract Text...: a new Extract Text window on every use.
-#include "platform/AppPaths.h"
 #include "ui/AppForm.h"
 #include "ui/ExtractText.h"
 #include "ui/Handlers.h"
@@ -8,7 +7,7 @@ namespace ql {
 namespace {
 
 const HandlerRegistration extract1{"Extract1Click", [](TAppForm& form) {
-    auto* window = new TExtract(form, executableDir(), {}, &form);
+    auto* window = new TExtract(form, form.settingsFolder(), {}, &form);
     window->show();
 }};
 

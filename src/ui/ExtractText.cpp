@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "core/ExtractTemplate.h"
 #include "core/LineList.h"
+#include "platform/AppPaths.h"
 #include "platform/DesktopUrl.h"
 #include "platform/DocumentFile.h"
 #include "platform/InetFile.h"
@@ -78,7 +79,7 @@ QString TExtract::templateFileName() const { return QDir(m_folder).filePath(QStr
 QString TExtract::downloadFileName() const { return QDir(m_folder).filePath(QStringLiteral("temp.txt")); }
 QUrl TExtract::helpUrl() const
 {
-    return QUrl::fromLocalFile(QDir(m_folder).filePath(QStringLiteral("extract_help.htm")));
+    return QUrl::fromLocalFile(dataFile(QStringLiteral("extract_help.htm")));
 }
 
 void TExtract::showEvent(QShowEvent* e)

@@ -22,8 +22,9 @@ class TExtract : public QDialog {
 public:
     using UrlOpener = std::function<void(const QUrl&)>;
 
-    // folder holds "extractform.txt", "temp.txt" and "extract_help.htm". openUrl shows the help
-    // page; empty: the desktop's browser.
+    // folder holds "extractform.txt" and "temp.txt" (the settings folder); the help page
+    // "extract_help.htm" is a shipped file (dataFile). openUrl shows the help page; empty:
+    // the desktop's browser.
     TExtract(TAppForm& form, QString folder, UrlOpener openUrl = {}, QWidget* parent = nullptr);
     ~TExtract() override;
 

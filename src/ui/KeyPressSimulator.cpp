@@ -1,4 +1,5 @@
 #include "ui/KeyPressSimulator.h"
+#include "core/CodePage.h"
 #include "core/Strings.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
@@ -65,8 +66,21 @@ void installHooks(TAppForm& form)
     TAppForm* f = &form;
     form.addKeyDownHook([f](QKeyEvent& e) { return keyDown(*f, e); });
     form.addKeyPressHook([f](QKeyEvent& e) { return keyPress(*f, e); });
-    // A run still typing when the window closes stops there.
-    form.addCloseHook([f] { keyPressSimulator(*f).StopRequested = true; });
+    // A run still typing when the window closes stops there; the copy on disk goes.
+    form.addCloseHook([f] {
+        KeyPressSimulator& s = keyPressSimulator(*f);
+        s.StopRequested = true;
+        s.savedCopy.reset();
+    });
+}
+
+// Puts the saved document on disk before the editor is emptied. A failure to write it
+// throws, and the mode is not entered: the editor keeps the document.
+void keepSavedCopy(TAppForm& form, KeyPressSimulator& s)
+{
+    if (!s.savedCopy)
+        s.savedCopy = std::make_unique<PrivateTempFile>(QStringLiteral("quillory-typing-XXXXXX.txt"));
+    s.savedCopy->write(encodeOwnFile(s.SimulatorLines.Text(), form.ansiCodePage()));
 }
 
 bool nothingToType(TAppForm& form)
@@ -89,7 +103,12 @@ void Computerwillpresskeys1Click(TAppForm& form)
     installHooks(form);
     s.StopRequested = false;
     form.setChecked(kComputerItem, true);
-    Talk(form);
+    try {
+        Talk(form);
+    } catch (...) {
+        form.setChecked(kComputerItem, false); // the saved copy could not be written
+        throw;
+    }
 }
 
 void KeyPressSimulator1Click(TAppForm& form)
@@ -104,10 +123,11 @@ void KeyPressSimulator1Click(TAppForm& form)
     if (nothingToType(form))
         return;
     installHooks(form);
-    form.setChecked(kUserItem, true);
-    s.SimulatorPos = 1;
     s.SimulatorLines.Clear();
     s.SimulatorLines.Add(form.Memo1().text());
+    keepSavedCopy(form, s);
+    form.setChecked(kUserItem, true);
+    s.SimulatorPos = 1;
     s.SimulatorText = s.SimulatorLines.Text();
     form.Memo1().clear(EditorAdapter::Notify::No);
     form.ImlecNerede();
@@ -127,9 +147,10 @@ void Talk(TAppForm& form)
 {
     KeyPressSimulator& s = keyPressSimulator(form);
     EditorAdapter& memo = form.Memo1();
-    s.running = true;
     // Text lines, not display rows: with word wrap on, a wrapped line comes back whole.
     s.SimulatorLines = TStringList(splitLines(memo.text()));
+    keepSavedCopy(form, s);
+    s.running = true;
     memo.clear(EditorAdapter::Notify::No);
     form.ImlecNerede();
     form.random().Randomize();

@@ -2,9 +2,11 @@
 // The key-press simulator: the document replayed as typing, by the computer (Talk) or by any
 // keys the user presses. Its state lives beside the main window (TAppForm::extension).
 #include "core/LineList.h"
+#include "platform/PrivateTempFile.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace ql {
 
@@ -12,6 +14,8 @@ class TAppForm;
 
 struct KeyPressSimulator {
     TStringList SimulatorLines; // the saved document
+    // A copy of the saved document on disk while the editor is emptied; removed at close.
+    std::unique_ptr<PrivateTempFile> savedCopy;
     QString SimulatorText;      // user-key mode: the text typed from
     qint64 SimulatorPos = 0;    // user-key mode: 1-based index of the next character
     bool StopRequested = false;

@@ -70,6 +70,41 @@ TEST(Cli, HelpListsEveryCommand)
         EXPECT_TRUE(r.out.contains(QByteArray("  ") + name)) << name;
 }
 
+TEST(Cli, VersionIsTheProjects)
+{
+    const CliRun r = runCli({QStringLiteral("--version")}, {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray("quillory-text " QUILLORY_VERSION "\n"));
+}
+
+// The manual page and the completion are made from the registry --help lists: each names
+// every command --help names.
+TEST(Cli, ManualPageAndCompletionNameEveryCommandOfTheHelp)
+{
+    const QByteArray help = runCli({QStringLiteral("--help")}, {}).out;
+    QList<QByteArray> names;
+    for (const QByteArray& line : help.split('\n')) {
+        if (line.startsWith("  ") && !line.startsWith("   "))
+            names << line.mid(2).split(' ').first();
+    }
+    ASSERT_GT(names.size(), 30);
+    const CliRun man = runCli({QStringLiteral("--man")}, {});
+    const CliRun completion = runCli({QStringLiteral("--bash-completion")}, {});
+    ASSERT_EQ(man.exitCode, 0);
+    ASSERT_EQ(completion.exitCode, 0);
+    EXPECT_TRUE(man.out.startsWith(".TH QUILLORY-TEXT 1 "));
+    const QByteArray commandList = completion.out.split('\n').at(1);
+    ASSERT_TRUE(commandList.startsWith("_quillory_text_commands='")) << commandList.constData();
+    const QList<QByteArray> completed = commandList.mid(25).chopped(1).split(' ');
+    EXPECT_EQ(completed, names);
+    for (const QByteArray& name : names) {
+        QByteArray roffName = name;
+        roffName.replace("-", "\\-");
+        EXPECT_TRUE(man.out.contains("\n.TP\n.B " + roffName + "\n") || man.out.contains("\n.TP\n.B " + roffName + " "))
+            << name.constData();
+    }
+}
+
 TEST(Cli, AcceptsTheUsualFormsOfALocaleName)
 {
     for (const char* name : {"de_DE", "de_DE.UTF-8", "tr_TR.ISO-8859-9@euro", "en", "sr_Latn_RS", "C", "POSIX"}) {

@@ -13,3 +13,10 @@ inline QString writeBytes(const QTemporaryDir& dir, const char* name, const QByt
     f.write(bytes);
     return path;
 }
+
+// The bytes of a file, or "(missing)" when it cannot be read.
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}

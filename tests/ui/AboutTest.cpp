@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ui/About.h"
+#include "ui/AppIcon.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -54,6 +55,41 @@ TEST(AboutBox, Contents)
     EXPECT_EQ(box.rain().matrixWidth(), 43);
     EXPECT_EQ(box.rain().matrixHeight(), 20);
     EXPECT_EQ(box.rain().drops().size(), 86u);
+}
+
+// The icon frame holds the editor's own icon, drawn (not a blank or transparent square).
+TEST(AboutBox, TheIconFrameShowsTheApplicationIcon)
+{
+    RandomGenerator random(3);
+    TAboutBox box(random);
+    auto* image = box.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(11, 11, 32, 32));
+    const QImage picture = image->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            opaque += qAlpha(picture.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 32 * 32 / 2);
+    EXPECT_EQ(picture, applicationIcon().pixmap(32, 32).toImage());
+}
+
+// With the font that stands in for the design's, "Web Site:" ends before the link begins.
+TEST(AboutBox, WebSiteLabelDoesNotRunIntoTheLink)
+{
+    RandomGenerator random(3);
+    TAboutBox box(random);
+    auto* site = box.findChild<QLabel*>(QStringLiteral("Label4"));
+    ASSERT_NE(site, nullptr);
+    const int textEnd = site->x() + site->fontMetrics().horizontalAdvance(site->text());
+    EXPECT_GE(box.Label5()->x(), textEnd + 4);
+    EXPECT_GE(box.Label5()->x(), 108);
+    EXPECT_EQ(box.Label5()->y(), 64);
+    // Clear of the panel's frame.
+    EXPECT_LE(box.Label5()->x() + box.Label5()->fontMetrics().horizontalAdvance(box.Label5()->text()),
+              box.Panel1()->contentsRect().right() + 1 - 4);
+    EXPECT_GE(box.Label5()->font().pixelSize(), 9);
 }
 
 TEST(AboutBox, LinkColoursFollowTheMouseAndAClickOpensTheSite)

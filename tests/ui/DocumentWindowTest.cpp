@@ -405,26 +405,12 @@ TEST_F(DocumentWindow, AFailedReadEndsTheDrop)
     expectTitled(a);
 }
 
-TEST_F(DocumentWindow, ExitDeletesTheTemporaryFiles)
+TEST_F(DocumentWindow, ExitWithAnUnmodifiedDocumentClosesAtOnce)
 {
-    const QString t2 = file("temp002.txt", "x");
-    const QString t3 = file("temp003.txt", "y");
-    const QString kept = file("temp001.txt", "z");
     form->show();
     ASSERT_TRUE(form->isVisible());
     run("FileExit1Execute");
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(questions().isEmpty());
-    EXPECT_FALSE(QFile::exists(t2));
-    EXPECT_FALSE(QFile::exists(t3));
-    EXPECT_TRUE(QFile::exists(kept));
 }
 
-TEST_F(DocumentWindow, CancelledCloseKeepsTheTemporaryFiles)
-{
-    const QString t2 = file("temp002.txt", "x");
-    type(QStringLiteral("x"));
-    prompts.answers = {A::Cancel};
-    EXPECT_FALSE(form->close());
-    EXPECT_TRUE(QFile::exists(t2));
-}

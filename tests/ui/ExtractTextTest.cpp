@@ -1,5 +1,6 @@
 #include "platform/LocalHttpServer.h"
 
+#include "platform/AppPaths.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
@@ -225,12 +226,14 @@ TEST_F(ExtractTextWindow, AbortClosesWithoutRunning)
     EXPECT_EQ(fileBytes(templateFile()), QByteArray("replaced\r\n"));
 }
 
-TEST_F(ExtractTextWindow, HelpOpensThePageBesideTheProgram)
+TEST_F(ExtractTextWindow, HelpOpensTheShippedPage)
 {
     TExtract* w = open();
     w->helpButton()->click();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(folder.filePath(QStringLiteral("extract_help.htm"))));
+    // Found where the program was built or installed, not in the template's folder.
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(dataFile(QStringLiteral("extract_help.htm"))));
+    EXPECT_NE(opened[0], QUrl::fromLocalFile(folder.filePath(QStringLiteral("extract_help.htm"))));
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("file"));
     EXPECT_TRUE(w->isVisible());
 }
