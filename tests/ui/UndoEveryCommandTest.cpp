@@ -57,7 +57,6 @@ struct Classified {
     std::function<void(Bench&)> before = {};     // answers and files the command will ask for
     std::function<void(QDialog&)> modal = {};    // acts on its modal dialog (default: its default button)
     std::function<void(Bench&)> after = {};      // drives the window it opened
-    std::function<void(Bench&)> instead = {};    // runs the command's window without the handler
 };
 
 Classified changes(std::function<void(Bench&)> before = {}) { return {Effect::Changes, "", std::move(before)}; }
@@ -142,12 +141,10 @@ const std::map<std::string, Classified>& classification()
         {"Decode1Click", keyDialog()},
         {"Extract1Click",
          [] {
-             // The menu's window keeps its template beside the executable; the same window is
-             // run here on a temporary folder.
              Classified c{Effect::Changes};
-             c.instead = [](Bench& b) {
-                 auto* w = new TExtract(*b.form, b.dir.path(), [](const QUrl&) {}, b.form.get());
-                 w->show();
+             c.after = [](Bench& b) {
+                 TExtract* w = b.openWindow<TExtract>();
+                 ASSERT_NE(w, nullptr);
                  w->Memo1().setText(QStringLiteral("$GETLINE[2]\r\n"));
                  w->okButton()->click();
              };
@@ -278,10 +275,7 @@ TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
         b.memo().setSelection(kSelStart, kSelLength);
         if (how.before)
             how.before(b);
-        if (how.instead)
-            how.instead(b);
-        else
-            runHandler(b, QString::fromLatin1(row.handler), how.modal);
+        runHandler(b, QString::fromLatin1(row.handler), how.modal);
         if (how.after)
             how.after(b);
         closeToolWindows(b);
