@@ -1,6 +1,7 @@
 #include "ui/DialogPrompts.h"
 #include "core/Error.h"
 #include "platform/BitmapFile.h"
+#include "platform/FileAccess.h"
 #include "ui/FontDialog.h"
 
 #include <QColorDialog>
@@ -50,7 +51,7 @@ std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r, b
     const std::unique_ptr<QFileDialog> d = makeFileDialog(parent, r, save);
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return std::nullopt;
-    return d->selectedFiles().constFirst();
+    return fileNameFromQt(d->selectedFiles().constFirst());
 }
 
 constexpr int kPreviewSide = 200;
