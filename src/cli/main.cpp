@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,20 @@ void writeAll(FILE* f, const QByteArray& bytes)
 
 void writeLine(FILE* f, const QString& text) { writeAll(f, (text + QLatin1Char('\n')).toUtf8()); }
 
+// The run's stop request: an interrupt asks the command to stop, and a second one ends the
+// program at once.
+Progress* interruptible = nullptr;
+
+extern "C" void onInterrupt(int)
+{
+    if (interruptible)
+        interruptible->requestStop();
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// The exit status of a command ended by an interrupt, as the shell gives it.
+constexpr int kInterrupted = 130;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,7 +157,15 @@ int main(int argc, char** argv)
                                                                  : decodeDocument(input, inv.ansi);
         }
 
+        Progress progress;
+        inv.progress = &progress;
+        interruptible = &progress;
+        std::signal(SIGINT, onInterrupt);
         CommandResult result = it->run(inv);
+        std::signal(SIGINT, SIG_DFL);
+        // A command that does not look at the request still writes nothing once asked to stop.
+        if (progress.stopRequested())
+            return kInterrupted;
         if (inv.output || result.text)
             inv.document = QString(); // no longer needed: keep the peak memory down
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
@@ -150,6 +173,8 @@ int main(int argc, char** argv)
         if (!result.message.isEmpty())
             writeLine(stderr, splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
         return result.refused ? 1 : 0;
+    } catch (const Cancelled&) {
+        return kInterrupted;
     } catch (const Error& e) {
         writeLine(stderr, e.text());
         return 2;

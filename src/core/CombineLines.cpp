@@ -117,4 +117,6 @@ CommandResult SeparateLines(QStringView document, const Progress* progress)
     return separate(splitLineViews(document), progress);
 }
 
+CommandResult SeparateLines(QStringView document) { return SeparateLines(document, nullptr); }
+
 } // namespace ql

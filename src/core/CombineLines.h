@@ -29,6 +29,7 @@ CommandResult runSeparateMode(SeparateMode mode, QStringView document, QStringVi
 // wrap is on); no rows leave the document alone.
 CommandResult SeparateRows(const QStringList& rows, const Progress* progress = nullptr);
 // The same on the lines of a text.
-CommandResult SeparateLines(QStringView document, const Progress* progress = nullptr);
+CommandResult SeparateLines(QStringView document);
+CommandResult SeparateLines(QStringView document, const Progress* progress);
 
 } // namespace ql

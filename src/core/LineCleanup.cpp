@@ -96,4 +96,16 @@ CommandResult TrimRightLines(QStringView document, const Progress* progress)
     return mapLines(document, progress, TrimRightView);
 }
 
+CommandResult DeleteEmptyLines(QStringView document) { return DeleteEmptyLines(document, nullptr); }
+
+CommandResult DeleteTrulyEmptyLines(QStringView document) { return DeleteTrulyEmptyLines(document, nullptr); }
+
+CommandResult DeleteSameLines(QStringView document) { return DeleteSameLines(document, nullptr); }
+
+CommandResult TrimBothLines(QStringView document) { return TrimBothLines(document, nullptr); }
+
+CommandResult TrimLeftLines(QStringView document) { return TrimLeftLines(document, nullptr); }
+
+CommandResult TrimRightLines(QStringView document) { return TrimRightLines(document, nullptr); }
+
 } // namespace ql

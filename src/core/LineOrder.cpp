@@ -203,7 +203,7 @@ std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& line
         entries.push_back(headEntry(lines[size_t(i)], i));
         meter.at(i);
     }
-    meter.at(n);
+    meter.checkAt(n);
     // The heads decide most comparisons without touching the lines themselves.
     auto compareWith = [&](const QCollator& c) {
         return [&entries, &lines, &c](qsizetype x, qsizetype y) {
@@ -286,7 +286,7 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     } else {
         appendKeys(collator, lines.data(), lines.data() + n, keys, progress);
     }
-    meter.at(n);
+    meter.checkAt(n);
 
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
@@ -371,5 +371,11 @@ CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerat
     meter.finish();
     return CommandResult::replaced(joinLines(lines));
 }
+
+CommandResult ReverseLines(QStringView document) { return ReverseLines(document, nullptr); }
+
+CommandResult ReverseLineContents(QStringView document) { return ReverseLineContents(document, nullptr); }
+
+CommandResult SortLinesByLength(QStringView document) { return SortLinesByLength(document, nullptr); }
 
 } // namespace ql

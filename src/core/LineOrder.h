@@ -14,15 +14,18 @@ namespace ql {
 
 QString noLinesMessage(); // "No lines exist!"
 
-CommandResult ReverseLines(QStringView document, const Progress* progress = nullptr);
-CommandResult ReverseLineContents(QStringView document, const Progress* progress = nullptr);
+CommandResult ReverseLines(QStringView document);
+CommandResult ReverseLines(QStringView document, const Progress* progress);
+CommandResult ReverseLineContents(QStringView document);
+CommandResult ReverseLineContents(QStringView document, const Progress* progress);
 
 // Locale-aware and case-insensitive (AnsiCompareText under the collator), by the line list's
 // quicksort: the order of lines that compare equal is the quicksort's.
 CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator,
                                     const Progress* progress = nullptr);
 // Shortest first; lines of equal length in CompareText order.
-CommandResult SortLinesByLength(QStringView document, const Progress* progress = nullptr);
+CommandResult SortLinesByLength(QStringView document);
+CommandResult SortLinesByLength(QStringView document, const Progress* progress);
 
 // Negative, zero or positive: shorter lines first, then CompareText.
 int CompareByLength(QStringView a, QStringView b);

@@ -84,4 +84,6 @@ CommandResult ClipLines(QStringView document, const QString& headText, const QSt
     return CommandResult::replaced(joinLines(lines));
 }
 
+CommandResult NumberLines(QStringView document) { return NumberLines(document, nullptr); }
+
 } // namespace ql

@@ -15,7 +15,8 @@ int clampToNumberArrows(qint64 value);
 int numberArrowPosition(const QString& text);
 
 // "1. " before the first line, "2. " before the second...; an empty document stays as it is.
-CommandResult NumberLines(QStringView document, const Progress* progress = nullptr);
+CommandResult NumberLines(QStringView document);
+CommandResult NumberLines(QStringView document, const Progress* progress);
 // Appends start, start +/- 1, ..., stop as lines (both clamped to the arrows' range);
 // nothing when they are equal. The document is rewritten in every case.
 CommandResult AppendNumbers(QStringView document, int start, int stop,

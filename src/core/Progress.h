@@ -78,6 +78,12 @@ public:
     }
     // One more item done.
     void step() { at(++m_done); }
+    // A check at done now, whatever the stride: between the phases of a command.
+    void checkAt(qint64 done)
+    {
+        if (m_progress)
+            reach(done);
+    }
     // The loop is over: reports total.
     void finish()
     {
