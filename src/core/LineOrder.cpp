@@ -71,6 +71,32 @@ QCollator sameCollator(const QCollator& c)
     return copy;
 }
 
+// Runs other on a second thread and own on this one. A failure of either (a stop above
+// all) is thrown once both have returned: nothing is left running on the lines.
+template <class Other, class Own>
+void onTwoThreads(Other&& other, Own&& own)
+{
+    std::exception_ptr otherFailure;
+    std::thread thread([&] {
+        try {
+            other();
+        } catch (...) {
+            otherFailure = std::current_exception();
+        }
+    });
+    std::exception_ptr ownFailure;
+    try {
+        own();
+    } catch (...) {
+        ownFailure = std::current_exception();
+    }
+    thread.join();
+    if (ownFailure)
+        std::rethrow_exception(ownFailure);
+    if (otherFailure)
+        std::rethrow_exception(otherFailure);
+}
+
 // How many comparisons or keys go by between two looks at the stop request.
 constexpr unsigned kStopStride = 4096;
 
@@ -132,31 +158,18 @@ void quickSortOnTwoThreads(qsizetype n, Compare& rightCompare, Compare& leftComp
 {
     if (n < 2)
         return;
-    const auto [I, J] = quickSortPartition(0, n - 1, rightCompare, exchange);
-    // A stop (or any failure) on either thread ends the sort once both have returned.
-    std::exception_ptr leftFailure;
-    std::thread left;
-    if (0 < J)
-        left = std::thread([&, J = J] {
-            try {
+    const auto bounds = quickSortPartition(0, n - 1, rightCompare, exchange);
+    const qsizetype I = bounds.first;
+    const qsizetype J = bounds.second;
+    onTwoThreads(
+        [&] {
+            if (0 < J)
                 quickSortRange(0, J, leftCompare, exchange);
-            } catch (...) {
-                leftFailure = std::current_exception();
-            }
+        },
+        [&] {
+            if (I < n - 1)
+                quickSortRange(I, n - 1, rightCompare, exchange);
         });
-    std::exception_ptr rightFailure;
-    try {
-        if (I < n - 1)
-            quickSortRange(I, n - 1, rightCompare, exchange);
-    } catch (...) {
-        rightFailure = std::current_exception();
-    }
-    if (left.joinable())
-        left.join();
-    if (rightFailure)
-        std::rethrow_exception(rightFailure);
-    if (leftFailure)
-        std::rethrow_exception(leftFailure);
 }
 
 } // namespace
@@ -260,26 +273,9 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         const QStringView* begin = lines.data();
         const QStringView* half = begin + n / 2;
         std::vector<QCollatorSortKey> firstHalf;
-        std::exception_ptr workerFailure;
-        std::thread worker([&] {
-            try {
-                appendKeys(other, begin, half, firstHalf, progress);
-            } catch (...) {
-                workerFailure = std::current_exception();
-            }
-        });
         std::vector<QCollatorSortKey> secondHalf;
-        std::exception_ptr ownFailure;
-        try {
-            appendKeys(collator, half, begin + n, secondHalf, progress);
-        } catch (...) {
-            ownFailure = std::current_exception();
-        }
-        worker.join();
-        if (ownFailure)
-            std::rethrow_exception(ownFailure);
-        if (workerFailure)
-            std::rethrow_exception(workerFailure);
+        onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress); });
         keys = std::move(firstHalf);
         keys.reserve(size_t(n));
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
