@@ -5,7 +5,6 @@
 #include "core/StatusText.h"
 #include "core/WindowSize.h"
 #include "platform/AppPaths.h"
-#include "platform/DocumentFile.h"
 #include "platform/IniFile.h"
 #include "ui/ColourValues.h"
 #include "ui/CommandTable.h"
@@ -14,6 +13,7 @@
 #include "ui/Handlers.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuIcons.h"
+#include "ui/WindowDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,11 +404,7 @@ void TAppForm::openCommandLineFile()
     for (const QString& arg : m_options.arguments)
         joined += u' ' + arg;
     const QString path = Trim(joined);
-    const QString text = readDocumentFile(path, m_ansi);
-    m_currentFileName = path;
-    m_memo->loadText(text);
-    setModified(false);
-    setCaption(captionFor(m_currentFileName));
+    loadWindowDocument(*this, path);
 }
 
 void TAppForm::closeEvent(QCloseEvent* e)
