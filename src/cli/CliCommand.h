@@ -3,6 +3,7 @@
 // static CliRegistration, so adding a command touches no shared file.
 #include "core/CodePage.h"
 #include "core/CommandResult.h"
+#include "core/Progress.h"
 #include "core/Random.h"
 
 #include <QCollator>
@@ -25,6 +26,8 @@ struct Invocation {
     std::optional<QString> output;
     // Set by a command whose output only one encoding can hold whole (a coded text).
     std::optional<TextEncoding> outputEncoding;
+    // Asked to stop by an interrupt; commands that loop over the document check it.
+    const Progress* progress = nullptr;
 
     // The value after --name, or nullopt; throws ql::Error when the option has no value.
     std::optional<QString> option(const QString& name);
@@ -49,12 +52,12 @@ std::vector<CliCommand>& commandRegistry();
 
 // A command of the document alone, with no arguments.
 inline CliCommand documentCommand(const char* name, const char* description,
-                                  CommandResult (*fn)(QStringView))
+                                  CommandResult (*fn)(QStringView, const Progress*))
 {
     return {QString::fromLatin1(name), QString(), QString::fromUtf8(description),
             [fn](Invocation& inv) {
                 inv.expectNoMoreArguments();
-                return fn(inv.document);
+                return fn(inv.document, inv.progress);
             }};
 }
 

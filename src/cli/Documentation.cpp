@@ -91,7 +91,8 @@ QString helpText()
         "\n"
         "Reads a document from standard input, runs COMMAND on it and writes the new document\n"
         "to standard output. Messages go to standard error. Exit status: 0 done, 1 the command\n"
-        "refused (the document is written unchanged), 2 error (nothing is written).\n\n"
+        "refused (the document is written unchanged), 2 error (nothing is written), 130\n"
+        "interrupted (nothing is written).\n\n"
         "Commands:\n");
     for (const auto& c : sortedCommands())
         help += QStringLiteral("  %1\n      %2\n").arg(headLine(c), c.description);
@@ -153,6 +154,7 @@ QString manualPage()
         ".TP\n.B 0\nThe command ran; the new document was written.\n"
         ".TP\n.B 1\nThe command refused (its message says why); the document was written unchanged.\n"
         ".TP\n.B 2\nAn error; nothing was written.\n"
+        ".TP\n.B 130\nInterrupted (SIGINT); nothing was written.\n"
         ".SH EXAMPLES\n"
         ".nf\n"
         "quillory\\-text sort\\-alphabetical < names.txt > sorted.txt\n"

@@ -11,21 +11,21 @@ namespace {
 
 // A command that takes one text argument.
 CliCommand textCommand(const char* name, const char* synopsis, const char* description,
-                       CommandResult (*fn)(QStringView, QStringView))
+                       CommandResult (*fn)(QStringView, QStringView, const Progress*))
 {
     const QString what = QString::fromLatin1(synopsis);
     return {QString::fromLatin1(name), what, QString::fromUtf8(description),
             [fn, what](Invocation& inv) {
                 const QString value = inv.takeArgument(what);
                 inv.expectNoMoreArguments();
-                return fn(inv.document, value);
+                return fn(inv.document, value, inv.progress);
             }};
 }
 
 // A command whose text can hold line breaks of any kind: the new document is written as the
 // editor writes it, every break CR LF.
 CliCommand normalisedTextCommand(const char* name, const char* synopsis, const char* description,
-                                 CommandResult (*fn)(QStringView, QStringView))
+                                 CommandResult (*fn)(QStringView, QStringView, const Progress*))
 {
     CliCommand command = textCommand(name, synopsis, description, fn);
     command.run = [run = command.run](Invocation& inv) {
@@ -39,13 +39,13 @@ CliCommand normalisedTextCommand(const char* name, const char* synopsis, const c
 
 // A command that takes one number, read by the command itself.
 CliCommand numberCommand(const char* name, const char* description,
-                         CommandResult (*fn)(QStringView, const QString&))
+                         CommandResult (*fn)(QStringView, const QString&, const Progress*))
 {
     return {QString::fromLatin1(name), QStringLiteral("N"), QString::fromUtf8(description),
             [fn](Invocation& inv) {
                 const QString value = inv.takeArgument(QStringLiteral("N"));
                 inv.expectNoMoreArguments();
-                return fn(inv.document, value);
+                return fn(inv.document, value, inv.progress);
             }};
 }
 
@@ -56,7 +56,7 @@ const CliRegistration registration{
      QStringLiteral("Sort the lines by the locale's case-insensitive order"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return SortLinesAlphabetical(inv.document, inv.collator);
+         return SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
      }},
     documentCommand("sort-by-length", "Sort the lines from shortest to longest", SortLinesByLength),
     {QStringLiteral("randomize-lines"), QStringLiteral("[--seed N]"),
@@ -67,14 +67,14 @@ const CliRegistration registration{
          inv.expectNoMoreArguments();
          qsizetype rows = 0;
          forEachLine(inv.document, [&](QStringView) { ++rows; });
-         return RandomizeLines(inv.document, rows, inv.random);
+         return RandomizeLines(inv.document, rows, inv.random, inv.progress);
      }},
     {QStringLiteral("combine-lines"), QStringLiteral("[SEPARATOR]"),
      QStringLiteral("Join the trimmed lines into one line with SEPARATOR (default \", \") between them"),
      [](Invocation& inv) {
          const QString separator = inv.args.isEmpty() ? QStringLiteral(", ") : inv.takeArgument(QString());
          inv.expectNoMoreArguments();
-         return CombineLines(inv.document, separator);
+         return CombineLines(inv.document, separator, inv.progress);
      }},
     documentCommand("separate-lines", "Put an empty line after every line", SeparateLines),
     normalisedTextCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning),
@@ -88,7 +88,7 @@ const CliRegistration registration{
          const int start = numberArrowPosition(inv.takeArgument(QStringLiteral("START")));
          const int stop = numberArrowPosition(inv.takeArgument(QStringLiteral("STOP")));
          inv.expectNoMoreArguments();
-         return AppendNumbers(inv.document, start, stop);
+         return AppendNumbers(inv.document, start, stop, inv.progress);
      }},
     {QStringLiteral("clip-lines"), QStringLiteral("START END"),
      QStringLiteral("Cut START characters off the beginning and END off the end of every line"),
@@ -96,7 +96,7 @@ const CliRegistration registration{
          const QString head = inv.takeArgument(QStringLiteral("START"));
          const QString tail = inv.takeArgument(QStringLiteral("END"));
          inv.expectNoMoreArguments();
-         return ClipLines(inv.document, head, tail);
+         return ClipLines(inv.document, head, tail, inv.progress);
      }},
     textCommand("filter-unwanted-text", "TEXT", "Empty every line that contains TEXT", FilterUnwantedText),
     textCommand("filter-wanted-text", "TEXT", "Empty every line that does not contain TEXT", FilterWantedText),

@@ -6,10 +6,12 @@
 #include "core/Strings.h"
 #include "platform/FileAccess.h"
 #include "platform/HugePages.h"
+#include "platform/SignalCleanup.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -108,6 +110,23 @@ void writeMessage(const QString& text)
     fflush(stderr);
 }
 
+// The run's stop request: an interrupt asks the command to stop, and a second one ends the
+// program at once.
+Progress* interruptible = nullptr;
+
+extern "C" void onInterrupt(int sig)
+{
+    if (interruptible)
+        interruptible->requestStop();
+    std::signal(SIGINT, SIG_DFL);
+    // A download in progress does not look at the request: end now, its scratch files removed.
+    if (scratchPathsLive())
+        removeScratchPathsAndRaise(sig);
+}
+
+// The exit status of a command ended by an interrupt, as the shell gives it.
+constexpr int kInterrupted = 130;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +189,15 @@ int main(int argc, char** argv)
         else if (it->input == CliCommand::Input::Document)
             inv.document = decodeDocument(readAll(stdin), inv.ansi);
 
+        Progress progress;
+        inv.progress = &progress;
+        interruptible = &progress;
+        std::signal(SIGINT, onInterrupt);
         CommandResult result = it->run(inv);
+        std::signal(SIGINT, SIG_DFL);
+        // A command that does not look at the request still writes nothing once asked to stop.
+        if (progress.stopRequested())
+            return kInterrupted;
         if (inv.output || result.text)
             inv.document = QString(); // no longer needed: keep the peak memory down
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
@@ -179,6 +206,8 @@ int main(int argc, char** argv)
         if (!result.message.isEmpty())
             writeMessage(splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
         return result.refused ? 1 : 0;
+    } catch (const Cancelled&) {
+        return kInterrupted;
     } catch (const Error& e) {
         writeMessage(e.text());
         return 2;

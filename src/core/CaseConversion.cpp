@@ -9,37 +9,43 @@ QString alphabetSettingValue(Alphabet alphabet)
     return alphabet == Alphabet::Turkish ? QStringLiteral("Turkish") : QStringLiteral("English");
 }
 
-QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents)
+QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents,
+                   const Progress* progress)
 {
     const bool turkish = alphabet == Alphabet::Turkish;
     switch (style) {
     case CaseStyle::Upper:
-        return turkish ? TurkishUpperCase(s, pendingEvents) : UpperCase(s);
+        return turkish ? TurkishUpperCase(s, pendingEvents, progress) : UpperCase(s, progress);
     case CaseStyle::Lower:
-        return turkish ? TurkishLowerCase(s, pendingEvents) : LowerCase(s);
+        return turkish ? TurkishLowerCase(s, pendingEvents, progress) : LowerCase(s, progress);
     case CaseStyle::FirstLetters:
-        return turkish ? TurkishCapitalizeWords(s, pendingEvents) : CapitalizeWords(s);
+        return turkish ? TurkishCapitalizeWords(s, pendingEvents, progress) : CapitalizeWords(s, progress);
     }
     return s;
 }
 
 CommandResult ChangeCaseOfDocument(const QString& document, CaseStyle style, Alphabet alphabet,
-                                   const PendingEvents& pendingEvents)
+                                   const PendingEvents& pendingEvents, const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
-    return CommandResult::replaced(ChangeCase(document, style, alphabet, pendingEvents));
+    }
+    return CommandResult::replaced(ChangeCase(document, style, alphabet, pendingEvents, progress));
 }
 
 CommandResult ChangeCaseOfSelection(const QString& document, qsizetype selStart, qsizetype selLength,
-                                    CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents)
+                                    CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents,
+                                    const Progress* progress)
 {
     const qsizetype start = std::clamp<qsizetype>(selStart, 0, document.size());
     const qsizetype length = std::clamp<qsizetype>(selLength, 0, document.size() - start);
-    if (length == 0)
+    if (length == 0) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
+    }
     const QStringView doc(document);
-    const QString converted = ChangeCase(doc.mid(start, length).toString(), style, alphabet, pendingEvents);
+    const QString converted = ChangeCase(doc.mid(start, length).toString(), style, alphabet, pendingEvents, progress);
     QString out;
     out.reserve(document.size() - length + converted.size());
     out.append(doc.left(start));
@@ -66,16 +72,19 @@ char16_t latinOf(char16_t c)
 }
 } // namespace
 
-QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents)
+QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return latinOf(c); }, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return latinOf(c); }, pendingEvents, progress);
 }
 
-CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const PendingEvents& pendingEvents)
+CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const PendingEvents& pendingEvents,
+                                                const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
-    return CommandResult::replaced(TurkishToLatin(document, pendingEvents));
+    }
+    return CommandResult::replaced(TurkishToLatin(document, pendingEvents, progress));
 }
 
 } // namespace ql

@@ -16,8 +16,9 @@ SeparateMode separateModeFromName(QStringView name)
     return SeparateMode::Other;
 }
 
-CommandResult CombineLines(QStringView document, QStringView separator)
+CommandResult CombineLines(QStringView document, QStringView separator, const Progress* progress)
 {
+    ProgressMeter meter(progress, document.size(), ProgressMeter::kUnitStride);
     if (document.isEmpty())
         return CommandResult::refusal(noLinesMessage());
     QString combined;
@@ -28,18 +29,24 @@ CommandResult CombineLines(QStringView document, QStringView separator)
             combined.append(separator);
         first = false;
         combined.append(TrimView(l));
+        meter.at(l.data() + l.size() - document.data());
     });
+    meter.finish();
     combined.append(QLatin1String("\r\n"));
     return CommandResult::replaced(combined);
 }
 
 namespace {
 // Every line between before and after, joined.
-CommandResult surroundLines(QStringView document, QStringView before, QStringView after)
+CommandResult surroundLines(QStringView document, QStringView before, QStringView after,
+                            const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::refusal(noLinesMessage());
+    }
     const std::vector<QStringView> lines = splitLineViews(document);
+    ProgressMeter meter(progress, qint64(lines.size()));
     const qsizetype extra = before.size() + after.size() + 2;
     QString out;
     out.reserve(document.size() + qsizetype(lines.size()) * extra);
@@ -48,40 +55,45 @@ CommandResult surroundLines(QStringView document, QStringView before, QStringVie
         out.append(l);
         out.append(after);
         out.append(QLatin1String("\r\n"));
+        meter.step();
     }
+    meter.finish();
     return CommandResult::replaced(out);
 }
 } // namespace
 
-CommandResult InsertAtBeginning(QStringView document, QStringView text)
+CommandResult InsertAtBeginning(QStringView document, QStringView text, const Progress* progress)
 {
-    return surroundLines(document, text, {});
+    return surroundLines(document, text, {}, progress);
 }
 
-CommandResult InsertAtEnd(QStringView document, QStringView text)
+CommandResult InsertAtEnd(QStringView document, QStringView text, const Progress* progress)
 {
-    return surroundLines(document, {}, text);
+    return surroundLines(document, {}, text, progress);
 }
 
-CommandResult runSeparateMode(SeparateMode mode, QStringView document, QStringView text)
+CommandResult runSeparateMode(SeparateMode mode, QStringView document, QStringView text,
+                              const Progress* progress)
 {
     switch (mode) {
     case SeparateMode::Separate:
-        return CombineLines(document, text);
+        return CombineLines(document, text, progress);
     case SeparateMode::InsertBeginning:
-        return InsertAtBeginning(document, text);
+        return InsertAtBeginning(document, text, progress);
     case SeparateMode::InsertEnd:
-        return InsertAtEnd(document, text);
+        return InsertAtEnd(document, text, progress);
     case SeparateMode::Other:
         break;
     }
+    ProgressMeter(progress, 0).finish();
     return CommandResult::unchanged();
 }
 
 namespace {
 template <class Rows>
-CommandResult separate(const Rows& rows)
+CommandResult separate(const Rows& rows, const Progress* progress)
 {
+    ProgressMeter meter(progress, qint64(rows.size()));
     if (rows.empty())
         return CommandResult::unchanged();
     std::vector<QStringView> out;
@@ -89,12 +101,22 @@ CommandResult separate(const Rows& rows)
     for (const auto& r : rows) {
         out.push_back(r);
         out.push_back(QStringView());
+        meter.step();
     }
+    meter.finish();
     return CommandResult::replaced(joinLines(out));
 }
 } // namespace
 
-CommandResult SeparateRows(const QStringList& rows) { return separate(rows); }
-CommandResult SeparateLines(QStringView document) { return separate(splitLineViews(document)); }
+CommandResult SeparateRows(const QStringList& rows, const Progress* progress)
+{
+    return separate(rows, progress);
+}
+CommandResult SeparateLines(QStringView document, const Progress* progress)
+{
+    return separate(splitLineViews(document), progress);
+}
+
+CommandResult SeparateLines(QStringView document) { return SeparateLines(document, nullptr); }
 
 } // namespace ql

@@ -64,8 +64,9 @@ inline char16_t* putEscaped(char16_t* o, unsigned byte)
 }
 } // namespace
 
-QString HTTPEncode(QStringView s)
+QString HTTPEncode(QStringView s, const Progress* progress)
 {
+    ProgressMeter meter(progress, s.size(), ProgressMeter::kUnitStride);
     const char16_t* in = s.utf16();
     const qsizetype n = s.size();
     // Room for the longest form of every character; the pages of the buffer that are never
@@ -78,6 +79,7 @@ QString HTTPEncode(QStringView s)
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* o = begin;
     for (qsizetype i = 0; i < n; ++i) {
+        meter.at(i);
         const char16_t c = in[i];
         if (c < 0x100) {
             if (const char16_t kept = kHttp.single[c])
@@ -104,14 +106,19 @@ QString HTTPEncode(QStringView s)
         o = putEscaped(o, 0x80 | (cp & 0x3F));
     }
     out.truncate(o - begin);
+    meter.finish();
     return out;
 }
 
-CommandResult HTTPEncodeDocument(QStringView document)
+CommandResult HTTPEncodeDocument(QStringView document, const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
-    return CommandResult::replaced(HTTPEncode(document));
+    }
+    return CommandResult::replaced(HTTPEncode(document, progress));
 }
+
+CommandResult HTTPEncodeDocument(QStringView document) { return HTTPEncodeDocument(document, nullptr); }
 
 } // namespace ql

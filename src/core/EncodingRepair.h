@@ -14,7 +14,8 @@ CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingE
 // "%" and its code in two upper-case hexadecimal digits. A character above U+00FF becomes the
 // escaped bytes of its UTF-8 form (a surrogate pair as one code point; a lone surrogate as
 // U+FFFD), so that the result is always a valid URL component.
-QString HTTPEncode(QStringView s);
+QString HTTPEncode(QStringView s, const Progress* progress = nullptr);
 CommandResult HTTPEncodeDocument(QStringView document);
+CommandResult HTTPEncodeDocument(QStringView document, const Progress* progress);
 
 } // namespace ql

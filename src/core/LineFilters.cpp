@@ -7,14 +7,20 @@ namespace ql {
 namespace {
 
 template <class Passes>
-CommandResult filterLines(QStringView document, Passes&& passes)
+CommandResult filterLines(QStringView document, const Progress* progress, Passes&& passes)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
+    }
     std::vector<QStringView> lines = splitLineViews(document);
-    for (QStringView& l : lines)
+    ProgressMeter meter(progress, qint64(lines.size()));
+    for (QStringView& l : lines) {
         if (!passes(l))
             l = QStringView();
+        meter.step();
+    }
+    meter.finish();
     return CommandResult::replaced(joinLines(lines));
 }
 
@@ -28,40 +34,46 @@ bool containsAnyOf(QStringView line, QStringView chars)
 
 } // namespace
 
-CommandResult FilterUnwantedText(QStringView document, QStringView text)
+CommandResult FilterUnwantedText(QStringView document, QStringView text, const Progress* progress)
 {
-    return filterLines(document, [&](QStringView l) { return Pos(text, l) == 0; });
+    return filterLines(document, progress, [&](QStringView l) { return Pos(text, l) == 0; });
 }
 
-CommandResult FilterWantedText(QStringView document, QStringView text)
+CommandResult FilterWantedText(QStringView document, QStringView text, const Progress* progress)
 {
-    return filterLines(document, [&](QStringView l) { return Pos(text, l) > 0; });
+    return filterLines(document, progress, [&](QStringView l) { return Pos(text, l) > 0; });
 }
 
-CommandResult FilterUnwantedCharacters(QStringView document, QStringView chars)
+CommandResult FilterUnwantedCharacters(QStringView document, QStringView chars, const Progress* progress)
 {
-    return filterLines(document, [&](QStringView l) { return !containsAnyOf(l, chars); });
+    return filterLines(document, progress, [&](QStringView l) { return !containsAnyOf(l, chars); });
 }
 
-CommandResult FilterWantedCharacters(QStringView document, QStringView chars)
+CommandResult FilterWantedCharacters(QStringView document, QStringView chars, const Progress* progress)
 {
-    return filterLines(document, [&](QStringView l) { return containsAnyOf(l, chars); });
+    return filterLines(document, progress, [&](QStringView l) { return containsAnyOf(l, chars); });
 }
 
-CommandResult FilterMoreThan(QStringView document, const QString& numberText)
+CommandResult FilterMoreThan(QStringView document, const QString& numberText,
+                             const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
+    }
     const int limit = StrToInt(numberText);
-    return filterLines(document, [&](QStringView l) { return l.size() > limit; });
+    return filterLines(document, progress, [&](QStringView l) { return l.size() > limit; });
 }
 
-CommandResult FilterNoMoreThan(QStringView document, const QString& numberText)
+CommandResult FilterNoMoreThan(QStringView document, const QString& numberText,
+                             const Progress* progress)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
+    }
     const int limit = StrToInt(numberText);
-    return filterLines(document, [&](QStringView l) { return l.size() <= limit; });
+    return filterLines(document, progress, [&](QStringView l) { return l.size() <= limit; });
 }
 
 } // namespace ql

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <thread>
 
@@ -12,17 +13,21 @@ namespace ql {
 
 QString noLinesMessage() { return QStringLiteral("No lines exist!"); }
 
-CommandResult ReverseLines(QStringView document)
+CommandResult ReverseLines(QStringView document, const Progress* progress)
 {
+    // One reversal of views: nothing long enough to report on its way.
+    ProgressMeter meter(progress, document.size());
     if (document.isEmpty())
         return CommandResult::refusal(noLinesMessage());
     std::vector<QStringView> lines = splitLineViews(document);
     std::reverse(lines.begin(), lines.end());
+    meter.finish();
     return CommandResult::replaced(joinLines(lines));
 }
 
-CommandResult ReverseLineContents(QStringView document)
+CommandResult ReverseLineContents(QStringView document, const Progress* progress)
 {
+    ProgressMeter meter(progress, document.size(), ProgressMeter::kUnitStride);
     if (document.isEmpty())
         return CommandResult::refusal(noLinesMessage());
     // One pass: every line written back to front, code unit by code unit, then CR LF.
@@ -38,7 +43,9 @@ CommandResult ReverseLineContents(QStringView document)
         o = std::reverse_copy(l.utf16(), l.utf16() + l.size(), o);
         *o++ = u'\r';
         *o++ = u'\n';
+        meter.at(l.data() + l.size() - document.data());
     });
+    meter.finish();
     return CommandResult::replaced(out);
 }
 
@@ -64,12 +71,79 @@ QCollator sameCollator(const QCollator& c)
     return copy;
 }
 
+// Runs other on a second thread and own on this one. A failure of either (a stop above
+// all) is thrown once both have returned: nothing is left running on the lines.
+template <class Other, class Own>
+void onTwoThreads(Other&& other, Own&& own)
+{
+    std::exception_ptr otherFailure;
+    std::thread thread([&] {
+        try {
+            other();
+        } catch (...) {
+            otherFailure = std::current_exception();
+        }
+    });
+    std::exception_ptr ownFailure;
+    try {
+        own();
+    } catch (...) {
+        ownFailure = std::current_exception();
+    }
+    thread.join();
+    if (ownFailure)
+        std::rethrow_exception(ownFailure);
+    if (otherFailure)
+        std::rethrow_exception(otherFailure);
+}
+
+// How many comparisons or keys go by between two looks at the stop request.
+constexpr unsigned kStopStride = 4096;
+
 void appendKeys(const QCollator& collator, const QStringView* first, const QStringView* last,
-                std::vector<QCollatorSortKey>& keys)
+                std::vector<QCollatorSortKey>& keys, const Progress* progress)
 {
     keys.reserve(keys.size() + size_t(last - first));
-    for (const QStringView* l = first; l != last; ++l)
+    for (const QStringView* l = first; l != last; ++l) {
+        if (progress && (l - first) % kStopStride == 0)
+            progress->throwIfStopped();
         keys.push_back(collator.sortKey(QString::fromRawData(l->data(), l->size())));
+    }
+}
+
+// A comparison that looks at the stop request every kStopStride calls: the partition
+// loops of a long sort notice a stop within a few milliseconds. One per thread.
+template <class Compare>
+class StoppableCompare {
+public:
+    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_progress(progress) {}
+    int operator()(qsizetype x, qsizetype y)
+    {
+        if (++m_calls == kStopStride) {
+            m_calls = 0;
+            m_progress.throwIfStopped();
+        }
+        return m_compare(x, y);
+    }
+
+private:
+    Compare& m_compare;
+    const Progress& m_progress;
+    unsigned m_calls = 0;
+};
+
+// Runs sort(rightCompare, leftCompare) as it is without a sink, so that the sort pays
+// nothing then, or with comparisons that look at the stop request.
+template <class Compare, class Sort>
+void withStopChecks(const Progress* progress, Compare& rightCompare, Compare& leftCompare, Sort&& sort)
+{
+    if (!progress) {
+        sort(rightCompare, leftCompare);
+        return;
+    }
+    StoppableCompare<Compare> right(rightCompare, *progress);
+    StoppableCompare<Compare> left(leftCompare, *progress);
+    sort(right, left);
 }
 
 } // namespace
@@ -84,14 +158,18 @@ void quickSortOnTwoThreads(qsizetype n, Compare& rightCompare, Compare& leftComp
 {
     if (n < 2)
         return;
-    const auto [I, J] = quickSortPartition(0, n - 1, rightCompare, exchange);
-    std::thread left;
-    if (0 < J)
-        left = std::thread([&, J = J] { quickSortRange(0, J, leftCompare, exchange); });
-    if (I < n - 1)
-        quickSortRange(I, n - 1, rightCompare, exchange);
-    if (left.joinable())
-        left.join();
+    const auto bounds = quickSortPartition(0, n - 1, rightCompare, exchange);
+    const qsizetype I = bounds.first;
+    const qsizetype J = bounds.second;
+    onTwoThreads(
+        [&] {
+            if (0 < J)
+                quickSortRange(0, J, leftCompare, exchange);
+        },
+        [&] {
+            if (I < n - 1)
+                quickSortRange(I, n - 1, rightCompare, exchange);
+        });
 }
 
 } // namespace
@@ -128,13 +206,17 @@ HeadEntry headEntry(QStringView line, qsizetype index)
 
 std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& lines,
                                             const QCollator& collator, const QCollator& other,
-                                            bool twoThreads)
+                                            bool twoThreads, ProgressMeter& meter,
+                                            const Progress* progress)
 {
     const qsizetype n = qsizetype(lines.size());
     std::vector<HeadEntry> entries;
     entries.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
         entries.push_back(headEntry(lines[size_t(i)], i));
+        meter.at(i);
+    }
+    meter.checkAt(n);
     // The heads decide most comparisons without touching the lines themselves.
     auto compareWith = [&](const QCollator& c) {
         return [&entries, &lines, &c](qsizetype x, qsizetype y) {
@@ -150,10 +232,12 @@ std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& line
     auto right = compareWith(collator);
     auto left = compareWith(other);
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(entries[size_t(x)], entries[size_t(y)]); };
-    if (twoThreads)
-        quickSortOnTwoThreads(n, right, left, exchange);
-    else
-        quickSort(n, right, exchange);
+    withStopChecks(progress, right, left, [&](auto& r, auto& l) {
+        if (twoThreads)
+            quickSortOnTwoThreads(n, r, l, exchange);
+        else
+            quickSort(n, r, exchange);
+    });
     std::vector<qsizetype> order;
     order.reserve(size_t(n));
     for (const HeadEntry& e : entries)
@@ -163,17 +247,23 @@ std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& line
 
 } // namespace
 
-std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator)
+std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
+                                      const Progress* progress)
 {
     const qsizetype n = qsizetype(lines.size());
+    // Half the way is the keys, the other half the sort.
+    ProgressMeter meter(progress, 2 * qint64(n));
     const bool twoThreads = n >= kTwoThreadsFrom;
     // Each thread collates with a collator of its own.
     const QCollator other = sameCollator(collator);
 
     // Qt's sort keys of the C locale ignore the collator's case insensitivity, so they would
     // not agree with AnsiCompareText: the lines are compared by their own folded units.
-    if (collator.locale().language() == QLocale::C)
-        return orderWithoutLanguage(lines, collator, other, twoThreads);
+    if (collator.locale().language() == QLocale::C) {
+        std::vector<qsizetype> order = orderWithoutLanguage(lines, collator, other, twoThreads, meter, progress);
+        meter.finish();
+        return order;
+    }
 
     // Comparing the collator's sort keys gives the same sign as comparing the strings
     // (identical strings have identical keys), so the quicksort takes the same steps as
@@ -183,16 +273,16 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         const QStringView* begin = lines.data();
         const QStringView* half = begin + n / 2;
         std::vector<QCollatorSortKey> firstHalf;
-        std::thread worker([&] { appendKeys(other, begin, half, firstHalf); });
         std::vector<QCollatorSortKey> secondHalf;
-        appendKeys(collator, half, begin + n, secondHalf);
-        worker.join();
+        onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress); });
         keys = std::move(firstHalf);
         keys.reserve(size_t(n));
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
     } else {
-        appendKeys(collator, lines.data(), lines.data() + n, keys);
+        appendKeys(collator, lines.data(), lines.data() + n, keys, progress);
     }
+    meter.checkAt(n);
 
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
@@ -210,55 +300,78 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         return int(lines[size_t(b)].isEmpty()) - int(lines[size_t(a)].isEmpty());
     };
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
-    if (twoThreads)
-        quickSortOnTwoThreads(n, compare, compare, exchange);
-    else
-        quickSort(n, compare, exchange);
+    withStopChecks(progress, compare, compare, [&](auto& r, auto& l) {
+        if (twoThreads)
+            quickSortOnTwoThreads(n, r, l, exchange);
+        else
+            quickSort(n, r, exchange);
+    });
+    meter.finish();
     return order;
 }
 
-void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator)
+void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator, const Progress* progress)
 {
-    if (lines.size() < 2)
+    if (lines.size() < 2) {
+        ProgressMeter(progress, qint64(lines.size())).finish();
         return;
+    }
     std::vector<QStringView> sorted;
     sorted.reserve(lines.size());
-    for (qsizetype i : collationOrder(lines, collator))
+    for (qsizetype i : collationOrder(lines, collator, progress))
         sorted.push_back(lines[size_t(i)]);
     lines.swap(sorted);
 }
 
-CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator)
+CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator,
+                                    const Progress* progress)
 {
     std::vector<QStringView> lines = splitLineViews(document);
-    sortByCollation(lines, collator);
+    sortByCollation(lines, collator, progress);
     return CommandResult::replaced(joinLines(lines));
 }
 
-CommandResult SortLinesByLength(QStringView document)
+CommandResult SortLinesByLength(QStringView document, const Progress* progress)
 {
     std::vector<QStringView> lines = splitLineViews(document);
-    CustomSort(lines, [](const std::vector<QStringView>& l, qsizetype x, qsizetype y) {
-        return CompareByLength(l[size_t(x)], l[size_t(y)]);
-    });
+    const qint64 n = qint64(lines.size());
+    ProgressMeter meter(progress, n);
+    auto compare = [&lines](qsizetype x, qsizetype y) {
+        return CompareByLength(lines[size_t(x)], lines[size_t(y)]);
+    };
+    auto exchange = [&lines](qsizetype x, qsizetype y) { std::swap(lines[size_t(x)], lines[size_t(y)]); };
+    withStopChecks(progress, compare, compare, [&](auto& c, auto&) { quickSort(n, c, exchange); });
+    meter.finish();
     return CommandResult::replaced(joinLines(lines));
 }
 
-CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random)
+CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random,
+                             const Progress* progress)
 {
     const qsizetype exchanges = 2 * rows;
+    ProgressMeter meter(progress, exchanges);
     if (exchanges == 0)
         return CommandResult::unchanged();
     std::vector<QStringView> lines = splitLineViews(document);
-    if (lines.empty())
+    if (lines.empty()) {
+        meter.finish();
         return CommandResult::unchanged();
+    }
     const auto count = quint32(lines.size());
     for (qsizetype k = 0; k < exchanges; ++k) {
         const quint32 a = random.Random(count);
         const quint32 b = random.Random(count);
         std::swap(lines[a], lines[b]);
+        meter.step();
     }
+    meter.finish();
     return CommandResult::replaced(joinLines(lines));
 }
+
+CommandResult ReverseLines(QStringView document) { return ReverseLines(document, nullptr); }
+
+CommandResult ReverseLineContents(QStringView document) { return ReverseLineContents(document, nullptr); }
+
+CommandResult SortLinesByLength(QStringView document) { return SortLinesByLength(document, nullptr); }
 
 } // namespace ql

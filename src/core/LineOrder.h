@@ -2,6 +2,7 @@
 // Line order: reverse the lines or every line's characters, sort alphabetically or by
 // length, shuffle.
 #include "core/CommandResult.h"
+#include "core/Progress.h"
 #include "core/Random.h"
 
 #include <QStringView>
@@ -14,25 +15,33 @@ namespace ql {
 QString noLinesMessage(); // "No lines exist!"
 
 CommandResult ReverseLines(QStringView document);
+CommandResult ReverseLines(QStringView document, const Progress* progress);
 CommandResult ReverseLineContents(QStringView document);
+CommandResult ReverseLineContents(QStringView document, const Progress* progress);
 
 // Locale-aware and case-insensitive (AnsiCompareText under the collator), by the line list's
 // quicksort: the order of lines that compare equal is the quicksort's.
-CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator);
+CommandResult SortLinesAlphabetical(QStringView document, const QCollator& collator,
+                                    const Progress* progress = nullptr);
 // Shortest first; lines of equal length in CompareText order.
 CommandResult SortLinesByLength(QStringView document);
+CommandResult SortLinesByLength(QStringView document, const Progress* progress);
 
 // Negative, zero or positive: shorter lines first, then CompareText.
 int CompareByLength(QStringView a, QStringView b);
 
 // Sorts the views in place with the result TStringList::Sort gives under the same collator:
 // the same quicksort, on precomputed collation keys where they agree with the comparison.
-void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator);
+void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
+                     const Progress* progress = nullptr);
 // The same sort as a permutation: entry k is the index in lines of the k-th line in order.
-std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator);
+// A stop is noticed inside the partition passes too, on both threads.
+std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
+                                      const Progress* progress = nullptr);
 
 // rows: the editor's row count (display rows when word wrap is on); it sets the number of
 // exchanges, 2 x rows. The caller seeds the generator (Randomize) once per command.
-CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random);
+CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random,
+                             const Progress* progress = nullptr);
 
 } // namespace ql

@@ -56,8 +56,14 @@ inline char16_t upperAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? char16_
 inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
 } // namespace
 
-QString UpperCase(QStringView s) { return mapCharacters(s, [](char16_t c) { return upperAscii(c); }); }
-QString LowerCase(QStringView s) { return mapCharacters(s, [](char16_t c) { return lowerAscii(c); }); }
+QString UpperCase(QStringView s, const Progress* progress)
+{
+    return mapCharacters(s, [](char16_t c) { return upperAscii(c); }, {}, progress);
+}
+QString LowerCase(QStringView s, const Progress* progress)
+{
+    return mapCharacters(s, [](char16_t c) { return lowerAscii(c); }, {}, progress);
+}
 
 int CompareText(QStringView a, QStringView b)
 {
@@ -237,14 +243,14 @@ char16_t TurkishLowerChar(char16_t c)
     return lookup(kTurkishLower, c);
 }
 
-QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents)
+QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return TurkishUpperChar(c); }, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return TurkishUpperChar(c); }, pendingEvents, progress);
 }
 
-QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents)
+QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return TurkishLowerChar(c); }, pendingEvents);
+    return mapCharacters(s, [](char16_t c) { return TurkishLowerChar(c); }, pendingEvents, progress);
 }
 
 bool isTurkishLetter(QChar c)
@@ -276,14 +282,15 @@ QString capitalize(QString t, qsizetype originalSize, IsLetter&& isLetter, char1
 }
 } // namespace
 
-QString CapitalizeWords(const QString& s)
+QString CapitalizeWords(const QString& s, const Progress* progress)
 {
-    return capitalize(UpperCase(s), s.size(), isAsciiLetter, lowerAscii);
+    return capitalize(UpperCase(s, progress), s.size(), isAsciiLetter, lowerAscii);
 }
 
-QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents)
+QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents,
+                               const Progress* progress)
 {
-    return capitalize(TurkishUpperCase(s, pendingEvents), s.size(),
+    return capitalize(TurkishUpperCase(s, pendingEvents, progress), s.size(),
                       [](QChar c) { return isAsciiLetter(c) || isTurkishLetter(c); },
                       TurkishLowerChar);
 }

@@ -2,6 +2,8 @@
 // The program's own string primitives. They are deliberately not Qt's look-alikes:
 // Trim removes exactly the characters at or below U+0020, and the case functions change
 // only a-z / A-Z. A character is one UTF-16 code unit; positions are 1-based.
+#include "core/Progress.h"
+
 #include <QString>
 #include <QStringView>
 #include <algorithm>
@@ -27,8 +29,8 @@ QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 
-QString UpperCase(QStringView s);
-QString LowerCase(QStringView s);
+QString UpperCase(QStringView s, const Progress* progress = nullptr);
+QString LowerCase(QStringView s, const Progress* progress = nullptr);
 int CompareText(QStringView a, QStringView b);
 
 // Case-insensitive, locale-aware comparison: the collator must come from makeCollator().
@@ -49,9 +51,11 @@ QString invalidIntegerMessage(const QString& s);
 QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
                    const PendingEvents& pendingEvents = {});
 
-// A text mapped one character at a time; pendingEvents runs every so many characters.
+// A text mapped one character at a time; pendingEvents runs, and progress is checked, every
+// so many characters.
 template <class Map>
-QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEvents = {})
+QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEvents = {},
+                      const Progress* progress = nullptr)
 {
     constexpr qsizetype stride = qsizetype(1) << 16;
     QString r(s.size(), Qt::Uninitialized);
@@ -59,11 +63,15 @@ QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEven
     const char16_t* in = s.utf16();
     for (qsizetype from = 0, n = s.size(); from < n; from += stride) {
         const qsizetype to = std::min(n, from + stride);
+        if (progress)
+            progress->check(from, n);
         for (qsizetype i = from; i < to; ++i)
             out[i] = map(in[i]);
         if (pendingEvents && to < n)
             pendingEvents();
     }
+    if (progress)
+        progress->check(s.size(), s.size());
     return r;
 }
 
@@ -71,10 +79,13 @@ QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEven
 // I, dotless i and I pair up), then a-z / A-Z.
 char16_t TurkishUpperChar(char16_t c);
 char16_t TurkishLowerChar(char16_t c);
-QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents = {});
-QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents = {});
-QString CapitalizeWords(const QString& s);
-QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents = {});
+QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents = {},
+                         const Progress* progress = nullptr);
+QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents = {},
+                         const Progress* progress = nullptr);
+QString CapitalizeWords(const QString& s, const Progress* progress = nullptr);
+QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents = {},
+                               const Progress* progress = nullptr);
 
 // The twelve Turkish letters that count as word letters besides A-Z and a-z.
 bool isTurkishLetter(QChar c);

@@ -22,18 +22,7 @@ struct Slot {
 };
 Slot liveSlots[kSlots];
 
-void removeLive(int sig)
-{
-    for (bool folders : {false, true}) {
-        for (Slot& s : liveSlots) {
-            if (s.ready.load() && s.folder == folders)
-                folders ? ::rmdir(s.path) : ::unlink(s.path);
-        }
-    }
-    // Then end as the signal would have: default action, raised again.
-    std::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
+void removeLive(int sig) { removeScratchPathsAndRaise(sig); }
 
 void installHandlers()
 {
@@ -71,6 +60,29 @@ int removeOnSignal(const QString& path, bool folder)
         }
     }
     return -1;
+}
+
+bool scratchPathsLive()
+{
+    for (const Slot& s : liveSlots) {
+        if (s.ready.load())
+            return true;
+    }
+    return false;
+}
+
+void removeScratchPathsAndRaise(int sig)
+{
+    for (bool folders : {false, true}) {
+        for (Slot& s : liveSlots) {
+            if (s.ready.load() && s.folder == folders)
+                folders ? ::rmdir(s.path) : ::unlink(s.path);
+        }
+    }
+    // Then end as the signal would have: default action, raised again (delivered once the
+    // handler returns, since a handler's own signal is blocked while it runs).
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
 }
 
 void keepOnSignal(int slot)

@@ -11,5 +11,10 @@ namespace ql {
 int removeOnSignal(const QString& path, bool folder = false);
 // The path is no longer removed on a signal (it is gone, or its owner removes it).
 void keepOnSignal(int slot);
+// For a program's own SIGINT handler, which keeps the cleanup from being installed: whether any
+// path is registered, and removing them all and raising the signal again at its default action,
+// which ends the process when the handler returns. Async-signal-safe.
+bool scratchPathsLive();
+void removeScratchPathsAndRaise(int sig);
 
 } // namespace ql

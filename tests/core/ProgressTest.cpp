@@ -1,0 +1,234 @@
+#include "core/CaseConversion.h"
+#include "core/CombineLines.h"
+#include "core/EncodingRepair.h"
+#include "core/LineCleanup.h"
+#include "core/LineFilters.h"
+#include "core/LineList.h"
+#include "core/LineOrder.h"
+#include "core/Numbering.h"
+#include "core/Progress.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace ql;
+
+namespace {
+
+using Command = std::function<CommandResult(QStringView document, const Progress* progress)>;
+
+struct CommandCase {
+    const char* name;
+    Command run;
+};
+
+std::ostream& operator<<(std::ostream& os, const CommandCase& c) { return os << c.name; }
+
+const QCollator& cCollator()
+{
+    static const QCollator c = makeCollator(QLocale::c());
+    return c;
+}
+
+const QCollator& englishCollator()
+{
+    static const QCollator c = makeCollator(QLocale(QLocale::English, QLocale::UnitedStates));
+    return c;
+}
+
+// Long enough that every loop passes several checks on its way: mixed lengths, repeats,
+// blank lines, Turkish letters, spaces to trim, and all three kinds of line break.
+QString generatedDocument(int lineCount)
+{
+    static const char16_t* const words[] = {u"fox", u"Çamlık", u"  ılık su ", u"", u"Ağaç",
+                                            u"zebra\t", u"İzmir", u"quick brown", u"   "};
+    QString d;
+    RandomGenerator random(7);
+    for (int i = 0; i < lineCount; ++i) {
+        d.append(QString::fromUtf16(words[random.Random(9)]));
+        if (random.Random(3) == 0)
+            d.append(QString::number(random.Random(500)));
+        const quint32 brk = random.Random(10);
+        d.append(brk == 0 ? QStringLiteral("\n") : brk == 1 ? QStringLiteral("\r") : QStringLiteral("\r\n"));
+    }
+    return d;
+}
+
+const QString& bigDocument()
+{
+    static const QString d = generatedDocument(30000);
+    return d;
+}
+
+const CommandCase kCommands[] = {
+    {"DeleteEmptyLines", [](QStringView d, const Progress* p) { return DeleteEmptyLines(d, p); }},
+    {"DeleteTrulyEmptyLines", [](QStringView d, const Progress* p) { return DeleteTrulyEmptyLines(d, p); }},
+    {"DeleteSameLines", [](QStringView d, const Progress* p) { return DeleteSameLines(d, p); }},
+    {"TrimBothLines", [](QStringView d, const Progress* p) { return TrimBothLines(d, p); }},
+    {"TrimLeftLines", [](QStringView d, const Progress* p) { return TrimLeftLines(d, p); }},
+    {"TrimRightLines", [](QStringView d, const Progress* p) { return TrimRightLines(d, p); }},
+    {"ReverseLines", [](QStringView d, const Progress* p) { return ReverseLines(d, p); }},
+    {"ReverseLineContents", [](QStringView d, const Progress* p) { return ReverseLineContents(d, p); }},
+    {"SortAlphabeticalC", [](QStringView d, const Progress* p) { return SortLinesAlphabetical(d, cCollator(), p); }},
+    {"SortAlphabeticalEnglish",
+     [](QStringView d, const Progress* p) { return SortLinesAlphabetical(d, englishCollator(), p); }},
+    {"SortByLength", [](QStringView d, const Progress* p) { return SortLinesByLength(d, p); }},
+    {"RandomizeLines",
+     [](QStringView d, const Progress* p) {
+         RandomGenerator random(42);
+         return RandomizeLines(d, 20000, random, p);
+     }},
+    {"FilterUnwantedText", [](QStringView d, const Progress* p) { return FilterUnwantedText(d, u"fox", p); }},
+    {"FilterWantedText", [](QStringView d, const Progress* p) { return FilterWantedText(d, u"fox", p); }},
+    {"FilterUnwantedCharacters",
+     [](QStringView d, const Progress* p) { return FilterUnwantedCharacters(d, u"zı", p); }},
+    {"FilterWantedCharacters", [](QStringView d, const Progress* p) { return FilterWantedCharacters(d, u"zı", p); }},
+    {"FilterMoreThan", [](QStringView d, const Progress* p) { return FilterMoreThan(d, QStringLiteral("4"), p); }},
+    {"FilterNoMoreThan", [](QStringView d, const Progress* p) { return FilterNoMoreThan(d, QStringLiteral("4"), p); }},
+    {"NumberLines", [](QStringView d, const Progress* p) { return NumberLines(d, p); }},
+    {"AppendNumbers", [](QStringView d, const Progress* p) { return AppendNumbers(d, 30000, -30000, p); }},
+    {"ClipLines",
+     [](QStringView d, const Progress* p) { return ClipLines(d, QStringLiteral("1"), QStringLiteral("2"), p); }},
+    {"CombineLines", [](QStringView d, const Progress* p) { return CombineLines(d, u", ", p); }},
+    {"InsertAtBeginning", [](QStringView d, const Progress* p) { return InsertAtBeginning(d, u"> ", p); }},
+    {"InsertAtEnd", [](QStringView d, const Progress* p) { return InsertAtEnd(d, u";", p); }},
+    {"SeparateLines", [](QStringView d, const Progress* p) { return SeparateLines(d, p); }},
+    {"SeparateRows",
+     [](QStringView d, const Progress* p) { return SeparateRows(splitLines(d), p); }},
+    {"UpperCaseEnglish",
+     [](QStringView d, const Progress* p) {
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Upper, Alphabet::English, {}, p);
+     }},
+    {"LowerCaseTurkish",
+     [](QStringView d, const Progress* p) {
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Lower, Alphabet::Turkish, {}, p);
+     }},
+    {"FirstLettersTurkish",
+     [](QStringView d, const Progress* p) {
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::FirstLetters, Alphabet::Turkish, {}, p);
+     }},
+    {"CaseOfSelection",
+     [](QStringView d, const Progress* p) {
+         return ChangeCaseOfSelection(d.toString(), 3, d.size() - 10, CaseStyle::FirstLetters, Alphabet::English,
+                                      {}, p);
+     }},
+    {"HTTPEncode", [](QStringView d, const Progress* p) { return HTTPEncodeDocument(d, p); }},
+    {"TurkishToLatin", [](QStringView d, const Progress* p) { return ConvertTurkishCharsToEnglishChars(d, {}, p); }},
+};
+
+class CommandProgress : public ::testing::TestWithParam<CommandCase> {};
+
+struct Reports {
+    std::vector<std::pair<qint64, qint64>> seen;
+    Progress::Report sink()
+    {
+        return [this](qint64 done, qint64 total) { seen.emplace_back(done, total); };
+    }
+};
+
+} // namespace
+
+TEST_P(CommandProgress, StopAskedBeforeTheFirstCheckThrowsCancelled)
+{
+    for (const QString& document : {bigDocument(), QString()}) {
+        Reports reports;
+        Progress progress(reports.sink());
+        progress.requestStop();
+        EXPECT_THROW(GetParam().run(document, &progress), Cancelled) << "document size " << document.size();
+        EXPECT_TRUE(reports.seen.empty());
+    }
+}
+
+TEST_P(CommandProgress, SinkThatNeverStopsChangesNothingAndReportsUpToTheTotal)
+{
+    for (const QString& document : {bigDocument(), QString()}) {
+        SCOPED_TRACE(document.size());
+        const CommandResult plain = GetParam().run(document, nullptr);
+        Reports reports;
+        Progress progress(reports.sink());
+        const CommandResult watched = GetParam().run(document, &progress);
+        EXPECT_EQ(watched.text, plain.text);
+        EXPECT_EQ(watched.message, plain.message);
+        EXPECT_EQ(watched.refused, plain.refused);
+
+        ASSERT_FALSE(reports.seen.empty());
+        const qint64 total = reports.seen.front().second;
+        qint64 last = 0;
+        for (const auto& [done, t] : reports.seen) {
+            EXPECT_EQ(t, total);
+            EXPECT_GE(done, last);
+            EXPECT_LE(done, total);
+            last = done;
+        }
+        EXPECT_EQ(reports.seen.back().first, total);
+    }
+}
+
+// The big document passes more than one check on the way, not only the first and the last.
+TEST_P(CommandProgress, LongDocumentIsCheckedOnTheWay)
+{
+    const QByteArray name(GetParam().name);
+    if (name == "ReverseLines")
+        GTEST_SKIP() << "one reversal of views, checked before and after";
+    if (name == "SortByLength")
+        GTEST_SKIP() << "a sort of one phase reports its start and end; it looks for a stop inside";
+    Reports reports;
+    Progress progress(reports.sink());
+    GetParam().run(bigDocument(), &progress);
+    EXPECT_GT(reports.seen.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandProgress, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stops asked for once the sort has begun, from another thread: the sort (on two threads
+// for a list this long) ends with Cancelled instead of running to its end.
+class SortStoppedFromAnotherThread : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SortStoppedFromAnotherThread, ThrowsCancelled)
+{
+    const QCollator& collator = GetParam() ? englishCollator() : cCollator();
+    const QString document = generatedDocument(200000);
+    std::promise<void> begun;
+    std::promise<void> stopAsked;
+    std::shared_future<void> stopAskedFuture = stopAsked.get_future().share();
+    bool first = true;
+    // Once the keys are made, the sort waits until the stop is asked for.
+    Progress progress([&](qint64 done, qint64 total) {
+        if (2 * done >= total && first) {
+            first = false;
+            begun.set_value();
+            stopAskedFuture.wait();
+        }
+    });
+    std::thread stopper([&] {
+        begun.get_future().wait();
+        progress.requestStop();
+        stopAsked.set_value();
+    });
+    EXPECT_THROW(SortLinesAlphabetical(document, collator, &progress), Cancelled);
+    stopper.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Collators, SortStoppedFromAnotherThread, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("English") : std::string("C"); });
+
+TEST(ProgressMeter, ReportsEveryStrideAndTheEnd)
+{
+    Reports reports;
+    Progress progress(reports.sink());
+    ProgressMeter meter(&progress, 10, 4);
+    for (int i = 0; i < 10; ++i)
+        meter.step();
+    meter.finish();
+    const std::vector<std::pair<qint64, qint64>> expected{{0, 10}, {4, 10}, {8, 10}, {10, 10}};
+    EXPECT_EQ(reports.seen, expected);
+}
