@@ -1,4 +1,5 @@
 // quillory: the editor.
+#include "platform/FileAccess.h"
 #include "platform/HugePages.h"
 #include "ui/AppForm.h"
 #include "ui/AppIcon.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ql::applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
     ql::AppFormOptions options;
-    options.arguments = QApplication::arguments().mid(1);
+    options.arguments = ql::commandLineArguments(argc, argv);
     ql::TAppForm form(options);
     form.show();
     return app.exec();

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
+#include "platform/FileAccess.h"
 #include "platform/HugePages.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
 {
     restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = commandLineArguments(argc, argv);
     try {
         QLocale locale = QLocale::system();
         TextEncoding encoding = TextEncoding::Utf8;

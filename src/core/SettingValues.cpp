@@ -1,5 +1,8 @@
 #include "core/SettingValues.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/Strings.h"
 
 namespace ql {
@@ -69,6 +72,15 @@ bool onUnlessFalse(const QString& value) { return LowerCase(value) != QLatin1Str
 bool isWord(const QString& value, const char* lowerCaseWord)
 {
     return LowerCase(value) == QLatin1String(lowerCaseWord);
+}
+
+int fontSizeInRange(int size)
+{
+    constexpr qint64 kLargest = 512;
+    if (size == 0)
+        return 0;
+    const qint64 magnitude = std::min(kLargest, std::abs(qint64(size)));
+    return int(size < 0 ? -magnitude : magnitude);
 }
 
 } // namespace ql

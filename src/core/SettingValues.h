@@ -35,6 +35,11 @@ int fontStyleCode(const FontStyle& style);
 // was written.
 FontStyle fontStyleFromCode(int code);
 
+// A Fontsize value: points when positive, a height in pixels when negative, 0 for none. Its
+// magnitude is held to 1..512, the sizes a font dialog lets the user type: a larger one
+// shows no text at all.
+int fontSizeInRange(int size);
+
 // WordWrap and StatusBar are off only for the word "false" (any case of A-Z).
 bool onUnlessFalse(const QString& value);
 // AlwaysOnTop is on only for "true"; Alphabet is Turkish only for "turkish".

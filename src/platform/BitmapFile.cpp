@@ -1,6 +1,6 @@
 #include "platform/BitmapFile.h"
 #include "core/Error.h"
-#include "platform/DocumentFile.h"
+#include "platform/FileAccess.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -189,7 +189,7 @@ PixelGrid pictureFromBitmapBytes(QByteArray bytes)
     return pixelGridFromImage(image);
 }
 
-PixelGrid readBitmapFile(const QString& path) { return pictureFromBitmapBytes(readFileBytes(path)); }
+PixelGrid readBitmapFile(const QString& path) { return pictureFromBitmapBytes(readRegularFile(path)); }
 
 PixelGrid pixelGridFromImage(const QImage& image)
 {

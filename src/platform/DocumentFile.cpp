@@ -1,47 +1,27 @@
 #include "platform/DocumentFile.h"
 #include "core/Error.h"
+#include "platform/FileAccess.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
+#include <unistd.h>
 
 namespace ql {
 
-QByteArray readFileBytes(const QString& path)
-{
-    // QFile opens a folder without complaint on Linux; reading it would give nothing.
-    if (QFileInfo(path).isDir())
-        throw Error(cannotOpenFileMessage(path, QString::fromLocal8Bit(std::strerror(EISDIR))));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(cannotOpenFileMessage(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFileMessage(path, file.errorString()));
-    return bytes;
-}
-
 QString readDocumentFile(const QString& path, const CodePage& ansi)
 {
-    return decodeDocument(readFileBytes(path), ansi);
+    return decodeDocument(readRegularFile(path), ansi);
 }
 
 namespace {
 void writeEncodedFile(const QString& path, QStringView text, TextEncoding encoding, const CodePage& ansi)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(cannotCreateFileMessage(path, file.errorString()));
     // Encoded piece by piece into the file: the bytes of a large document are never all in
     // memory at once.
-    const bool written = encodeTextInPieces(text, encoding, ansi, [&file](const QByteArray& bytes) {
-        return file.write(bytes) == bytes.size();
+    const WriteOutcome outcome = writeFileContent(path, [&](const ByteSink& sink) {
+        return encodeTextInPieces(text, encoding, ansi,
+                                  [&sink](const QByteArray& bytes) { return sink(bytes); });
     });
-    if (!written || !file.commit())
-        throw Error(cannotCreateFileMessage(path, file.errorString()));
+    if (!outcome.ok)
+        throw Error(cannotCreateFileMessage(path, outcome.reason));
 }
 } // namespace
 
@@ -58,8 +38,8 @@ void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi)
 
 void deleteFileIfPresent(const QString& path)
 {
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    const QByteArray name = nativeFileName(path);
+    ::unlink(name.constData());
 }
 
 } // namespace ql

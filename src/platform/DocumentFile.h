@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing documents. Reading decodes by byte-order mark (see decodeText) and
-// makes every line break CR LF; writing goes through a temporary file that replaces the old
-// one only when every byte is written, so a failed save never loses the previous file.
+// makes every line break CR LF; writing goes through writeFileContent (FileAccess.h), so a
+// failed save never loses the previous file.
 #include "core/CodePage.h"
 
 #include <QString>
@@ -9,8 +9,6 @@
 
 namespace ql {
 
-// The bytes of a file; throws ql::Error("Cannot open file ...") when it cannot be read.
-QByteArray readFileBytes(const QString& path);
 // Throws ql::Error("Cannot open file ...") when the file cannot be read.
 QString readDocumentFile(const QString& path, const CodePage& ansi);
 // encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").

@@ -4,20 +4,17 @@
 #include "core/LineList.h"
 #include "core/Strings.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/FileAccess.h"
+
 #include <vector>
+
+#include <unistd.h>
 
 namespace ql {
 
 namespace {
 
 constexpr qsizetype kMaxValue = 2047;
-
-struct Parsed {
-    std::vector<QStringView> lines;
-    QString lineBreak;
-};
 
 // The section name of a "[name]" line, or a null view.
 QStringView sectionName(QStringView line)
@@ -71,13 +68,31 @@ std::pair<qsizetype, qsizetype> findSection(const std::vector<QStringView>& line
 
 IniFile::IniFile(QString path, CodePage ansi) : m_path(std::move(path)), m_ansi(ansi) {}
 
+IniFile::~IniFile() = default;
+
+QString IniFile::currentText() const
+{
+    // A missing file reads as empty, as does one that cannot be opened; a file that is no
+    // regular file or too large for memory is said so (readRegularFile's message).
+    if (::access(nativeFileName(m_path).constData(), R_OK) != 0)
+        return QString();
+    return decodeText(readRegularFile(m_path), m_ansi);
+}
+
+void IniFile::remember(QString text) const
+{
+    m_held = std::make_unique<Held>();
+    m_held->text = std::move(text);
+    m_held->lines = splitLineViews(m_held->text);
+}
+
 QString IniFile::ReadString(const QString& section, const QString& key) const
 {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QString text = decodeText(f.readAll(), m_ansi);
-    const std::vector<QStringView> lines = splitLineViews(text);
+    if (!m_held) {
+        remember(QString()); // a file that cannot be read is not tried again per key
+        remember(currentText());
+    }
+    const std::vector<QStringView>& lines = m_held->lines;
     const auto [from, to] = findSection(lines, section);
     if (from < 0)
         return QString();
@@ -89,11 +104,16 @@ QString IniFile::ReadString(const QString& section, const QString& key) const
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    const QString failed = QStringLiteral("Unable to write to %1").arg(m_path);
+    // A file that is there but cannot be read would be rewritten without its other lines.
+    const QByteArray name = nativeFileName(m_path);
+    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), R_OK) != 0)
+        throw Error(failed);
     QString text;
-    {
-        QFile f(m_path);
-        if (f.exists() && f.open(QIODevice::ReadOnly))
-            text = decodeText(f.readAll(), m_ansi);
+    try {
+        text = currentText(); // what other programs wrote since stays
+    } catch (const Error&) {
+        throw Error(failed);
     }
     // Keep the file's own line break; a new file gets CR LF.
     const QString lineBreak = (text.contains(u'\n') && !text.contains(QLatin1String("\r\n")))
@@ -125,10 +145,9 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         out += l;
         out += lineBreak;
     }
-    QSaveFile file(m_path);
-    const QByteArray bytes = encodeOwnFile(out, m_ansi);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Unable to write to %1").arg(m_path));
+    if (!writeFileContent(m_path, encodeOwnFile(out, m_ansi)).ok)
+        throw Error(failed);
+    remember(std::move(out));
 }
 
 } // namespace ql

@@ -1,5 +1,7 @@
 #include "ui/DialogPrompts.h"
 
+#include "platform/FileAccess.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -49,7 +51,7 @@ std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r, b
         d.selectFile(r.fileName);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
-    return d.selectedFiles().constFirst();
+    return fileNameFromQt(d.selectedFiles().constFirst());
 }
 
 } // namespace

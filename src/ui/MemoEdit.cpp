@@ -1,4 +1,5 @@
 #include "ui/MemoEdit.h"
+#include "platform/FileAccess.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,7 +16,7 @@ QStringList droppedFiles(const QMimeData* data)
         return files;
     for (const QUrl& u : data->urls())
         if (u.isLocalFile())
-            files.append(u.toLocalFile());
+            files.append(localFileOfUrl(u));
     return files;
 }
 

@@ -29,7 +29,7 @@ void TAppForm::applyStoredSettings()
     }
     if (const QString v = read(setting::Fontsize); !v.isEmpty()) {
         // A negative size is a height in pixels.
-        const int size = StrToInt(v);
+        const int size = fontSizeInRange(StrToInt(v));
         if (size > 0)
             font.setPointSize(size);
         else if (size < 0)

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,27 @@ TEST(AnalyzeCommand, WritesTheFourCsvFiles)
               QByteArray("a;2;40 %\r\nb;2;40 %\r\nzz;1;20 %\r\n"));
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("lines.csv"))),
               QByteArray("b;a;2;66,67 %\r\nzz;1;33,33 %\r\n"));
+}
+
+TEST(AnalyzeCommand, OnAFullDiskTheCsvFilesStayAndTheRunFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString general = dir.filePath(QStringLiteral("general.csv"));
+    {
+        QFile old(general);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    CliRun r;
+    {
+        FileSizeLimit limit(16); // the child inherits it
+        ASSERT_TRUE(limit.active());
+        r = runCli({QStringLiteral("analyze"), QStringLiteral("--csv-dir"), dir.path()}, "b;a\r\nb;a\r\nzz\r\n");
+    }
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("Cannot create file \"" + general.toUtf8() + "\". ")) << r.err.constData();
+    EXPECT_EQ(fileBytes(general), QByteArray("old"));
 }
 
 TEST(AnalyzeCommand, CsvFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)

@@ -36,8 +36,10 @@ TEST(IniFile, MissingFileSectionOrKeyReadsEmpty)
     Store s;
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
     writeAll(s.path, "[Other]\r\nWordWrap=False\r\n[Options]\r\nStatusBar=False\r\n");
-    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
-    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Missing"), QStringLiteral("StatusBar")), QString());
+    const IniFile fresh(s.path, ql::CodePage::byNumber(1252)); // the first store read the file already
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("Options"), QStringLiteral("StatusBar")), QStringLiteral("False"));
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("Missing"), QStringLiteral("StatusBar")), QString());
 }
 
 TEST(IniFile, NamesWithoutRegardToCaseAndBlanksAroundValuesIgnored)
@@ -95,4 +97,19 @@ TEST(IniFile, AWriteThatFails)
     } catch (const ql::Error& e) {
         EXPECT_EQ(e.text(), QStringLiteral("Unable to write to ") + path);
     }
+}
+
+TEST(IniFile, TheFileIsReadOnceAtTheFirstRead)
+{
+    Store s;
+    const QString options = QStringLiteral("Options");
+    writeAll(s.path, "[Options]\r\nWordWrap=False\r\nStatusBar=False\r\n");
+    EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("WordWrap")), QStringLiteral("False"));
+    writeAll(s.path, "[Options]\r\nWordWrap=True\r\nStatusBar=True\r\n"); // behind its back
+    EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("StatusBar")), QStringLiteral("False"));
+
+    // A write starts from the file as it is now, and later reads see what was written.
+    s.ini.WriteString(options, QStringLiteral("Alphabet"), QStringLiteral("Turkish"));
+    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=True\r\nStatusBar=True\r\nAlphabet=Turkish\r\n"));
+    EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("WordWrap")), QStringLiteral("True"));
 }

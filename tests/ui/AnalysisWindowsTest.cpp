@@ -1,4 +1,5 @@
 #include "core/LineList.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
@@ -251,6 +252,29 @@ TEST(AnalysisWindow, CancelWritesNothingAndAFailureIsShown)
         << m.prompts.errors()[0].toStdString();
     EXPECT_TRUE(m.prompts.errors()[0].endsWith(QLatin1Char('.')));
     EXPECT_EQ(shown(grid(&w, "S1")).size(), 7);
+}
+
+TEST(AnalysisWindow, OnAFullDiskTheOldCsvFileStays)
+{
+    Main m;
+    m.form->Memo1().setLinesText(kDocument);
+    TAnalyzetext w(*m.form, [] {});
+    const QString path = m.path("general.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    m.prompts.fileNames = {path};
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        click(&w, "Button2");
+    }
+    ASSERT_EQ(m.prompts.errors().size(), 1);
+    EXPECT_TRUE(m.prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
+        << m.prompts.errors()[0].toStdString();
+    EXPECT_EQ(fileBytes(path), QByteArray("old"));
 }
 
 TEST(AnalysisWindow, ColumnWidthsFollowTheWidth)

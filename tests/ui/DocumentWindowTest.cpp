@@ -2,6 +2,7 @@
 // window with scripted prompts, on real files.
 #include "core/DocumentFlow.h"
 #include "TestWindow.h"
+#include "support/FileSizeLimit.h"
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
@@ -358,6 +359,50 @@ TEST_F(DocumentWindow, AFileThatCannotBeCreatedLeavesTheDocumentModified)
     EXPECT_FALSE(form->close());
     EXPECT_EQ(prompts.errors().size(), 2);
     EXPECT_TRUE(form->modified());
+}
+
+TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
+{
+    const QString p = file("doc.txt", "old text");
+    prompts.fileNames = {p};
+    run("FileOpen1Execute");
+    type(QString(4000, QLatin1Char('y')));
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        run("FileSave1Execute");
+        ASSERT_EQ(prompts.errors().size(), 1);
+        EXPECT_TRUE(prompts.errors().front().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(p)))
+            << prompts.errors().front().toStdString();
+        EXPECT_TRUE(form->modified());
+        expectTitled(p);
+        EXPECT_EQ(bytesOf(p), QByteArray("old text"));
+
+        // Exit still asks; the failed save keeps the window open.
+        prompts.answers = {A::Yes};
+        EXPECT_FALSE(form->close());
+        EXPECT_EQ(prompts.errors().size(), 2);
+        EXPECT_TRUE(form->modified());
+    }
+    EXPECT_EQ(bytesOf(p), QByteArray("old text"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
+
+    run("FileSave1Execute");
+    EXPECT_FALSE(form->modified());
+    EXPECT_EQ(bytesOf(p), QByteArray("old text") + QByteArray(4000, 'y'));
+}
+
+TEST_F(DocumentWindow, ASpecialFileIsNotOpened)
+{
+    type(QStringLiteral("kept"));
+    prompts.answers = {A::No};
+    prompts.fileNames = {QStringLiteral("/dev/zero")};
+    run("FileOpen1Execute");
+    ASSERT_EQ(prompts.errors().size(), 1);
+    EXPECT_TRUE(prompts.errors().front().startsWith(
+        QStringLiteral("Cannot open file \"/dev/zero\". It is not a regular file")))
+        << prompts.errors().front().toStdString();
+    EXPECT_EQ(memo().text(), QStringLiteral("kept"));
 }
 
 TEST_F(DocumentWindow, DroppedFilesLoadInOrder)

@@ -1,6 +1,7 @@
 #include "platform/LocalHttpServer.h"
 
 #include "platform/AppPaths.h"
+#include "support/FileSizeLimit.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
@@ -249,6 +250,22 @@ TEST_F(ExtractTextWindow, UnwritableTemplateFileIsReportedAndEditingGoesOn)
     window->Memo1().widget()->insertPlainText(QStringLiteral("y"));
     EXPECT_EQ(prompts.errors().size(), 2);
     EXPECT_TRUE(window->Memo1().text().startsWith(QStringLiteral("xy")));
+}
+
+TEST_F(ExtractTextWindow, OnAFullDiskTheTemplateFileStays)
+{
+    writeBytes(templateFile(), "Head\r\n");
+    TExtract* w = open();
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        w->Memo1().widget()->moveCursor(QTextCursor::End);
+        w->Memo1().widget()->insertPlainText(QString(200, QLatin1Char('z')));
+    }
+    ASSERT_EQ(prompts.errors().size(), 1);
+    EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(templateFile())))
+        << prompts.errors()[0].toStdString();
+    EXPECT_EQ(fileBytes(templateFile()), QByteArray("Head\r\n"));
 }
 
 TEST_F(ExtractTextWindow, DownloadedPageBecomesLinesOfTheDocument)

@@ -1,4 +1,5 @@
 // The settings file as the main window reads and writes it, on real files.
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
@@ -13,6 +14,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ql::ScriptedPrompts;
 using ql::TAppForm;
@@ -254,6 +260,70 @@ TEST(Settings, AFailedWriteIsReportedAndWordWrapKeepsTheEditor)
     w.form->menuAction("StatusBar1")->trigger();
     EXPECT_EQ(w.prompts.errors().size(), 2);
     EXPECT_TRUE(w.form->statusBar()->isHidden()); // the change stays in effect
+}
+
+TEST(Settings, OnAFullDiskEveryToggleSaysSoAndTheFileStays)
+{
+    Session s;
+    const QByteArray old = "; mine\r\n[Options]\r\nWordWrap=True\r\n";
+    s.write(old);
+    Window w(s.folder);
+    FileSizeLimit limit(8);
+    ASSERT_TRUE(limit.active());
+    int errors = 0;
+    for (const char* toggle : {"Wordwrap1", "StatusBar1", "AlwaysonTop1", "Turkish1"}) {
+        SCOPED_TRACE(toggle);
+        w.form->menuAction(toggle)->trigger();
+        ASSERT_EQ(w.prompts.errors().size(), ++errors);
+        EXPECT_EQ(w.prompts.errors().back(), QStringLiteral("Unable to write to ") + s.path + u'.');
+        EXPECT_EQ(s.file(), old);
+    }
+}
+
+TEST(Settings, ASettingsFileThatIsNoRegularFileIsNamedNotWaitedOn)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray& path)> make;
+    };
+    const Case cases[] = {
+        {"FIFO without a writer", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0600) == 0; }},
+        {"link to /dev/zero", [](const QByteArray& p) { return ::symlink("/dev/zero", p.constData()) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        ASSERT_TRUE(c.make(QFile::encodeName(s.path)));
+        Window w(s.folder);
+        EXPECT_EQ(w.prompts.errors(),
+                  QStringList{QStringLiteral("Cannot open file \"%1\". It is not a regular file (a device, "
+                                             "FIFO or socket): only regular files are opened.")
+                                  .arg(s.path)});
+        EXPECT_TRUE(w.form->isChecked("StatusBar1")); // design state
+        EXPECT_TRUE(w.form->isChecked("English1"));
+    }
+}
+
+TEST(Settings, FontSizesAreHeldToWhatTheFontDialogOffers)
+{
+    struct Case {
+        const char* value;
+        int points;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"2147483647", 512, -1}, {"600", 512, -1},   {"512", 512, -1},
+        {"-2147483648", -1, 512}, {"-1000", -1, 512}, {"-20", -1, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Session s;
+        s.write(QByteArray("[Settings]\r\nFontsize=") + c.value + "\r\n");
+        Window w(s.folder);
+        EXPECT_TRUE(w.prompts.errors().isEmpty());
+        EXPECT_EQ(w.editor()->font().pointSize(), c.points);
+        EXPECT_EQ(w.editor()->font().pixelSize(), c.pixels);
+    }
 }
 
 TEST(Settings, WordWrapRowsInTheStatusBar)
