@@ -365,12 +365,12 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
 {
     const QString p = file("doc.txt", "old text");
     prompts.fileNames = {p};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     type(QString(4000, QLatin1Char('y')));
     {
         FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
-        run("FileSave1Execute");
+        run(ql::handler::FileSave1Execute);
         ASSERT_EQ(prompts.errors().size(), 1);
         EXPECT_TRUE(prompts.errors().front().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(p)))
             << prompts.errors().front().toStdString();
@@ -387,7 +387,7 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
     EXPECT_EQ(bytesOf(p), QByteArray("old text"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
 
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     EXPECT_FALSE(form->modified());
     EXPECT_EQ(bytesOf(p), QByteArray("old text") + QByteArray(4000, 'y'));
 }
@@ -397,7 +397,7 @@ TEST_F(DocumentWindow, ASpecialFileIsNotOpened)
     type(QStringLiteral("kept"));
     prompts.answers = {A::No};
     prompts.fileNames = {QStringLiteral("/dev/zero")};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors().front().startsWith(
         QStringLiteral("Cannot open file \"/dev/zero\". It is not a regular file")))
