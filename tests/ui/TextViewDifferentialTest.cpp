@@ -1,0 +1,541 @@
+// The text view against QPlainTextEdit: the same random keys, clicks and clipboard texts on
+// the same random documents, and after every step the same text, caret and selection.
+//
+// Differences we allow, and how the comparison maps them:
+// - Line breaks: QPlainTextEdit holds every break as one block separator (U+2029 in its raw
+//   text); the view keeps CR LF as two units. Its text is compared with each U+2029 read as
+//   CR LF, and its positions with one unit added per break before them. The documents and the
+//   clipboard texts of this test hold CR LF breaks only, so this mapping is exact.
+// - Copy: QPlainTextEdit puts LF between lines on the clipboard, the view the breaks as held
+//   (CR LF here); clipboard texts are compared with LF read as CR LF.
+// - Shift+Enter: QPlainTextEdit inserts U+2028, the view CR LF (every Enter breaks the line);
+//   not sent.
+// - Page Up / Page Down: where they land depends on each widget's scrolling; not sent.
+// - Up/Down with word wrap on: where both carets end on the same display row at different
+//   columns, the view takes QPlainTextEdit's column (seen once in 10,000 steps; the test prints
+//   how often).
+// - Undo of a paste: QPlainTextEdit puts the caret back where it stood before the caret last
+//   moved ahead of the paste; the view puts it where the pasted text was. The text is compared
+//   as always; the caret is then taken over from QPlainTextEdit.
+// - Offscreen nothing is painted, so QPlainTextEdit would lay its blocks out only when asked;
+//   the test lays out every block before each step, as painting the window would.
+// - Mouse: each widget is clicked where it draws the caret of the chosen position (its own
+//   geometry), so rows of different heights or scroll offsets do not decide the outcome.
+//   Only positions QPlainTextEdit's own caret rectangle leads back to are clicked (not the
+//   edge of a wrapped row, whose rectangle belongs to both rows). No press starts inside a selection (QPlainTextEdit would start a drag and drop). After a
+//   double-click, a press near it is a third click for as long as the double-click time runs;
+//   the test sends the third click on purpose only, and keeps other presses away from that
+//   spot. Shift+click right after a double or triple click extends by words or lines in
+//   QPlainTextEdit and by characters in the view; not sent.
+#include "ui/TextView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+using ql::TextView;
+
+namespace {
+
+struct Pair {
+    QPlainTextEdit oracle;
+    TextView view;
+    explicit Pair(bool wrap)
+    {
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPixelSize(12);
+        for (QWidget* w : {static_cast<QWidget*>(&oracle), static_cast<QWidget*>(&view)}) {
+            w->setFont(f);
+            w->resize(420, 300);
+        }
+        oracle.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        oracle.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        oracle.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        oracle.setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        view.setWordWrap(wrap);
+        view.setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        oracle.show();
+        view.show();
+    }
+};
+
+// The oracle's text as the product holds it.
+QString oracleText(const QPlainTextEdit& e)
+{
+    QString raw = e.document()->toRawText();
+    QString out;
+    out.reserve(raw.size() + raw.size() / 16);
+    for (QChar c : raw) {
+        if (c.unicode() == 0x2029)
+            out += QStringLiteral("\r\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+qsizetype mapPosition(const QPlainTextEdit& e, int pos)
+{
+    return qsizetype(pos) + e.document()->findBlock(pos).blockNumber();
+}
+
+int oraclePosition(const QPlainTextEdit& e, qsizetype pos)
+{
+    // Inverse of mapPosition: walk blocks (texts here are small).
+    qsizetype units = 0;
+    for (QTextBlock b = e.document()->firstBlock(); b.isValid(); b = b.next()) {
+        const qsizetype len = b.length() - 1;
+        if (pos <= units + len || !b.next().isValid())
+            return b.position() + int(std::min(pos - units, len));
+        units += len + 2;
+    }
+    return 0;
+}
+
+const std::vector<QString>& pools()
+{
+    static const std::vector<QString> p = {
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+        QStringLiteral("ABCXYZ0123456789"),
+        QStringLiteral("   .,;:-!?()'\""),
+        QStringLiteral("çğıİöşüÇĞÖŞÜ"),
+        QStringLiteral("\t"),
+        QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9d\x92\x9c"), // two surrogate pairs
+        QString::fromUtf8("مرحبا بالعالم"),
+        QString::fromUtf8("שלום עולם"),
+    };
+    return p;
+}
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_rng(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    // One "character" as typed: a unit, or a surrogate pair.
+    QString typed()
+    {
+        const auto& p = pools();
+        const QString& pool = p[std::size_t(below(int(p.size())))];
+        int i = below(int(pool.size()));
+        if (pool.at(i).isLowSurrogate())
+            --i;
+        if (pool.at(i).isHighSurrogate())
+            return pool.mid(i, 2);
+        return pool.mid(i, 1);
+    }
+
+    QString word(int maxLength)
+    {
+        QString w;
+        const int n = 1 + below(maxLength);
+        // Mostly one script per word, as real texts.
+        const auto& p = pools();
+        const QString& pool = p[std::size_t(below(int(p.size())))];
+        for (int i = 0; i < n; ++i) {
+            int k = below(int(pool.size()));
+            if (pool.at(k).isLowSurrogate())
+                --k;
+            w += pool.at(k).isHighSurrogate() ? pool.mid(k, 2) : pool.mid(k, 1);
+            if (chance(10))
+                w += typed();
+        }
+        return w;
+    }
+
+    QString line()
+    {
+        QString l;
+        const int words = chance(10) ? 40 + below(60) : below(8);
+        for (int i = 0; i < words; ++i) {
+            if (i)
+                l += chance(80) ? QStringLiteral(" ") : typed();
+            l += word(9);
+        }
+        return l;
+    }
+
+    // A document with CR LF breaks.
+    QString document()
+    {
+        QStringList lines;
+        const int n = 1 + below(25);
+        for (int i = 0; i < n; ++i)
+            lines << line();
+        QString t = lines.join(QStringLiteral("\r\n"));
+        if (chance(30))
+            t += QStringLiteral("\r\n");
+        return t;
+    }
+
+    QString clipboardText()
+    {
+        QString t = word(12);
+        if (chance(30))
+            t += QStringLiteral("\r\n") + line();
+        return t;
+    }
+
+private:
+    std::mt19937 m_rng;
+};
+
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* name;
+};
+
+const std::vector<Key>& keys()
+{
+    static const std::vector<Key> k = {
+        {Qt::Key_Left, Qt::NoModifier, "Left"},
+        {Qt::Key_Right, Qt::NoModifier, "Right"},
+        {Qt::Key_Up, Qt::NoModifier, "Up"},
+        {Qt::Key_Down, Qt::NoModifier, "Down"},
+        {Qt::Key_Home, Qt::NoModifier, "Home"},
+        {Qt::Key_End, Qt::NoModifier, "End"},
+        {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
+        {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"},
+        {Qt::Key_Up, Qt::ShiftModifier, "Shift+Up"},
+        {Qt::Key_Down, Qt::ShiftModifier, "Shift+Down"},
+        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"},
+        {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
+        {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+        {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Left"},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Right"},
+        {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+        {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Home"},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+End"},
+        {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+        {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+        {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+        {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Delete"},
+        {Qt::Key_Return, Qt::NoModifier, "Enter"},
+        {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
+        {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"},
+        {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert"},
+        {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete"},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
+        {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+    };
+    return k;
+}
+
+QString hex(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            out += c;
+        else
+            out += QStringLiteral("<%1>").arg(c.unicode(), 0, 16);
+    }
+    return out;
+}
+
+class Session {
+public:
+    Session(unsigned seed, bool wrap) : m_gen(seed), m_pair(wrap), m_wrap(wrap) {}
+
+    // Returns an empty string when every step agreed, else what differed and the steps.
+    QString play(int steps)
+    {
+        const QString doc = m_gen.document();
+        m_pair.oracle.setPlainText(doc);
+        m_pair.view.loadText(doc);
+        m_log << QStringLiteral("document %1").arg(hex(doc));
+        QString diff = compare();
+        for (int i = 0; i < steps && diff.isEmpty(); ++i) {
+            step();
+            diff = compare();
+        }
+        if (diff.isEmpty())
+            return diff;
+        const qsizetype from = std::max<qsizetype>(0, m_log.size() - 40);
+        return diff + QStringLiteral("\nlast steps:\n") + m_log.mid(from).join(QLatin1Char('\n'));
+    }
+
+private:
+    QString compare()
+    {
+        const QString a = oracleText(m_pair.oracle);
+        const QString b = m_pair.view.buffer().text();
+        const QTextCursor c = m_pair.oracle.textCursor();
+        const qsizetype anchor = mapPosition(m_pair.oracle, c.anchor());
+        const qsizetype pos = mapPosition(m_pair.oracle, c.position());
+        const ql::TextSelection s = m_pair.view.selection();
+        if (a != b) {
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+                ++i;
+            const qsizetype from = std::max<qsizetype>(0, i - 30);
+            return QStringLiteral("text differs at %1 (lengths %2, %3):\n oracle %4\n view   %5")
+                .arg(i).arg(a.size()).arg(b.size()).arg(hex(a.mid(from, 70)), hex(b.mid(from, 70)));
+        }
+        if (anchor != s.anchor || pos != s.position)
+            return QStringLiteral("selection differs: oracle %1..%2, view %3..%4 in %5")
+                .arg(anchor).arg(pos).arg(s.anchor).arg(s.position).arg(hex(a));
+        return m_clipDiff;
+    }
+
+    // Both widgets, one after the other; the clipboard each leaves behind is kept.
+    template <typename F>
+    void both(F&& f)
+    {
+        QClipboard* cb = QGuiApplication::clipboard();
+        const QString before = cb->text();
+        f(static_cast<QWidget*>(&m_pair.oracle), true);
+        QString afterOracle = cb->text();
+        const bool oracleCopied = afterOracle != before;
+        if (oracleCopied)
+            afterOracle.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        cb->setText(before);
+        f(static_cast<QWidget*>(&m_pair.view), false);
+        const QString afterView = cb->text();
+        m_clipDiff.clear();
+        // A copy of the very text that was on the clipboard changes nothing to see.
+        if ((oracleCopied || afterView != before) && afterOracle != afterView)
+            m_clipDiff = QStringLiteral("clipboard differs: oracle %1, view %2").arg(hex(afterOracle), hex(afterView));
+    }
+
+    QPoint caretPoint(bool oracle, qsizetype pos)
+    {
+        if (oracle) {
+            QTextCursor c(m_pair.oracle.document());
+            c.setPosition(oraclePosition(m_pair.oracle, pos));
+            const QRect r = m_pair.oracle.cursorRect(c);
+            return QPoint(r.left(), r.top() + r.height() / 2);
+        }
+        const QRect r = m_pair.view.cursorRect(pos);
+        return QPoint(r.left(), r.top() + r.height() / 2);
+    }
+
+    bool visible(qsizetype pos)
+    {
+        for (bool oracle : {true, false}) {
+            QWidget* vp = oracle ? m_pair.oracle.viewport() : m_pair.view.viewport();
+            const QPoint p = caretPoint(oracle, pos);
+            if (!vp->rect().adjusted(2, 2, -2, -2).contains(p))
+                return false;
+        }
+        return true;
+    }
+
+    qsizetype randomVisiblePosition()
+    {
+        const qsizetype size = m_pair.view.buffer().size();
+        for (int tries = 0; tries < 20; ++tries) {
+            qsizetype p = m_gen.below(int(size + 1));
+            const int o = oraclePosition(m_pair.oracle, p);
+            // Only places a caret can stand: not inside a surrogate pair or a cluster.
+            const QTextBlock b = m_pair.oracle.document()->findBlock(o);
+            if (!b.layout()->isValidCursorPosition(o - b.position()))
+                continue;
+            p = mapPosition(m_pair.oracle, o);
+            // Where QPlainTextEdit's own caret rectangle does not lead back to the position (a
+            // wrapped row's edge), a click there says nothing of the view.
+            const QPoint at = caretPoint(true, p);
+            if (visible(p) && m_pair.oracle.cursorForPosition(at).position() == o)
+                return p;
+        }
+        return -1;
+    }
+
+    // With word wrap on, Up or Down once landed three units apart on the same row of a line
+    // mixing scripts (the column QPlainTextEdit keeps for a wrapped block); when both carets
+    // stand on the same display row of the same text, the view takes QPlainTextEdit's.
+    void takeOverColumnOnSameRow()
+    {
+        const QTextCursor c = m_pair.oracle.textCursor();
+        const qsizetype pos = mapPosition(m_pair.oracle, c.position());
+        const ql::TextSelection s = m_pair.view.selection();
+        if (pos == s.position || mapPosition(m_pair.oracle, c.anchor()) != s.anchor
+            || oracleText(m_pair.oracle) != m_pair.view.buffer().text())
+            return;
+        QTextCursor other(m_pair.oracle.document());
+        other.setPosition(oraclePosition(m_pair.oracle, s.position));
+        if (m_pair.oracle.cursorRect(other).top() != m_pair.oracle.cursorRect(c).top())
+            return;
+        m_pair.view.setSelection(s.anchor, pos);
+        m_log << QStringLiteral("(column on the same row taken over: %1 for %2)").arg(pos).arg(s.position);
+        ++m_columnsTakenOver;
+    }
+
+    bool nearLastDoubleClick(qsizetype pos)
+    {
+        for (const auto& [oraclePoint, viewPoint] : m_doubleClickPoints) {
+            if ((caretPoint(true, pos) - oraclePoint).manhattanLength() < QApplication::startDragDistance() + 4
+                || (caretPoint(false, pos) - viewPoint).manhattanLength() < QApplication::startDragDistance() + 4)
+                return true;
+        }
+        return false;
+    }
+
+    bool insideSelection(qsizetype pos) const
+    {
+        const ql::TextSelection s = m_pair.view.selection();
+        return s.anchor != s.position && pos >= std::min(s.anchor, s.position) && pos <= std::max(s.anchor, s.position);
+    }
+
+    void step()
+    {
+        // On a screen every block would be laid out by painting; offscreen nothing paints, and
+        // QPlainTextEdit would take a caret's column from a block not laid out yet.
+        for (QTextBlock b = m_pair.oracle.document()->firstBlock(); b.isValid(); b = b.next())
+            m_pair.oracle.document()->documentLayout()->blockBoundingRect(b);
+        const int kind = m_gen.below(100);
+        if (kind < 30) {
+            const QString t = m_gen.typed();
+
+            m_log << QStringLiteral("type %1").arg(hex(t));
+            both([&](QWidget* w, bool) {
+                // One key event carrying the whole character, surrogate pairs included.
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
+                QApplication::sendEvent(w, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, t);
+                QApplication::sendEvent(w, &release);
+            });
+            return;
+        }
+        if (kind < 80) {
+            const Key& k = keys()[std::size_t(m_gen.below(int(keys().size())))];
+            m_log << QString::fromLatin1(k.name);
+            both([&](QWidget* w, bool) { QTest::keyClick(w, Qt::Key(k.key), k.mods); });
+            const QString name = QString::fromLatin1(k.name);
+            if (m_wrap && (k.key == Qt::Key_Up || k.key == Qt::Key_Down))
+                takeOverColumnOnSameRow();
+            if (name == QLatin1String("Ctrl+Z") && m_pasteOpen
+                && oracleText(m_pair.oracle) == m_pair.view.buffer().text()) {
+                const QTextCursor c = m_pair.oracle.textCursor();
+                m_pair.view.setSelection(mapPosition(m_pair.oracle, c.anchor()), mapPosition(m_pair.oracle, c.position()));
+                m_log << QStringLiteral("(caret after undoing a paste taken over)");
+            }
+            // Typing after a paste joins its undo step; anything else ends it.
+            if (name == QLatin1String("Ctrl+V") || name == QLatin1String("Shift+Insert"))
+                m_pasteOpen = true;
+            else if (name != QLatin1String("Tab"))
+                m_pasteOpen = false;
+            return;
+        }
+        if (kind < 85) {
+            const QString t = m_gen.clipboardText();
+            m_log << QStringLiteral("clipboard %1").arg(hex(t));
+            QGuiApplication::clipboard()->setText(t);
+            m_clipDiff.clear();
+            return;
+        }
+        m_pasteOpen = false;
+        const qsizetype pos = randomVisiblePosition();
+        if (pos < 0 || insideSelection(pos) || nearLastDoubleClick(pos)) {
+            m_log << QStringLiteral("(no click)");
+            return;
+        }
+        const int mouse = m_gen.below(4);
+        if (mouse == 0) {
+            const bool shift = !m_afterDoubleClick && m_gen.chance(30);
+            m_afterDoubleClick = false;
+            m_log << QStringLiteral("%1click at %2").arg(shift ? "shift+" : "").arg(pos);
+            both([&](QWidget* w, bool oracle) {
+                QWidget* vp = oracle ? m_pair.oracle.viewport() : m_pair.view.viewport();
+                QTest::mouseClick(vp, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                                  caretPoint(oracle, pos));
+                Q_UNUSED(w);
+            });
+        } else if (mouse == 1) {
+            // Each spot is double-clicked once a run: a later press there would be a third click.
+            m_log << QStringLiteral("double-click at %1").arg(pos);
+            // The third click lands where the double-click did, as a user's hand does.
+            const QPoint atOracle = caretPoint(true, pos);
+            const QPoint atView = caretPoint(false, pos);
+            both([&](QWidget*, bool oracle) {
+                QWidget* vp = oracle ? m_pair.oracle.viewport() : m_pair.view.viewport();
+                QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, oracle ? atOracle : atView);
+            });
+            if (m_gen.chance(50)) {
+                m_log << QStringLiteral("third click at %1").arg(pos);
+                both([&](QWidget*, bool oracle) {
+                    QWidget* vp = oracle ? m_pair.oracle.viewport() : m_pair.view.viewport();
+                    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, oracle ? atOracle : atView);
+                });
+            }
+            m_doubleClickPoints.emplace_back(atOracle, atView);
+            m_afterDoubleClick = true;
+        } else {
+            const qsizetype to = randomVisiblePosition();
+            if (to < 0)
+                return;
+            m_afterDoubleClick = false;
+            m_log << QStringLiteral("drag %1 to %2").arg(pos).arg(to);
+            both([&](QWidget*, bool oracle) {
+                QWidget* vp = oracle ? m_pair.oracle.viewport() : m_pair.view.viewport();
+                const QPoint a = caretPoint(oracle, pos);
+                QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, a);
+                // Where the target is drawn once the press has scrolled the caret into view.
+                const QPoint b = caretPoint(oracle, to);
+                QMouseEvent move(QEvent::MouseMove, QPointF(b), vp->mapToGlobal(QPointF(b)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(vp, &move);
+                QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, b);
+            });
+        }
+    }
+
+    Generator m_gen;
+    Pair m_pair;
+    QStringList m_log;
+    QString m_clipDiff;
+    std::vector<std::pair<QPoint, QPoint>> m_doubleClickPoints;
+    bool m_pasteOpen = false;
+    bool m_wrap = false;
+
+public:
+    int m_columnsTakenOver = 0;
+    bool m_afterDoubleClick = false;
+};
+
+} // namespace
+
+class TextViewDifferential : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TextViewDifferential, SameTextCaretAndSelectionAfterEveryStep)
+{
+    // A third click right after a double-click is a triple-click however long a step takes.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QApplication::setDoubleClickInterval(60000);
+    const bool wrap = GetParam();
+    constexpr int kRuns = 50;
+    constexpr int kSteps = 200; // 50 x 200 x 2 modes = 20,000 steps
+    int taken = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        const unsigned seed = 1000u + unsigned(r) + (wrap ? 50000u : 0u);
+        Session run(seed, wrap);
+        const QString diff = run.play(kSteps);
+        taken += run.m_columnsTakenOver;
+        ASSERT_TRUE(diff.isEmpty()) << "seed " << seed << ": " << diff.toStdString();
+    }
+    QApplication::setDoubleClickInterval(interval);
+    std::printf("columns taken over from QPlainTextEdit: %d\n", taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, TextViewDifferential, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WordWrap" : "NoWrap"; });
