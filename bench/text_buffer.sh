@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# The document buffer on the benchmark documents of LINES (default 1,000,000) and BIG_LINES
-# (default 10,000,000) lines, then on a single line of 100 M units.
-# Usage: bash bench/text_buffer.sh [LINES] [BIG_LINES]
-set -euo pipefail
-source "$(dirname "$0")/common.sh" "${1:-1000000}"
-big="${2:-10000000}"
+# The document buffer on the benchmark documents of LINES (default 1,000,000) and ten times as
+# many lines, then on a single line of 100 M units. The figures are timed inside the tool.
+# Usage: bash bench/text_buffer.sh [LINES]
+source "$(dirname "$0")/common.sh"
+big=$((lines * 10))
 bigdoc="$work/doc-$big.txt"
 [ -s "$bigdoc" ] || "$build/bench/make_bench_doc" "$big" 20261216 > "$bigdoc"
 for f in "$doc" "$bigdoc"; do

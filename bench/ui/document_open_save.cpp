@@ -6,9 +6,9 @@
 //        QT_QPA_PLATFORM=offscreen document_open_save save-utf8|save-ansi DOCUMENT OUT
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 #include "core/CodePage.h"
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -89,16 +89,10 @@ QString normalizeLineBreaks(QString text)
     return out;
 }
 
-void quickSortIndexes(qsizetype count, const std::function<int(qsizetype, qsizetype)>& compare,
-                      const std::function<void(qsizetype, qsizetype)>& exchange)
-{
-    quickSort(count, compare, exchange);
-}
-
 void TStringList::Sort(const QCollator& collator)
 {
     CustomSort([&](const TStringList& l, qsizetype x, qsizetype y) {
-        return AnsiCompareText(l[x], l[y], collator);
+        return AnsiCompareText(l.Strings(x), l.Strings(y), collator);
     });
 }
 

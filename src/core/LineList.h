@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <QHashFunctions>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -119,9 +118,6 @@ void quickSort(qsizetype count, Compare&& compare, Exchange&& exchange)
         quickSortRange(0, count - 1, compare, exchange);
 }
 
-void quickSortIndexes(qsizetype count, const std::function<int(qsizetype, qsizetype)>& compare,
-                      const std::function<void(qsizetype, qsizetype)>& exchange);
-
 template <class Container, class Compare>
 void CustomSort(Container& items, Compare&& compare)
 {
@@ -132,6 +128,8 @@ void CustomSort(Container& items, Compare&& compare)
 }
 
 // The line list of the commands (TStringList): never sorted by itself, accepts duplicates.
+// It speaks the commands' own vocabulary; code that only needs a list of strings uses
+// QStringList.
 class TStringList {
 public:
     TStringList() = default;
@@ -139,23 +137,21 @@ public:
 
     qsizetype Count() const { return m_lines.size(); }
     const QString& Strings(qsizetype i) const { return m_lines[i]; }
-    void SetStrings(qsizetype i, QString s) { m_lines[i] = std::move(s); }
     void Add(QString s) { m_lines.append(std::move(s)); }
     void Delete(qsizetype i) { m_lines.removeAt(i); }
-    void AddStrings(const TStringList& other) { m_lines.append(other.m_lines); }
     void Clear() { m_lines.clear(); }
     QString Text() const { return joinLines(m_lines); }
     void SetText(QStringView text) { m_lines = splitLines(text); }
     // Sorts with AnsiCompareText under the collator.
     void Sort(const QCollator& collator);
+    // compare(list, x, y) compares the items at indexes x and y.
     template <class Compare>
-    void CustomSort(Compare&& compare) { ql::CustomSort(*this, std::forward<Compare>(compare)); }
-
-    QString& operator[](qsizetype i) { return m_lines[i]; }
-    const QString& operator[](qsizetype i) const { return m_lines[i]; }
-    qsizetype size() const { return m_lines.size(); }
-    const QStringList& lines() const { return m_lines; }
-    QStringList& lines() { return m_lines; }
+    void CustomSort(Compare&& compare)
+    {
+        quickSort(
+            Count(), [&](qsizetype x, qsizetype y) { return compare(*this, x, y); },
+            [&](qsizetype x, qsizetype y) { m_lines.swapItemsAt(x, y); });
+    }
 
 private:
     QStringList m_lines;

@@ -5,7 +5,6 @@
 #include "core/StatusText.h"
 #include "core/WindowSize.h"
 #include "platform/AppPaths.h"
-#include "platform/DocumentFile.h"
 #include "platform/IniFile.h"
 #include "ui/ColourValues.h"
 #include "ui/CommandTable.h"
@@ -15,6 +14,7 @@
 #include "ui/MemoEdit.h"
 #include "ui/MenuIcons.h"
 #include "ui/ViewToggles.h"
+#include "ui/WindowDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -405,11 +405,7 @@ void TAppForm::openCommandLineFile()
     for (const QString& arg : m_options.arguments)
         joined += u' ' + arg;
     const QString path = Trim(joined);
-    const QString text = readDocumentFile(path, m_ansi);
-    m_currentFileName = path;
-    m_memo->loadText(text);
-    setModified(false);
-    setCaption(captionFor(m_currentFileName));
+    loadWindowDocument(*this, path);
 }
 
 void TAppForm::closeEvent(QCloseEvent* e)

@@ -1,6 +1,7 @@
 #include "ui/CompareTwoTexts.h"
 
 #include "core/LineList.h"
+#include "core/TextComparison.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/StringGrid.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -90,7 +90,7 @@ TextStatistics TCompareTwoTexts::analyzeInto(EditorAdapter& memo, StringGrid* ge
     const QPointer<EditorAdapter> source(&memo);
     const PendingEvents pending = m_pendingEvents ? m_pendingEvents : m_main->pendingEvents();
     TextStatistics stats = analyzeShowingProgress(
-        this, memo.rowViews(), [source] { return source ? source->text() : QString(); }, false, pending,
+        this, memo.rowViews(), [source] { return source ? source->text() : QString(); }, kComparisonLineTable, pending,
         m_main->collator(), m_main->locale());
     fillGeneral(general, stats);
     fillFrequency(chars, stats, FrequencyKind::Chars);
@@ -105,15 +105,9 @@ void TCompareTwoTexts::Button4Click()
     const TextStatistics first = analyzeInto(*m_memo1, S1, S2, S3);
     const TextStatistics second = analyzeInto(*m_memo2, S4, S5, S6);
 
-    const QSet<QString> secondKeys(second.wordKeys.cbegin(), second.wordKeys.cend());
-    QStringList shared;
-    for (const QString& key : first.wordKeys) {
-        if (secondKeys.contains(key))
-            shared.append(key);
-    }
-    m_memo3->setText(joinLines(shared));
-    // The shared words, one a line: the line count of the list.
-    Label1->setText(QStringLiteral("%1 / %2").arg(shared.size()).arg(first.uniqueWords + second.uniqueWords));
+    const SharedWords shared = compareWords(first, second);
+    m_memo3->setText(joinLines(shared.words));
+    Label1->setText(shared.summary);
     Label1->adjustSize();
 }
 

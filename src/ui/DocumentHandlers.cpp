@@ -9,6 +9,7 @@
 #include "ui/Handlers.h"
 #include "ui/KeyPressSimulator.h"
 #include "ui/Prompts.h"
+#include "ui/WindowDocument.h"
 
 namespace ql {
 
@@ -126,4 +127,11 @@ const WindowSetup setup{[](TAppForm& form) {
 }};
 
 } // namespace
+
+void loadWindowDocument(TAppForm& form, const QString& path)
+{
+    WindowDocument d(form);
+    loadDocument(d, path);
+}
+
 } // namespace ql

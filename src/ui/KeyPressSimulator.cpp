@@ -154,7 +154,7 @@ void Talk(TAppForm& form)
     KeyPressSimulator& s = keyPressSimulator(form);
     EditorAdapter& memo = form.Memo1();
     // Text lines, not display rows: with word wrap on, a wrapped line comes back whole.
-    s.SimulatorLines = TStringList(splitLines(memo.text()));
+    s.SimulatorLines.SetText(memo.text());
     keepSavedCopy(form, s);
     s.running = true;
     memo.clear(EditorAdapter::Notify::No);
@@ -173,7 +173,7 @@ void Talk(TAppForm& form)
         qsizetype k = 1;
         do {
             form.setPanelText(0, QStringLiteral("Press ESC to stop"));
-            if (lines[i].isEmpty()) {
+            if (lines.Strings(i).isEmpty()) {
                 memo.addLine(QString());
                 ++i;
                 if (i >= lines.Count()) {
@@ -185,7 +185,7 @@ void Talk(TAppForm& form)
                 // CR LF, and the caret stays at the end of the typing.
                 const qsizetype end = std::max<qsizetype>(0, memo.length() - 2);
                 memo.setSelection(end, 0);
-                memo.replaceSelection(QString(lines[i][k - 1]));
+                memo.replaceSelection(QString(lines.Strings(i)[k - 1]));
                 const int ms = int(form.random().Random(100));
                 if (s.pause)
                     s.pause(ms);
@@ -199,7 +199,7 @@ void Talk(TAppForm& form)
                 QCoreApplication::processEvents(); // where an Esc is seen
                 ++k;
             }
-        } while (k <= lines[i].size());
+        } while (k <= lines.Strings(i).size());
         ++i;
     } while (i < lines.Count());
     finish();

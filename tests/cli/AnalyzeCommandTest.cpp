@@ -1,20 +1,11 @@
 #include "CliRunner.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 TEST(AnalyzeCommand, WritesTheGeneralLinesToStandardOutput)
 {
@@ -52,12 +43,12 @@ TEST(AnalyzeCommand, WritesTheFourCsvFiles)
                                "Total Words:;5\r\nUnique Words:;3\r\nTotal Lines:;3\r\n"
                                "Unique Lines:;2\r\n";
     EXPECT_EQ(r.out, general);
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("general.csv"))), general);
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chars.csv"))),
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("general.csv"))), general);
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("chars.csv"))),
               QByteArray(";;2;25 %\r\nA;2;25 %\r\nB;2;25 %\r\nZ;2;25 %\r\n"));
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("words.csv"))),
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("words.csv"))),
               QByteArray("a;2;40 %\r\nb;2;40 %\r\nzz;1;20 %\r\n"));
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("lines.csv"))),
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("lines.csv"))),
               QByteArray("b;a;2;66,67 %\r\nzz;1;33,33 %\r\n"));
 }
 
@@ -79,7 +70,7 @@ TEST(AnalyzeCommand, OnAFullDiskTheCsvFilesStayAndTheRunFails)
     }
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains("Cannot create file \"" + general.toUtf8() + "\". ")) << r.err.constData();
-    EXPECT_EQ(fileBytes(general), QByteArray("old"));
+    EXPECT_EQ(readBytes(general), QByteArray("old"));
 }
 
 TEST(AnalyzeCommand, CsvFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
@@ -103,9 +94,9 @@ TEST(AnalyzeCommand, CsvFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
                                     QStringLiteral("analyze"), QStringLiteral("--csv-dir"), dir.path()},
                                    turkish);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-        EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("words.csv"))), c.words);
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("words.csv"))), c.words);
         // General figures are ASCII: plain ANSI, no mark.
-        EXPECT_TRUE(fileBytes(dir.filePath(QStringLiteral("general.csv"))).startsWith("Size:;6 bytes\r\n"));
+        EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("general.csv"))).startsWith("Size:;6 bytes\r\n"));
     }
 }
 

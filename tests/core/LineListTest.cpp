@@ -111,9 +111,9 @@ TEST(LineList, SortUsesTheLocaleCollation)
                               QStringLiteral("armut"), QStringLiteral("cevİz"),
                               QStringLiteral("Dut")});
     l.Sort(makeCollator(QLocale(QStringLiteral("tr_TR"))));
-    EXPECT_EQ(l.lines(), (QStringList{QStringLiteral("armut"), QStringLiteral("cevİz"),
-                                      QStringLiteral("Çay"), QStringLiteral("Dut"),
-                                      QStringLiteral("zeytin")}));
+    EXPECT_EQ(l.Text(), joinLines(QStringList{QStringLiteral("armut"), QStringLiteral("cevİz"),
+                                              QStringLiteral("Çay"), QStringLiteral("Dut"),
+                                              QStringLiteral("zeytin")}));
 }
 
 TEST(Random, LinearCongruentialSequence)

@@ -1,5 +1,5 @@
 #pragma once
-// Files with given bytes in a test's temporary folder.
+// Files with given bytes in a test's temporary folder, and the bytes a file holds.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,11 +1,13 @@
 #include "core/LineList.h"
+#include "support/ComparisonCases.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestFiles.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
 #include "ui/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 #include "ui/StringGrid.h"
 
 #include <QAction>
@@ -97,12 +99,6 @@ QStringList tabCaptions(QWidget* window)
     return captions;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void click(QWidget* window, const char* button)
 {
     auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
@@ -184,10 +180,10 @@ TEST(AnalysisWindow, EmptyDocument)
     m.prompts.fileNames = {m.path("general.csv"), m.path("lines.csv")};
     click(&w, "Button2");
     click(&w, "Button4");
-    EXPECT_EQ(fileBytes(m.path("general.csv")),
+    EXPECT_EQ(readBytes(m.path("general.csv")),
               QByteArray("Size:;0 bytes\r\nTotal Chars:;0\r\nUnique Chars:;0\r\nTotal Words:;0\r\n"
                          "Unique Words:;0\r\nTotal Lines:;0\r\nUnique Lines:;0\r\n"));
-    EXPECT_EQ(fileBytes(m.path("lines.csv")), QByteArray());
+    EXPECT_EQ(readBytes(m.path("lines.csv")), QByteArray());
 }
 
 TEST(AnalysisWindow, SavesEachPageAsCsv)
@@ -207,17 +203,17 @@ TEST(AnalysisWindow, SavesEachPageAsCsv)
     click(&w, "Button3");
     click(&w, "Button1");
     click(&w, "Button4");
-    EXPECT_EQ(fileBytes(m.path("general.csv")),
+    EXPECT_EQ(readBytes(m.path("general.csv")),
               QByteArray("Size:;13 bytes\r\nTotal Chars:;8\r\nUnique Chars:;6\r\nTotal Words:;4\r\n"
                          "Unique Words:;4\r\nTotal Lines:;2\r\nUnique Lines:;2\r\n"));
-    EXPECT_EQ(fileBytes(m.path("chars.csv")),
+    EXPECT_EQ(readBytes(m.path("chars.csv")),
               QByteArray("\xEF\xBB\xBF;;1;12.5 %\r\nA;2;25 %\r\nB;1;12.5 %\r\n\xC3\xA9;2;25 %\r\n"
                          "\xC4\x9F;1;12.5 %\r\nT;1;12.5 %\r\n"));
-    EXPECT_EQ(fileBytes(m.path("words.csv")),
+    EXPECT_EQ(readBytes(m.path("words.csv")),
               QByteArray("\xEF\xBB\xBF" "a;1;25 %\r\na\xC4\x9F;1;25 %\r\nb;1;25 %\r\n"
                          "\xC3\xA9t\xC3\xA9;1;25 %\r\n"));
     // A line holding ";" gives a CSV line with more fields.
-    EXPECT_EQ(fileBytes(m.path("lines.csv")),
+    EXPECT_EQ(readBytes(m.path("lines.csv")),
               QByteArray("\xEF\xBB\xBF" "a\xC4\x9F a;b;1;50 %\r\n\xC3\xA9t\xC3\xA9;1;50 %\r\n"));
     EXPECT_EQ(m.prompts.count(ScriptedPrompts::Kind::Question), 0);
 
@@ -274,7 +270,7 @@ TEST(AnalysisWindow, OnAFullDiskTheOldCsvFileStays)
     ASSERT_EQ(m.prompts.errors().size(), 1);
     EXPECT_TRUE(m.prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
         << m.prompts.errors()[0].toStdString();
-    EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
 }
 
 TEST(AnalysisWindow, ColumnWidthsFollowTheWidth)
@@ -379,37 +375,35 @@ TEST(CompareWindow, InitialTextsAndPages)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Compare Two Texts"));
 }
 
-TEST(CompareWindow, SharedWordsAndLabel)
+class CompareWindowCases : public testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(CompareWindowCases, ShowsWhatCoreComputes)
 {
-    struct Case {
-        QString first, second, same, label;
-    };
-    const Case cases[] = {
-        {QStringLiteral("The cat"), QStringLiteral("the Cat sat"), QStringLiteral("the\r\ncat\r\n"),
-         QStringLiteral("2 / 5")},
-        {QStringLiteral("\u00C7ay"), QStringLiteral("\u00E7ay"), QString(), QStringLiteral("0 / 2")},
-        {QStringLiteral("b a b\r\nc"), QStringLiteral("c, b. B"), QStringLiteral("b\r\nc\r\n"),
-         QStringLiteral("2 / 5")},
-        {QString(), QStringLiteral("a b a"), QString(), QStringLiteral("0 / 2")},
-    };
+    const ComparisonCase& c = GetParam();
+    const ComparisonPages expected = expectedComparison(c, QLocale(QStringLiteral("en_US")));
     Main m;
     TCompareTwoTexts w(*m.form, [] {});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.first.toStdString() + " / " + c.second.toStdString());
-        w.Memo1().setText(c.first);
-        w.Memo2().setText(c.second);
-        for (int round = 0; round < 2; ++round) { // "Go" twice gives the same
-            w.Button4Click();
-            EXPECT_EQ(w.Memo3().text(), c.same);
-            EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), c.label);
-        }
+    w.Memo1().setText(c.first);
+    w.Memo2().setText(c.second);
+    for (int round = 0; round < 2; ++round) { // "Go" twice gives the same
+        SCOPED_TRACE(round);
+        w.Button4Click();
+        const std::pair<const char*, const CellGrid*> pages[] = {
+            {"S1", &expected.first.general},  {"S2", &expected.first.chars},
+            {"S3", &expected.first.words},    {"S4", &expected.second.general},
+            {"S5", &expected.second.chars},   {"S6", &expected.second.words},
+        };
+        for (const auto& [name, cells] : pages)
+            EXPECT_EQ(shown(grid(&w, name)), gridRows(*cells)) << name;
+        EXPECT_EQ(w.Memo3().text(), joinLines(expected.shared.words));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), expected.shared.summary);
     }
-    // The empty first text (the last case): General of 0 bytes, empty tables.
-    EXPECT_EQ(shown(grid(&w, "S1"))[0], QStringLiteral("Size:|0 bytes"));
-    EXPECT_EQ(shown(grid(&w, "S2")), QStringList{QStringLiteral("Char|Usage|%")});
-    EXPECT_EQ(shown(grid(&w, "S3")), QStringList{QStringLiteral("Word|Usage|%")});
-    EXPECT_EQ(shown(grid(&w, "S6")).size(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareWindowCases, testing::ValuesIn(comparisonCases()),
+                         [](const testing::TestParamInfo<ComparisonCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(CompareWindow, ProgressInItsOwnCaptionAndAGoInsideAGo)
 {
@@ -447,8 +441,8 @@ TEST(CompareWindow, SavesAGridAsCsv)
     m.prompts.fileNames = {m.path("words1.csv"), m.path("general2.csv")};
     click(&w, "Button1");
     click(&w, "Button5");
-    EXPECT_EQ(fileBytes(m.path("words1.csv")), QByteArray("a;1;33.33 %\r\nb;2;66.67 %\r\n"));
-    EXPECT_EQ(fileBytes(m.path("general2.csv")),
+    EXPECT_EQ(readBytes(m.path("words1.csv")), QByteArray("a;1;33.33 %\r\nb;2;66.67 %\r\n"));
+    EXPECT_EQ(readBytes(m.path("general2.csv")),
               QByteArray("Size:;7 bytes\r\nTotal Chars:;5\r\nUnique Chars:;4\r\nTotal Words:;1\r\n"
                          "Unique Words:;1\r\nTotal Lines:;1\r\nUnique Lines:;1\r\n"));
 }

@@ -1,11 +1,11 @@
 #include "core/Error.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
-#include "ui/DialogPrompts.h"
 #include "ui/CommandTable.h"
+#include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
+#include "MainWindowFixture.h"
 #include "core/KeyedCoding.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Units.h"
-#include "MainWindowFixture.h"
 #include "ui/AppForm.h"
 #include "ui/Crypto.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The File menu, the encoding choice, dropped files and the close query, through the real
 // window with scripted prompts, on real files.
-#include "core/DocumentFlow.h"
 #include "TestWindow.h"
+#include "core/DocumentFlow.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -1,11 +1,11 @@
 // Find, Replace, the edit commands and printing, through the real window.
+#include "TestWindow.h"
 #include "core/Find.h"
 #include "platform/TextPrinter.h"
-#include "TestWindow.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/FindReplaceDialogs.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,10 +2,10 @@
 
 #include "platform/AppPaths.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

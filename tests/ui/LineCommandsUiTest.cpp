@@ -1,12 +1,12 @@
 // The line commands through their menu handlers and their real dialogs, offscreen.
 #include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/CropForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/FilterLinesForm.h"
 #include "ui/NumbersForm.h"
-#include "ui/ScriptedPrompts.h"
 #include "ui/SeparateForm.h"
 #include "ui/UpDown.h"
 

@@ -2,7 +2,7 @@
 // A main window with scripted prompts in a temporary folder, and the ways a test drives it:
 // menu items and key presses in the editor.
 #include "TestWindow.h"
-#include "ui/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

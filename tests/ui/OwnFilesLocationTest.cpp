@@ -2,12 +2,12 @@
 // configuration folder and survive a restart, and the Extract Text window keeps its template
 // there; the key-press simulator's copy of the document is a private file removed at close.
 #include "support/ScopedEnv.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/ExtractText.h"
 #include "ui/KeyPressSimulator.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>

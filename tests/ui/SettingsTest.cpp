@@ -1,9 +1,9 @@
 // The settings file as the main window reads and writes it, on real files.
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "support/QtPrinters.h"
 #include "TestWindow.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ScriptedPrompts.h"
 #include "ui/Transformer.h"
 
 #include <QAction>

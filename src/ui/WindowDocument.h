@@ -1,0 +1,14 @@
+#pragma once
+// The main window's side of the document's life: the steps are core's (DocumentFlow), the
+// editor, dialogs and files are the window's (DocumentHandlers.cpp).
+#include <QString>
+
+namespace ql {
+
+class TAppForm;
+
+// Reads path into the editor and makes it the document's file, as an open does once the
+// name is chosen. Throws ql::Error when the file cannot be read; the document stays.
+void loadWindowDocument(TAppForm& form, const QString& path);
+
+} // namespace ql
