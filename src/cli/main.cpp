@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,13 +76,37 @@ QByteArray readAll(FILE* f)
     return data;
 }
 
-void writeAll(FILE* f, const QByteArray& bytes)
+[[noreturn]] void outputFailed(int error)
 {
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    fflush(f);
+    throw Error(QStringLiteral("Unable to write to standard output. %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
-void writeLine(FILE* f, const QString& text) { writeAll(f, (text + QLatin1Char('\n')).toUtf8()); }
+// A short write (a full disk, a file-size limit, /dev/full) throws: the output is incomplete
+// and the run must not end with success.
+void writeOutput(const QByteArray& bytes)
+{
+    errno = 0;
+    if (fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || fflush(stdout) != 0)
+        outputFailed(errno ? errno : EIO);
+}
+
+// Closing reports what the last flush could not (a delayed write error of the file system).
+void closeOutput()
+{
+    errno = 0;
+    if (fclose(stdout) != 0)
+        outputFailed(errno ? errno : EIO);
+}
+
+// Messages: nothing more can be said when standard error itself fails.
+void writeMessage(const QString& text)
+{
+    const QByteArray line = (text + QLatin1Char('\n')).toUtf8();
+    fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    fflush(stderr);
+}
 
 } // namespace
 
@@ -100,7 +126,8 @@ int main(int argc, char** argv)
                 {"--bash-completion", bashCompletionScript}};
             for (const auto& [name, text] : documents) {
                 if (opt == QLatin1String(name)) {
-                    writeAll(stdout, text().toUtf8());
+                    writeOutput(text().toUtf8());
+                    closeOutput();
                     return 0;
                 }
             }
@@ -137,25 +164,26 @@ int main(int argc, char** argv)
         inv.ansi = CodePage::forLocale(locale);
         inv.args = args;
         inv.random.Randomize();
-        if (it->input != CliCommand::Input::None) {
-            const QByteArray input = readAll(stdin);
-            inv.document = it->input == CliCommand::Input::Exact ? decodeText(input, inv.ansi)
-                                                                 : decodeDocument(input, inv.ansi);
-        }
+        // The bytes read are not kept beside the document.
+        if (it->input == CliCommand::Input::Exact)
+            inv.document = decodeText(readAll(stdin), inv.ansi);
+        else if (it->input == CliCommand::Input::Document)
+            inv.document = decodeDocument(readAll(stdin), inv.ansi);
 
         CommandResult result = it->run(inv);
         if (inv.output || result.text)
             inv.document = QString(); // no longer needed: keep the peak memory down
         const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
-        writeAll(stdout, encodeText(out, inv.outputEncoding.value_or(encoding), inv.ansi));
+        writeOutput(encodeText(out, inv.outputEncoding.value_or(encoding), inv.ansi));
+        closeOutput();
         if (!result.message.isEmpty())
-            writeLine(stderr, splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
+            writeMessage(splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
         return result.refused ? 1 : 0;
     } catch (const Error& e) {
-        writeLine(stderr, e.text());
+        writeMessage(e.text());
         return 2;
     } catch (const std::exception& e) {
-        writeLine(stderr, QString::fromUtf8(e.what()));
+        writeMessage(QString::fromUtf8(e.what()));
         return 2;
     }
 }

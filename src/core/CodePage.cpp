@@ -157,6 +157,13 @@ QString decodeDocument(QByteArrayView bytes, const CodePage& ansi)
     return normalizeLineBreaks(decodeText(bytes, ansi));
 }
 
+QString decodeDocument(QByteArray&& bytes, const CodePage& ansi)
+{
+    QString text = decodeText(bytes, ansi);
+    bytes = QByteArray();
+    return normalizeLineBreaks(std::move(text));
+}
+
 QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi, bool* lost)
 {
     switch (encoding) {
@@ -166,7 +173,8 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& a
         QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
         out[0] = char(0xFF);
         out[1] = char(0xFE);
-        qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        if (!text.isEmpty()) // an empty view may have no data at all
+            qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
         if (lost)
             *lost = false;
         return out;

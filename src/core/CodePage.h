@@ -40,6 +40,8 @@ enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom };
 QString decodeText(QByteArrayView bytes, const CodePage& ansi);
 // As decodeText, with every line break made CR LF: how documents are read.
 QString decodeDocument(QByteArrayView bytes, const CodePage& ansi);
+// The same, the bytes freed once decoded: a large file is not held as bytes and twice as text.
+QString decodeDocument(QByteArray&& bytes, const CodePage& ansi);
 
 QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi,
                       bool* lost = nullptr);

@@ -1,4 +1,5 @@
 #include "core/ExtractTemplate.h"
+#include "core/Error.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
 
@@ -138,27 +139,85 @@ PartArguments partArguments(const QString& t)
             argumentBetween(t, comma + 1, bracket)};
 }
 
+// The result as one text, every entry followed by CR LF, grown only while it stays within
+// its limit: no list of entries and no second copy of a downloaded text.
+class ResultText {
+public:
+    explicit ResultText(qint64 limit) : m_limit(limit) {}
+
+    void append(QStringView entry, const QString& templateLine)
+    {
+        ensureRoom(entry.size() + 2, templateLine, entry.size() + 2, "characters");
+        m_text += entry;
+        m_text += QLatin1String("\r\n");
+    }
+    // A downloaded text as one entry: its lines each followed by CR LF, then one more break.
+    void appendLines(QString text, const QString& templateLine)
+    {
+        text = normalizeLineBreaks(std::move(text));
+        const bool ended = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+        const qint64 size = text.size() + (ended ? 2 : 4);
+        ensureRoom(size, templateLine, size, "characters");
+        m_text += text;
+        text = QString(); // freed before the result may grow
+        m_text += QLatin1String(ended ? "\r\n" : "\r\n\r\n");
+    }
+    // Throws unless `size` more characters fit; `amount unit` is what the message names.
+    void ensureRoom(qint64 size, const QString& templateLine, qint64 amount, const char* unit) const
+    {
+        if (size > m_limit - m_text.size())
+            throw Error(QStringLiteral("The result is too large: \"%1\" would add %2 %3.")
+                            .arg(templateLine)
+                            .arg(amount)
+                            .arg(QLatin1String(unit)));
+    }
+    // Trimmed at both ends and split into lines again, in place where it can be.
+    QString finish() &&
+    {
+        const QStringView trimmed = TrimView(m_text);
+        if (trimmed.isEmpty())
+            return QString();
+        const qsizetype from = trimmed.data() - m_text.constData();
+        const qsizetype size = trimmed.size();
+        m_text.truncate(from + size);
+        m_text.remove(0, from);
+        QString out = normalizeLineBreaks(std::move(m_text));
+        if (!out.isEmpty())
+            out += QLatin1String("\r\n");
+        return out;
+    }
+
+private:
+    qint64 m_limit;
+    QString m_text;
+};
+
 } // namespace
 
 QString RunExtractTemplate(const QStringList& templateLines, const QStringList& document,
-                           const TemplateMessageSink& messages, TemplateDownloader& downloader)
+                           const TemplateMessageSink& messages, TemplateDownloader& downloader,
+                           qint64 maxResultChars)
 {
     const TemplateOperations ops(document, messages);
-    QStringList result;
+    // What a walk over every document line may add at most: no piece is longer than its line.
+    qint64 documentChars = 0;
+    for (const QString& l : document)
+        documentChars += l.size() + 2;
+    const qint64 unknownChars = unknownLineText().size() + 2;
+
+    ResultText result(maxResultChars);
     for (const QString& t : templateLines) {
         const Command command = detectCommand(t);
         if (command == Command::None) {
-            result.append(t);
+            result.append(t, t);
             continue;
         }
         if (command == Command::Url) {
-            const QString text = downloader.download(argumentBetween(t, 9, Pos(u"]", t)));
-            // One entry holding the downloaded lines, each followed by a line break.
-            result.append(joinLines(splitLineViews(text)));
+            result.appendLines(downloader.download(argumentBetween(t, 9, Pos(u"]", t))), t);
             continue;
         }
         if (command == Command::Line) {
-            result.append(ops.GetLine(number(argumentBetween(t, 10, Pos(u"]", t)))));
+            result.append(ops.GetLine(number(argumentBetween(t, 10, Pos(u"]", t)))), t);
             continue;
         }
         const PartArguments args = partArguments(t);
@@ -180,18 +239,21 @@ QString RunExtractTemplate(const QStringList& templateLines, const QStringList& 
             }
         };
         if (n > 0) {
-            result.append(partOf(n));
+            result.append(partOf(n), t);
             continue;
         }
         // 0 visits every line, at least line 1; a negative number starts below the first line.
         qint64 line = n == 0 ? 1 : n;
+        const qint64 unknown = n < 0 ? 1 - n : (ops.lineCount() == 0 ? 1 : 0);
+        const qint64 visits = unknown + ops.lineCount();
+        // At most 2^31 unknown lines of 14 characters: no overflow in 64 bits.
+        result.ensureRoom(unknown * unknownChars + documentChars, t, visits, "lines");
         do {
-            result.append(partOf(line));
+            result.append(partOf(line), t);
             ++line;
         } while (line <= ops.lineCount());
     }
-    const QString joined = joinLines(result);
-    return joinLines(splitLineViews(TrimView(joined)));
+    return std::move(result).finish();
 }
 
 } // namespace ql

@@ -59,11 +59,18 @@ private:
     TemplateMessageSink m_messages;
 };
 
+// The most characters a run may build (1 GiB of UTF-16): a line such as
+// "$GETPARTOFLINE2[-2147483648;1,2]" would otherwise walk thousands of millions of lines.
+constexpr qint64 kMaxTemplateResultChars = qint64(1) << 29;
+
 // Runs the template over the document's rows and returns the new document text (every line
 // followed by CR LF; empty when nothing is left after the final trim). An argument that is no
 // valid integer throws ql::Error and the run yields nothing. Messages go to the sink as they
-// arise; errors of the downloader propagate.
+// arise; errors of the downloader propagate. A result that would grow beyond maxResultChars
+// throws ql::Error before the work that would make it (a walk over line numbers is measured
+// before it starts).
 QString RunExtractTemplate(const QStringList& templateLines, const QStringList& document,
-                           const TemplateMessageSink& messages, TemplateDownloader& downloader);
+                           const TemplateMessageSink& messages, TemplateDownloader& downloader,
+                           qint64 maxResultChars = kMaxTemplateResultChars);
 
 } // namespace ql

@@ -1,6 +1,8 @@
 #include "platform/InetFile.h"
 #include "core/Error.h"
+#include "core/Strings.h"
 #include "platform/DocumentFile.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <curl/curl.h>
@@ -34,17 +36,28 @@ bool hasAllowedScheme(const QString& url)
 
 struct Sink {
     QFile* file;
+    qint64 maxBytes;
+    const DownloadProgress* progress;
+    qint64 received = 0;
     bool failed = false;
+    bool tooLarge = false;
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
     const qint64 n = qint64(size * count);
-    if (sink->file->write(data, n) != n) {
-        sink->failed = true;
+    if (n > sink->maxBytes - sink->received) {
+        sink->tooLarge = true;
         return 0; // ends the transfer
     }
+    if (sink->file->write(data, n) != n) {
+        sink->failed = true;
+        return 0;
+    }
+    sink->received += n;
+    if (*sink->progress && !(*sink->progress)(sink->received))
+        return 0; // cancelled: what came stays
     return size_t(n);
 }
 
@@ -54,13 +67,14 @@ struct CurlDeleter {
 
 } // namespace
 
-bool GetInetFile(const QString& fileURL, const QString& FileAdi)
+bool GetInetFile(const QString& fileURL, const QString& FileAdi, qint64 maxBytes,
+                 const DownloadProgress& progress)
 {
     QFile file(FileAdi);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(cannotCreateFileMessage(FileAdi, file.errorString()));
 
-    Sink sink{&file};
+    Sink sink{&file, maxBytes, &progress};
     if (hasAllowedScheme(fileURL)) {
         initCurlOnce();
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -79,9 +93,20 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi)
             curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
             curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-            // The outcome of the transfer is not examined: the file holds whatever arrived.
-            curl_easy_perform(c);
+            // A body announced as too large is refused before any of it comes.
+            curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+            // The outcome of the transfer is not examined otherwise: the file holds whatever
+            // arrived.
+            if (curl_easy_perform(c) == CURLE_FILESIZE_EXCEEDED)
+                sink.tooLarge = true;
         }
+    }
+    if (sink.tooLarge) {
+        file.resize(0); // nothing of a cut-off body is used, and the space is given back
+        throw Error(QStringLiteral("The download of %1 is larger than the limit of %2 MB "
+                                   "(DownloadLimit in settings.ini).")
+                        .arg(fileURL)
+                        .arg(maxBytes / double(kMegabyte)));
     }
     if (sink.failed)
         throw Error(cannotWriteFileMessage(FileAdi, file.errorString()));
@@ -94,9 +119,16 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi)
     return true;
 }
 
+qint64 downloadLimit(const IniFile& settings)
+{
+    const QString value = settings.ReadString(QStringLiteral("Options"), QStringLiteral("DownloadLimit"));
+    const qint64 megabytes = value.isEmpty() ? 0 : StrToInt(value);
+    return (megabytes < 1 ? kDefaultDownloadLimitMegabytes : megabytes) * kMegabyte;
+}
+
 QString FileTemplateDownloader::download(const QString& url)
 {
-    GetInetFile(url, m_fileName);
+    GetInetFile(url, m_fileName, m_maxBytes);
     return readDocumentFile(m_fileName, m_ansi);
 }
 

@@ -26,12 +26,15 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <algorithm>
 
 namespace ql {
 
@@ -42,15 +45,46 @@ struct PanelSpec {
     Qt::Alignment alignment;
     bool sunken;
     const char* initial;
+    bool yields; // may get narrower than its width when the window is too narrow for all
 };
 
 const PanelSpec panelSpecs[] = {
-    {250, Qt::AlignLeft | Qt::AlignVCenter, false, ""},
-    {80, Qt::AlignCenter, true, ""},
-    {100, Qt::AlignCenter, true, "Ln 1:0"},
-    {100, Qt::AlignCenter, true, "Col 1:0"},
-    {90, Qt::AlignCenter, true, "0 Bytes"},
-    {50, Qt::AlignLeft | Qt::AlignVCenter, true, ""},
+    {250, Qt::AlignLeft | Qt::AlignVCenter, false, "", true},
+    {80, Qt::AlignCenter, true, "", false},
+    {100, Qt::AlignCenter, true, "Ln 1:0", false},
+    {100, Qt::AlignCenter, true, "Col 1:0", false},
+    {90, Qt::AlignCenter, true, "0 Bytes", false},
+    {50, Qt::AlignLeft | Qt::AlignVCenter, true, "", false},
+};
+
+// A status panel is at least its design width and wider when its text needs more room in the
+// font in use, so large figures are never cut. The hint panel gives up width first, so the
+// panels after it stay in a narrow window.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const PanelSpec& spec, QWidget* parent)
+        : QLabel(QString::fromLatin1(spec.initial), parent), m_width(spec.width), m_yields(spec.yields)
+    {
+        setAlignment(spec.alignment);
+        setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        s.setWidth(std::max(s.width(), m_width));
+        return s;
+    }
+    QSize minimumSizeHint() const override
+    {
+        QSize s = sizeHint();
+        if (m_yields)
+            s.setWidth(0);
+        return s;
+    }
+
+private:
+    int m_width;
+    bool m_yields;
 };
 
 QFont designFont()
@@ -187,8 +221,21 @@ QString TAppForm::panelText(int panel) const
 
 void TAppForm::setPanelText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < int(m_panels.size()))
-        m_panels[size_t(panel)]->setText(text);
+    if (panel < 0 || panel >= int(m_panels.size()) || m_panels[size_t(panel)]->text() == text)
+        return;
+    m_panels[size_t(panel)]->setText(text);
+    fitStatusBar();
+}
+
+void TAppForm::fitStatusBar()
+{
+    // The status bar does not hold the window open by itself: a window too narrow for the
+    // panels grows to fit them, so the last one stays in view. The bar's layout is brought up
+    // to date first, or its size would be the one before the new text.
+    QStatusBar* bar = statusBar();
+    if (QLayout* l = bar->layout())
+        l->activate();
+    setMinimumWidth(bar->minimumSizeHint().width());
 }
 
 void TAppForm::ImlecNerede()
@@ -338,13 +385,11 @@ void TAppForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     for (const PanelSpec& spec : panelSpecs) {
-        auto* label = new QLabel(QString::fromLatin1(spec.initial), bar);
-        label->setFixedWidth(spec.width);
-        label->setAlignment(spec.alignment);
-        label->setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        auto* label = new StatusPanel(spec, bar);
         bar->addWidget(label);
         m_panels.push_back(label);
     }
+    fitStatusBar();
 }
 
 void TAppForm::setClientSize(QSize size)
@@ -404,7 +449,10 @@ void TAppForm::openCommandLineFile()
     QString joined = m_currentFileName;
     for (const QString& arg : m_options.arguments)
         joined += u' ' + arg;
-    const QString path = Trim(joined);
+    QString path = Trim(joined);
+    // The document's name is its full path, as a name chosen in the open dialog is.
+    if (!path.isEmpty())
+        path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     loadWindowDocument(*this, path);
 }
 

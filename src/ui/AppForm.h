@@ -147,6 +147,7 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    void fitStatusBar();
     void Memo1Change();
     void FormShow();
     void openCommandLineFile();

@@ -1,11 +1,17 @@
 #include "ui/DialogPrompts.h"
-
+#include "core/Error.h"
+#include "platform/BitmapFile.h"
 #include "platform/FileAccess.h"
+#include "ui/FontDialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -42,19 +48,70 @@ void box(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const 
 
 std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
 {
-    QFileDialog d(parent, r.title, QString(), r.filter);
-    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setOption(QFileDialog::DontConfirmOverwrite, true);
-    d.setDefaultSuffix(r.defaultSuffix);
-    if (!r.fileName.isEmpty())
-        d.selectFile(r.fileName);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> d = makeFileDialog(parent, r, save);
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return std::nullopt;
-    return fileNameFromQt(d.selectedFiles().constFirst());
+    return fileNameFromQt(d->selectedFiles().constFirst());
 }
 
+constexpr int kPreviewSide = 200;
+
 } // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& r, bool save)
+{
+    auto d = std::make_unique<QFileDialog>(parent, r.title, QString(), r.filter);
+    d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    d->setDefaultSuffix(r.defaultSuffix);
+    if (r.picturePreview) {
+        // The desktop's own dialog has no room for our preview: use Qt's, and put it beside
+        // the file list.
+        d->setOption(QFileDialog::DontUseNativeDialog, true);
+        auto* preview = new QLabel(d.get());
+        preview->setObjectName(QStringLiteral("PicturePreview"));
+        preview->setFixedSize(kPreviewSide, kPreviewSide);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        if (auto* grid = qobject_cast<QGridLayout*>(d->layout()))
+            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(d.get(), &QFileDialog::currentChanged, preview,
+                         [preview](const QString& path) { showPicturePreview(preview, path); });
+        // Room for the list beside the preview.
+        d->resize(d->sizeHint().width() + kPreviewSide, d->sizeHint().height());
+    }
+    if (!r.fileName.isEmpty())
+        d->selectFile(r.fileName);
+    return d;
+}
+
+void showPicturePreview(QLabel* preview, const QString& path)
+{
+    QImage image;
+    if (QFileInfo(path).isFile()) {
+        // Only what the import itself would take: a bitmap cut short shows nothing.
+        bool valid = true;
+        try {
+            readBitmapFile(path);
+        } catch (const Error&) {
+            valid = false;
+        }
+        QImageReader reader(path);
+        if (valid && reader.canRead())
+            image = reader.read();
+    }
+    if (image.isNull()) {
+        preview->setPixmap(QPixmap());
+        preview->setText(QString());
+        return;
+    }
+    const QSize room = preview->contentsRect().size();
+    // Small pictures are shown as they are, larger ones scaled down to fit.
+    if (image.width() > room.width() || image.height() > room.height())
+        image = image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    preview->setPixmap(QPixmap::fromImage(image));
+}
 
 void DialogPrompts::showMessage(const QString& text)
 {
@@ -103,12 +160,10 @@ std::optional<QString> DialogPrompts::saveFileName(const FileDialogRequest& requ
 
 std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice& initial)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial.font, m_parent);
-    if (!ok)
+    FontDialog d(initial, m_parent);
+    if (d.exec() != QDialog::Accepted)
         return std::nullopt;
-    // Qt's font dialog offers no colour: the colour stays as it was.
-    return FontChoice{f, initial.colour, false};
+    return d.choice();
 }
 
 std::optional<QColor> DialogPrompts::chooseColour(const QColor& initial)

@@ -1,8 +1,12 @@
 #pragma once
-// The real dialogs: QMessageBox, QFileDialog, QFontDialog, QColorDialog, QPrintDialog,
-// QPageSetupDialog.
+// The real dialogs: QMessageBox, QFileDialog (with a picture preview where asked), our own
+// FontDialog, QColorDialog, QPrintDialog, QPageSetupDialog.
 #include "ui/Prompts.h"
 
+#include <memory>
+
+class QFileDialog;
+class QLabel;
 class QWidget;
 
 namespace ql {
@@ -27,6 +31,12 @@ public:
 private:
     QWidget* m_parent;
 };
+
+// The open or save dialog a request asks for, not yet shown. With picturePreview, a label
+// named "PicturePreview" beside the file list shows the picture the cursor is on.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save);
+// Shows the bitmap in path scaled into preview; a file that is no valid bitmap leaves it empty.
+void showPicturePreview(QLabel* preview, const QString& path);
 
 // The application title: the caption message boxes carry. Kept here rather than as Qt's
 // application display name, which X11 window titles would otherwise all end with.

@@ -257,6 +257,14 @@ void EditorAdapter::setLinesText(const QString& t) { replaceIfDifferent(normaliz
 
 void EditorAdapter::setText(const QString& t) { replaceIfDifferent(t); }
 
+void EditorAdapter::setSoleLine(const QString& line)
+{
+    replaceIfDifferent(line + QStringLiteral("\r\n"));
+    QTextCursor c(m_doc);
+    c.movePosition(QTextCursor::End);
+    m_edit->setTextCursor(c);
+}
+
 void EditorAdapter::replaceIfDifferent(const QString& t)
 {
     checkCapacity(t);

@@ -47,6 +47,9 @@ public:
     void setLinesText(const QString& t);
     // Plain replacement: t is held unit for unit. Same rules otherwise.
     void setText(const QString& t);
+    // The document becomes line followed by CR LF (line held unit for unit), in one undoable
+    // step like setText; the caret ends at the very end.
+    void setSoleLine(const QString& line);
     // A document read from a file: plain replacement that also forgets the undo history.
     // Raises the change signal even when the text is the same.
     void loadText(const QString& t);

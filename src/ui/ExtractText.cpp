@@ -128,7 +128,7 @@ void TExtract::BitBtn1Click()
     bool done = false;
     form.runGuarded([&] {
         const QStringList document = form.Memo1().rows();
-        FileTemplateDownloader downloader(downloadFile, form.ansiCodePage());
+        FileTemplateDownloader downloader(downloadFile, form.ansiCodePage(), downloadLimit(form.Ini()));
         const QString result = RunExtractTemplate(
             templateLines, document, [&form](const QString& m) { form.ShowMessage(m); }, downloader);
         form.Memo1().setLinesText(result);

@@ -43,6 +43,7 @@ TwoOptionFilterWindow::TwoOptionFilterWindow(EditorAdapter& memo, Prompts& promp
     Button1 = new QPushButton(QStringLiteral("Filter Lines"), this);
     Button1->setGeometry(w - 8 - 96, h - 8 - 25, 96, 25);
     connect(Button1, &QPushButton::clicked, this, &TwoOptionFilterWindow::Button1Click);
+    selectTextOnEntry(this);
 }
 
 void TwoOptionFilterWindow::Button1Click()

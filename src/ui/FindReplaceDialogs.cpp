@@ -2,6 +2,7 @@
 
 #include "core/Find.h"
 #include "ui/AppForm.h"
+#include "ui/DialogLook.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
@@ -68,6 +69,7 @@ TFindDialog::TFindDialog(TAppForm& form) : QDialog(&form), m_find(new QLineEdit(
     connect(next, &QPushButton::clicked, this, &TFindDialog::findNext);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::hide);
     connect(this, &TFindDialog::findNext, &form, [&form] { form.runGuarded([&form] { FindDialog1Find(form); }); });
+    selectTextOnEntry(this);
 }
 
 QString TFindDialog::findText() const { return m_find->text(); }
@@ -95,6 +97,7 @@ TReplaceDialog::TReplaceDialog(TAppForm& form)
     connect(one, &QPushButton::clicked, this, &TReplaceDialog::replace);
     connect(all, &QPushButton::clicked, this, &TReplaceDialog::replaceAll);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    selectTextOnEntry(this);
     auto guarded = [&form](void (*command)(TAppForm&)) {
         return [&form, command] { form.runGuarded([&form, command] { command(form); }); };
     };

@@ -61,6 +61,7 @@ NumberPairDialog::NumberPairDialog(const NumberPairLayout& layout, QWidget* pare
     connect(UpDown2, &UpDown::clicked, this, &NumberPairDialog::UpDown2Click);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    selectTextOnEntry(this);
 }
 
 void NumberPairDialog::UpDown1Click() { Edit1->setText(IntToStr(UpDown1->position())); }

@@ -22,6 +22,7 @@ void ImportPictureAsText1Click(TAppForm& form)
     FileDialogRequest request;
     request.filter = QStringLiteral("Bitmaps (*.bmp)");
     request.defaultSuffix = QStringLiteral("bmp");
+    request.picturePreview = true;
     const std::optional<QString> path = form.prompts().openFileName(request);
     if (!path)
         return;

@@ -19,6 +19,8 @@ struct FileDialogRequest {
     // The window the dialog belongs to; null: the main window. A tool window that stays on
     // top names itself, or the dialog could open behind it.
     QWidget* owner = nullptr;
+    // The dialog shows a preview of the picture under the cursor.
+    bool picturePreview = false;
 };
 
 struct FontChoice {

@@ -23,6 +23,7 @@ TSeparate::TSeparate(EditorAdapter& memo, Prompts& prompts, SeparateMode mode, Q
     BitBtn1->setDefault(true);
     BitBtn1->setGeometry(151, 47, 75, 24);
     connect(BitBtn1, &QPushButton::clicked, this, &TSeparate::BitBtn1Click);
+    selectTextOnEntry(this);
 }
 
 void TSeparate::showEvent(QShowEvent* event)
@@ -70,9 +71,8 @@ void TSeparate::BitBtn1Click()
     if (result.refused) {
         m_prompts.showMessage(result.message);
     } else if (result.text && m_mode == SeparateMode::Separate) {
-        // The combined line is added to an emptied document, so the caret ends after it.
-        m_memo.clear();
-        m_memo.addLine(result.text->chopped(2));
+        // The combined line replaces the document in one step; the caret ends after it.
+        m_memo.setSoleLine(result.text->chopped(2));
     } else if (result.text) {
         m_memo.setLinesText(*result.text);
     }

@@ -6,13 +6,34 @@
 #include "ui/StringGrid.h"
 
 #include <QGuiApplication>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ql {
+
+namespace {
+
+// Page tabs with less room beside their titles than the style gives, so that the eight full
+// titles of the comparison window fit its design width without scroll arrows.
+class SnugTabsStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_TabBarTabHSpace)
+            return std::min(value, 10);
+        return value;
+    }
+};
+
+} // namespace
 
 TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapter::RowViews& rows,
                                       const TextSource& text,
@@ -101,6 +122,11 @@ QTabWidget* setUpStatisticsWindow(QWidget* window, const QString& caption)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* pages = new QTabWidget(window);
     pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* snug = new SnugTabsStyle;
+    snug->setParent(pages->tabBar());
+    pages->tabBar()->setStyle(snug);
+    // The titles are never shortened.
+    pages->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(pages);
     return pages;
 }

@@ -109,10 +109,9 @@ const HandlerRegistration registrations[] = {
     }),
     HandlerRegistration(handler::GenerateWordList1Click, [](TAppForm& form) {
         const QStringList rows = form.Memo1().rows();
-        const QString list = WordListLine(views(rows), form.collator());
-        form.Memo1().clear();
+        // One replacement, so one undo brings the text back.
+        form.Memo1().setSoleLine(WordListLine(views(rows), form.collator()));
         form.ImlecNerede();
-        form.Memo1().addLine(list);
     }),
 };
 

@@ -85,6 +85,14 @@ TEST(CodePage, OwnFilesAreAnsiWhenEverythingFitsElseUtf8WithMark)
 
 // Written in pieces, a text gives the very bytes it gives in one go: the mark once, no
 // surrogate pair torn apart where a piece ends, every lone surrogate as it would be.
+// An empty text, even one with no storage at all, is the mark alone.
+TEST(CodePage, EmptyTextAsUtf16IsTheMarkAlone)
+{
+    const CodePage ansi = CodePage::byNumber(1252);
+    EXPECT_EQ(encodeText(QStringView(), TextEncoding::Utf16LeBom, ansi), QByteArray("\xFF\xFE"));
+    EXPECT_EQ(encodeText(QString(), TextEncoding::Utf16LeBom, ansi), QByteArray("\xFF\xFE"));
+}
+
 TEST(CodePage, PiecesGiveTheBytesOfTheWholeText)
 {
     const CodePage ansi = CodePage::byNumber(1254);

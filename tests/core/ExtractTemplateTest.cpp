@@ -204,6 +204,69 @@ TEST(ExtractTemplate, DownloaderErrorStopsTheRun)
     EXPECT_EQ(shown, 0);
 }
 
+// The result's size is known before a walk over line numbers starts: one that cannot fit is
+// refused at once, one that fits runs as always.
+struct LimitCase {
+    const char* name;
+    QStringList templateLines;
+    qint64 limit;
+    QString error;          // empty: the run ends normally
+    qsizetype lines = 0;    // of the result, when it ends normally
+};
+
+const QString kBigPage(300, QLatin1Char('p'));
+
+const LimitCase kLimitCases[] = {
+    // Two document lines of 3 characters: a walk from -40 adds at most 41 * 14 + 2 * 5.
+    {"walk that fits", list({"$GETPARTOFLINE2[-40;1,2]"}), 1000, {}, 43},
+    {"walk that exactly fits", list({"$GETPARTOFLINE2[-40;1,2]"}), 41 * 14 + 10, {}, 43},
+    {"walk one character too large", list({"$GETPARTOFLINE2[-40;1,2]"}), 41 * 14 + 9,
+     QStringLiteral("The result is too large: \"$GETPARTOFLINE2[-40;1,2]\" would add 43 lines.")},
+    {"walk far too large", list({"$GETPARTOFLINE2[-100;1,2]"}), 1000,
+     QStringLiteral("The result is too large: \"$GETPARTOFLINE2[-100;1,2]\" would add 103 lines.")},
+    {"second walk over what the first left", list({"$GETPARTOFLINE2[-40;1,2]", "$GETPARTOFLINE1[-40;o,e]"}), 1000,
+     QStringLiteral("The result is too large: \"$GETPARTOFLINE1[-40;o,e]\" would add 43 lines.")},
+    {"walk from the lowest number", list({"$GETPARTOFLINE2[-2147483648;1,2]"}), kMaxTemplateResultChars,
+     QStringLiteral("The result is too large: \"$GETPARTOFLINE2[-2147483648;1,2]\" would add 2147483651 lines.")},
+    {"walk from the lowest number, every part command",
+     list({"$GETPARTOFLINE4[-2147483648;o,2]"}), kMaxTemplateResultChars,
+     QStringLiteral("The result is too large: \"$GETPARTOFLINE4[-2147483648;o,2]\" would add 2147483651 lines.")},
+    {"plain line over the limit", list({"0123456789"}), 11,
+     QStringLiteral("The result is too large: \"0123456789\" would add 12 characters.")},
+    {"download over the limit", list({"$GETURL[big]"}), 300,
+     QStringLiteral("The result is too large: \"$GETURL[big]\" would add 304 characters.")},
+    {"download that fits", list({"$GETURL[big]"}), 304, {}, 1},
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtractTemplateLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ExtractTemplateLimit, Run)
+{
+    const LimitCase& c = GetParam();
+    FakeDownloader downloader({{QStringLiteral("big"), kBigPage}});
+    const QStringList document = list({"one", "two"});
+    const auto run = [&] { return RunExtractTemplate(c.templateLines, document, {}, downloader, c.limit); };
+    if (c.error.isEmpty()) {
+        const QString out = run();
+        EXPECT_LE(out.size(), c.limit);
+        EXPECT_EQ(out.count(QStringLiteral("\r\n")), c.lines);
+    } else {
+        try {
+            run();
+            ADD_FAILURE() << "the run was not refused";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), c.error);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExtractTemplateLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
 TEST(ExtractTemplate, OperationsTakeSixtyFourBitNumbers)
 {
     const QStringList doc = list({"abcdef"});

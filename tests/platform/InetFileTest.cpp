@@ -2,8 +2,10 @@
 
 #include "core/Error.h"
 #include "platform/InetFile.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -168,6 +170,128 @@ TEST_F(InetFile, TemplateDownloaderReadsTheFileAsText)
     EXPECT_EQ(downloader.download(QString::fromLatin1(server.url("/utf8"))), QStringLiteral(u"Gül\r\nsecond"));
     EXPECT_EQ(downloader.download(QString::fromLatin1(server.url("/ansi"))), QStringLiteral(u"Gül"));
     EXPECT_EQ(fileBytes(), QByteArray("G\xFCl"));
+}
+
+// A body beyond the limit stops the download with a message naming the address and the
+// limit, and nothing of it is kept; a body of exactly the limit arrives whole.
+struct LimitCase {
+    const char* name;
+    QByteArray response;
+    LocalHttpServer::Then then;
+    qint64 maxBytes;
+    bool refused;
+};
+
+const QByteArray kHundredK(100 * 1024, 'h');
+
+const LimitCase kLimitCases[] = {
+    {"announced_length_over_the_limit", LocalHttpServer::ok(kHundredK), LocalHttpServer::Then::Close,
+     100 * 1024 - 1, true},
+    {"announced_length_at_the_limit", LocalHttpServer::ok(kHundredK), LocalHttpServer::Then::Close,
+     100 * 1024, false},
+    {"unannounced_body_over_the_limit", "HTTP/1.0 200 OK\r\n\r\n" + kHundredK, LocalHttpServer::Then::Close,
+     64 * 1024, true},
+    {"unannounced_body_at_the_limit", "HTTP/1.0 200 OK\r\n\r\n" + kHundredK, LocalHttpServer::Then::Close,
+     100 * 1024, false},
+    {"endless_body", "HTTP/1.0 200 OK\r\n\r\n", LocalHttpServer::Then::Endless, 1024 * 1024, true},
+};
+
+class InetFileLimit : public InetFile, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(InetFileLimit, StopsAtTheLimit)
+{
+    const LimitCase& c = GetParam();
+    server.setResponse("/body", c.response, c.then);
+    const QString url = QString::fromLatin1(server.url("/body"));
+    if (!c.refused) {
+        EXPECT_TRUE(GetInetFile(url, target, c.maxBytes));
+        EXPECT_EQ(fileBytes(), kHundredK);
+        return;
+    }
+    try {
+        GetInetFile(url, target, c.maxBytes);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The download of %1 is larger than the limit of %2 MB "
+                                           "(DownloadLimit in settings.ini).")
+                                .arg(url)
+                                .arg(c.maxBytes / 1048576.0));
+    }
+    EXPECT_EQ(fileBytes(), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, InetFileLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InetFile, ProgressIsToldAndCanCancel)
+{
+    const QByteArray body = binaryBody(3 * 1024 * 1024);
+    server.setResponse("/big", LocalHttpServer::ok(body));
+    QList<qint64> told;
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/big")), target, body.size(), [&](qint64 received) {
+        told.append(received);
+        return true;
+    }));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), body.size());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+
+    // Cancelled after the first piece: what came stays, as for a transfer broken off.
+    server.setResponse("/endless", "HTTP/1.0 200 OK\r\n\r\n", LocalHttpServer::Then::Endless);
+    qint64 atCancel = 0;
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/endless")), target, body.size(), [&](qint64 received) {
+        atCancel = received;
+        return false;
+    }));
+    EXPECT_GT(atCancel, 0);
+    EXPECT_EQ(fileBytes(), QByteArray(atCancel, 'e'));
+}
+
+TEST(DownloadLimitSetting, ReadFromOptions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const struct {
+        const char* file;
+        qint64 megabytes;
+    } cases[] = {
+        {nullptr, 512},
+        {"[Options]\r\nWordWrap=False\r\n", 512},
+        {"[Options]\r\nDownloadLimit=64\r\n", 64},
+        {"[options]\r\ndownloadlimit= 3 \r\n", 3},
+        {"[Options]\r\nDownloadLimit=0\r\n", 512},
+        {"[Options]\r\nDownloadLimit=-5\r\n", 512},
+        {"[Options]\r\nDownloadLimit=\r\n", 512},
+        {"[Settings]\r\nDownloadLimit=64\r\n", 512},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        QFile::remove(path);
+        if (c.file) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+        }
+        EXPECT_EQ(downloadLimit(IniFile(path, CodePage::byNumber(1252))), c.megabytes * 1024 * 1024);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Options]\r\nDownloadLimit=lots\r\n");
+    f.close();
+    try {
+        downloadLimit(IniFile(path, CodePage::byNumber(1252)));
+        ADD_FAILURE() << "no error raised";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("''lots'' is not a valid integer value"));
+    }
+}
+
+TEST_F(InetFile, TemplateDownloaderKeepsToItsLimit)
+{
+    server.setResponse("/page", LocalHttpServer::ok(QByteArray(2000, 'x')));
+    FileTemplateDownloader downloader(target, CodePage::byNumber(1252), 1000);
+    EXPECT_THROW(downloader.download(QString::fromLatin1(server.url("/page"))), Error);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for download tests: every connection gets the response
-// registered for its path (raw bytes, status line included), or a 404 page. It runs on its
-// own thread because the download blocks the thread that asks for it.
+// registered for its path (raw bytes, status line included), or a 404 page. After the bytes
+// the connection is closed, held open without a byte more (a stalled server), or fed
+// endlessly. It runs on its own thread because the download blocks the thread that asks for it.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -35,7 +37,11 @@ public:
 
     ~LocalHttpServer()
     {
-        m_stopping = true;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
         ::shutdown(m_listen, SHUT_RDWR);
         ::close(m_listen);
         m_thread.join();
@@ -47,11 +53,16 @@ public:
         return "http://127.0.0.1:" + QByteArray::number(m_port) + path;
     }
 
-    // The whole response for a path, sent as given, then the connection is closed.
-    void setResponse(const QByteArray& path, const QByteArray& raw)
+    // What happens after a response's bytes are sent.
+    enum class Then { Close, Stall, Endless };
+
+    // The whole response for a path, sent as given, then the connection is closed (or, with
+    // Stall, held open until the server goes; with Endless, fed more bytes until the client
+    // hangs up).
+    void setResponse(const QByteArray& path, const QByteArray& raw, Then then = Then::Close)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_responses[path] = raw;
+        m_responses[path] = {raw, then};
     }
     static QByteArray ok(const QByteArray& body, const QByteArray& status = "200 OK")
     {
@@ -64,6 +75,14 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
+    }
+
+    // Blocks until `count` requests have come in; false when the server stops first.
+    bool waitForRequests(qsizetype count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stopping || m_requests.size() >= count; });
+        return m_requests.size() >= count;
     }
 
     // A port on 127.0.0.1 that nothing listens on.
@@ -95,31 +114,53 @@ private:
                     break;
                 head.append(buf, n);
             }
-            QByteArray response;
+            Response response;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_requests.append(head);
                 const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
                 const QByteArray path = first.size() > 1 ? first[1] : QByteArray();
-                response = m_responses.value(path, ok("no such page", "404 Not Found"));
+                response = m_responses.value(path, {ok("no such page", "404 Not Found"), Then::Close});
             }
-            qsizetype sent = 0;
-            while (sent < response.size()) {
-                const ssize_t n = ::send(c, response.constData() + sent, size_t(response.size() - sent), MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
-                sent += n;
+            m_changed.notify_all();
+            bool open = sendAll(c, response.raw);
+            if (open && response.then == Then::Endless) {
+                const QByteArray more(64 * 1024, 'e');
+                while (!m_stopping && sendAll(c, more)) {
+                }
+            } else if (open && response.then == Then::Stall) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return bool(m_stopping); });
             }
             ::shutdown(c, SHUT_WR);
             ::close(c);
         }
     }
 
+    // False when the client has gone.
+    static bool sendAll(int c, const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(c, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    struct Response {
+        QByteArray raw;
+        Then then = Then::Close;
+    };
+
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
-    QMap<QByteArray, QByteArray> m_responses;
+    std::condition_variable m_changed;
+    QMap<QByteArray, Response> m_responses;
     QList<QByteArray> m_requests;
 };

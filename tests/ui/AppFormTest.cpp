@@ -9,11 +9,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -253,6 +257,32 @@ TEST(AppForm, CommandLineFileJoinedFromItsPieces)
     EXPECT_EQ(w.form->panelText(4), QStringLiteral("15 Bytes"));
 }
 
+TEST(AppForm, CommandLineFileRelativeToTheWorkingFolderGetsItsFullPath)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("files")));
+    const QString full = files.filePath(QStringLiteral("files/a.txt"));
+    QFile f(full);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("abc");
+    f.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    Window w({QStringLiteral("./files/../files/a.txt")});
+    w.form->show();
+    EXPECT_TRUE(w.prompts.errors().isEmpty());
+    EXPECT_EQ(w.form->currentFileName(), full);
+    EXPECT_EQ(w.form->caption(), QStringLiteral("a.txt - Velbrook - Quillory 2.2"));
+    // The save question on exit names the full path.
+    w.type(QStringLiteral("x"));
+    w.prompts.answers.push_back(ScriptedPrompts::Answer::Cancel);
+    w.form->close();
+    ASSERT_EQ(w.prompts.count(ScriptedPrompts::Kind::Question), 1);
+    EXPECT_EQ(w.prompts.calls.back().text, QStringLiteral("Do you want to save ") + full + QStringLiteral(" before exit?"));
+}
+
 TEST(AppForm, CommandLineFileThatCannotBeRead)
 {
     QTemporaryDir files;
@@ -345,4 +375,67 @@ TEST(AppForm, ShiftEnterBreaksTheLine)
     QApplication::sendEvent(w.editor(), &press);
     w.type(QStringLiteral("c"));
     EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("ab\r\nc"));
+}
+
+TEST(AppForm, StatusPanelsWidenForLargeFiguresAndKeepTheirWidthsAsMinimums)
+{
+    Window w;
+    w.form->show();
+    const int designWidths[] = {250, 80, 100, 100, 90, 50};
+    QList<QLabel*> panels;
+    for (QLabel* l : w.form->statusBar()->findChildren<QLabel*>())
+        panels << l;
+    ASSERT_EQ(panels.size(), 6);
+    const auto settle = [&] { w.form->statusBar()->layout()->activate(); };
+    settle();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GE(panels[i]->width(), designWidths[i]) << "panel " << i;
+
+    // The figures of a 48 MB document with a million lines.
+    w.form->setPanelText(2, QStringLiteral("Ln 1000001:1000001"));
+    w.form->setPanelText(3, QStringLiteral("Col 100001:100001"));
+    w.form->setPanelText(4, QStringLiteral("85165580 Bytes"));
+    settle();
+    for (int i = 2; i <= 4; ++i) {
+        QLabel* p = panels[i];
+        EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance(p->text()))
+            << "panel " << i << " cuts " << p->text().toStdString();
+    }
+    const QRect last = panels[5]->geometry();
+    EXPECT_LE(panels[5]->mapTo(w.form.get(), QPoint(last.width() - 1, 0)).x(), w.form->width() - 1);
+}
+
+TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
+{
+    // A 1280 x 900 screen at a scale factor of 2 is 640 x 450 to the window.
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    ql::AppFormOptions o;
+    o.prompts = &prompts;
+    o.settingsFolder = dir.path();
+    o.locale = QLocale(QStringLiteral("en_US"));
+    o.screenSize = QSize(640, 450);
+    TAppForm form(o);
+    form.show();
+    // The figures of a 48 MB document with a million lines.
+    form.setPanelText(2, QStringLiteral("Ln 1000001:1000001"));
+    form.setPanelText(4, QStringLiteral("85165580 Bytes"));
+    // At once, not only after the next layout pass.
+    const int minimumAtOnce = form.minimumWidth();
+    form.statusBar()->layout()->activate();
+    EXPECT_GE(minimumAtOnce, form.statusBar()->minimumSizeHint().width());
+    QApplication::processEvents();
+    form.statusBar()->layout()->activate();
+    EXPECT_LE(form.width(), 640);
+    QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 6);
+    QLabel* last = panels[5];
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_GE(last->width(), 50);
+    EXPECT_LE(last->mapTo(&form, QPoint(last->width() - 1, 0)).x(), form.width() - 1);
+    // The hint panel gave up its room; the panels after it still show their whole texts.
+    EXPECT_LT(panels[0]->width(), 250);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GE(panels[i]->contentsRect().width(), panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()))
+            << "panel " << i;
 }

@@ -1,10 +1,13 @@
 #include "support/QtPrinters.h"
 #include "MainWindowFixture.h"
 #include "ui/AppForm.h"
+#include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,47 @@ TEST(PictureImport, FailuresLeaveTheDocument)
     EXPECT_TRUE(m.prompts.errors()[1].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(m.path("missing.bmp"))));
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("keep me"));
     EXPECT_EQ(m.form->caption(), caption);
+}
+
+TEST(PictureImport, TheOpenDialogShowsAPreviewOfThePicture)
+{
+    MainWindowFixture m;
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const QString bmp = writeBmp(m.path("p.bmp"), {{red, blue}, {blue, red}});
+    QFile text(m.path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    m.prompts.fileNames.push_back(bmp);
+    EXPECT_TRUE(m.form->runHandler(QStringLiteral("ImportPictureAsText1Click")));
+    ASSERT_EQ(m.prompts.calls.size(), 1u);
+    EXPECT_TRUE(m.prompts.calls[0].request.picturePreview);
+
+    // The real dialog asked for that request: a preview beside the list follows the cursor.
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, m.prompts.calls[0].request, false);
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+    ASSERT_NE(preview, nullptr);
+    dialog->show();
+    EXPECT_TRUE(preview->isVisible());
+    emit dialog->currentChanged(bmp);
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(2, 2));
+    EXPECT_EQ(shown.pixel(0, 0), red);
+    EXPECT_EQ(shown.pixel(1, 0), blue);
+    emit dialog->currentChanged(m.path("notes.txt"));
+    EXPECT_TRUE(preview->pixmap().isNull());
+    // A bitmap cut short shows nothing rather than pixels that are not in the file.
+    emit dialog->currentChanged(bmp);
+    ASSERT_FALSE(preview->pixmap().isNull());
+    QFile cut(bmp);
+    ASSERT_TRUE(cut.resize(cut.size() - 5));
+    emit dialog->currentChanged(bmp);
+    EXPECT_TRUE(preview->pixmap().isNull());
+
+    // Without the request, a file dialog has no preview.
+    FileDialogRequest plain;
+    EXPECT_EQ(makeFileDialog(nullptr, plain, false)->findChild<QLabel*>(QStringLiteral("PicturePreview")), nullptr);
 }
 
 TEST(PictureImport, ACutShortBitmapLeavesTheDocument)

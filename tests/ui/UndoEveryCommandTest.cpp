@@ -1,0 +1,295 @@
+// Every menu command is one undo step: each command of the menu runs once on a small document
+// (its dialog accepted as it opens, or its window driven), and a single Ctrl+Z in the editor
+// gives back exactly the text it started from. The table below classifies every handler of the
+// command table; an item added to the menu fails here until it is classified.
+#include "MainWindowFixture.h"
+#include "support/QtPrinters.h"
+#include "ui/CommandTable.h"
+#include "ui/Crypto.h"
+#include "ui/EditorAdapter.h"
+#include "ui/ExtractText.h"
+#include "ui/FilterLinesForm.h"
+#include "ui/FindReplaceDialogs.h"
+#include "ui/Handlers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+
+using namespace ql;
+
+namespace {
+
+// Blank, duplicate, padded and mixed-case lines, addresses, Turkish letters and a repairable
+// UTF-8 pair, no final break: every text command finds something to change here.
+const QString kDocument = QString::fromUtf8(" Zeta miXed a@b.com \r\nalpha\r\n\r\nalpha\r\nağaç İst Ã§\r\n   \r\n"
+                                            "Beta x.y@z.org\r\ngamma delta epsilon\r\nc\r\nEee ffff\r\nhh\r\nq w e");
+// The selection the selection commands work on: " Zeta miXed ".
+constexpr int kSelStart = 0;
+constexpr int kSelLength = 12;
+
+struct Bench : MainWindowFixture {
+    EditorAdapter& memo() { return form->Memo1(); }
+
+    template <class Window>
+    Window* openWindow()
+    {
+        for (Window* w : form->findChildren<Window*>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+};
+
+enum class Effect { Changes, Leaves, Excluded };
+
+struct Classified {
+    Effect effect;
+    const char* why = "";                        // the reason an excluded command is not run
+    std::function<void(Bench&)> before = {};     // answers and files the command will ask for
+    std::function<void(QDialog&)> modal = {};    // acts on its modal dialog (default: its default button)
+    std::function<void(Bench&)> after = {};      // drives the window it opened
+};
+
+Classified changes(std::function<void(Bench&)> before = {}) { return {Effect::Changes, "", std::move(before)}; }
+Classified leaves() { return {Effect::Leaves}; }
+Classified excluded(const char* why) { return {Effect::Excluded, why}; }
+
+template <class Window>
+Classified filterWindow(const char* text)
+{
+    Classified c{Effect::Changes};
+    c.after = [text](Bench& b) {
+        Window* w = b.openWindow<Window>();
+        ASSERT_NE(w, nullptr);
+        w->Edit1->setText(QString::fromUtf8(text));
+        w->Button1->click();
+    };
+    return c;
+}
+
+Classified keyDialog()
+{
+    Classified c{Effect::Changes};
+    c.modal = [](QDialog& d) {
+        auto* key = qobject_cast<Tcrypt*>(&d);
+        ASSERT_NE(key, nullptr);
+        key->Memo1().setText(QStringLiteral("k3y"));
+        key->okButton()->click();
+    };
+    return c;
+}
+
+const std::map<std::string, Classified>& classification()
+{
+    static const std::map<std::string, Classified> table = {
+        {"FileNew1Execute", changes([](Bench& b) { b.prompts.answers.push_back(Prompts::Answer::No); })},
+        {"FileOpen1Execute", excluded("a document read from a file starts a new undo history")},
+        {"FileSave1Execute", leaves()},
+        {"FileSaveAsItemClick", leaves()},
+        {"FilePrintSetup1Execute", leaves()},
+        {"FilePrint1Execute", leaves()},
+        {"FileExit1Execute", leaves()}, // the save question is answered Cancel: the window stays
+        {"EditUndo1Execute", excluded("it is the undo itself")},
+        {"EditCut1Execute", changes()},
+        {"EditCopy1Execute", leaves()},
+        {"EditPaste1Execute",
+         changes([](Bench&) { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); })},
+        {"EditDelete1Execute", changes()},
+        {"Find1Click", leaves()},
+        {"Replace1Click",
+         [] {
+             Classified c{Effect::Changes};
+             c.after = [](Bench& b) {
+                 TReplaceDialog& d = ReplaceDialog1(*b.form);
+                 d.setTexts(QStringLiteral("alpha"), QStringLiteral("omega"));
+                 emit d.replace();
+             };
+             return c;
+         }()},
+        {"EditSelectAll1Execute", leaves()},
+        {"Wordwrap1Click", leaves()},
+        {"StatusBar1Click", leaves()},
+        {"AlwaysonTop1Click", leaves()},
+        {"FullScreen1Click", leaves()},
+        {"FontProperties1Click", leaves()},
+        {"BackgroundColor1Click", leaves()},
+        {"ANSI1Click", leaves()},
+        {"UTF81Click", leaves()},
+        {"AddDate1Click", leaves()},
+        {"N8Click", changes()},
+        {"N9Click", changes()},
+        {"N10Click", changes()},
+        {"N11Click", changes()},
+        {"N12Click", changes()},
+        {"N13Click", changes()},
+        {"oExistingLines1Click", changes()},
+        {"InsertNumbers1Click", changes()},
+        {"oBeginningOfLines1Click", changes()},
+        {"oEndOfLines1Click", changes()},
+        {"Analyzethetext1Click", leaves()},
+        {"CompareTwoTexts1Click", leaves()},
+        {"Code1Click", keyDialog()},
+        {"Decode1Click", keyDialog()},
+        {"Extract1Click",
+         [] {
+             Classified c{Effect::Changes};
+             c.after = [](Bench& b) {
+                 TExtract* w = b.openWindow<TExtract>();
+                 ASSERT_NE(w, nullptr);
+                 w->Memo1().setText(QStringLiteral("$GETLINE[2]\r\n"));
+                 w->okButton()->click();
+             };
+             return c;
+         }()},
+        {"IDTransformer1Click", leaves()},
+        {"CropLines1Click", changes()},
+        {"SeparateLines1Click", changes()},
+        {"ConvertErroneousUTF8toANSI1Click", changes()},
+        {"ConvertTurkishCharstoEnglishChars1Click", changes()},
+        {"DeleteEmptyLines1Click", changes()},
+        {"rulyEmptyLines1Click", changes()},
+        {"DeleteSameLines1Click", changes()},
+        {"GenerateEmailList1Click", changes()},
+        {"FindErroneousEmails1Click", leaves()},
+        {"FilterLines1Click", filterWindow<TFilter>("alpha")},
+        {"FilterLinesbyCharacters1Click", filterWindow<TFilterCharacter>("a")},
+        {"FilterLinesbyLength1Click", filterWindow<TFilterUsingLength>("5")},
+        {"GenerateWordList1Click", changes()},
+        {"HTTPEncode1Click", changes()},
+        {"ReverseLines1Click", changes()},
+        {"ReverseLineContents1Click", changes()},
+        {"SeparateLines2Click", changes()},
+        {"SortLines1Click", changes()},
+        {"LineLength1Click", changes()},
+        {"rimBoth1Click", changes()},
+        {"rimLeft1Click", changes()},
+        {"rimRight1Click", changes()},
+        {"All2Click", changes()},
+        {"Selected2Click", changes()},
+        {"EntireDocument1Click", changes()},
+        {"Selected3Click", changes()},
+        {"All1Click", changes()},
+        {"Selected1Click", changes()},
+        {"English1Click", leaves()},
+        {"Turkish1Click", leaves()},
+        {"ImportPictureAsText1Click", changes([](Bench& b) {
+             QImage picture(3, 2, QImage::Format_RGB32);
+             picture.fill(Qt::white);
+             picture.setPixel(1, 1, qRgb(0, 0, 0));
+             const QString path = b.path("picture.bmp");
+             ASSERT_TRUE(picture.save(path, "BMP"));
+             b.prompts.fileNames.push_back(path);
+         })},
+        {"Computerwillpresskeys1Click",
+         excluded("replays the document as typing, key by key; each typed key is an edit of its own, "
+                  "as typing by hand is")},
+        {"KeyPressSimulator1Click", excluded("switches the typing mode; the keys the user then presses are typing")},
+        {"RandomizeLines1Click", changes()}, // twelve lines: the same order comes back once in 479 million
+        {"HelpAbout1Execute", leaves()},
+    };
+    return table;
+}
+
+// Runs handler with whatever modal dialog it shows handled by act (or its default button).
+void runHandler(Bench& b, const QString& handler, const std::function<void(QDialog&)>& act)
+{
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        watcher.stop();
+        if (act) {
+            act(*dialog);
+        } else {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isDefault()) {
+                    button->click();
+                    break;
+                }
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    watcher.start();
+    ASSERT_TRUE(b.form->runHandler(handler)) << "no handler is registered under this name";
+}
+
+void closeToolWindows(Bench& b)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != b.form.get() && w->isVisible())
+            w->close();
+}
+
+void undoByKey(Bench& b)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(b.editor(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(b.editor(), &release);
+}
+
+} // namespace
+
+TEST(UndoEveryCommand, EveryMenuHandlerIsClassified)
+{
+    std::map<std::string, bool> inMenu;
+    for (const CommandRow& row : commandTable())
+        if (*row.handler)
+            inMenu[row.handler] = true;
+    for (const auto& [handler, seen] : inMenu)
+        EXPECT_TRUE(classification().count(handler))
+            << handler << " is a menu command this test does not know: classify it in the table";
+    for (const auto& [handler, how] : classification())
+        EXPECT_TRUE(inMenu.count(handler)) << handler << " is classified but no menu item runs it";
+}
+
+TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
+{
+    int changing = 0;
+    for (const CommandRow& row : commandTable()) {
+        if (!*row.handler)
+            continue;
+        const auto found = classification().find(row.handler);
+        if (found == classification().end())
+            continue; // reported by EveryMenuHandlerIsClassified
+        const Classified& how = found->second;
+        if (how.effect == Effect::Excluded)
+            continue;
+        SCOPED_TRACE(row.handler);
+
+        Bench b;
+        b.memo().loadText(kDocument);
+        b.editor()->setFocus();
+        b.memo().setSelection(kSelStart, kSelLength);
+        if (how.before)
+            how.before(b);
+        runHandler(b, QString::fromLatin1(row.handler), how.modal);
+        if (how.after)
+            how.after(b);
+        closeToolWindows(b);
+        EXPECT_EQ(b.prompts.errors(), QStringList());
+
+        if (how.effect == Effect::Leaves) {
+            EXPECT_EQ(b.memo().text(), kDocument) << "the command changed the text: classify it as Changes";
+            continue;
+        }
+        ++changing;
+        EXPECT_NE(b.memo().text(), kDocument) << "the command changed nothing here";
+        b.editor()->setFocus();
+        undoByKey(b);
+        EXPECT_EQ(b.memo().text(), kDocument) << "one Ctrl+Z did not restore the document";
+    }
+    EXPECT_GT(changing, 40);
+}
