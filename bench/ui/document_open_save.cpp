@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         prompts.fileNames = {doc};
         t.start();
-        form->runHandler(QStringLiteral("FileOpen1Execute"));
+        form->runHandler(ql::handler::FileOpen1Execute);
         const qint64 open = t.elapsed();
         memo.widget()->viewport()->repaint();
         std::printf("File > Open (read, decode, editor, word wrap on): %lld ms, with first paint %lld ms, %lld units%s\n",
@@ -91,9 +91,9 @@ int main(int argc, char** argv)
         return 2;
     }
     prompts.fileNames = {doc};
-    form->runHandler(QStringLiteral("FileOpen1Execute"));
+    form->runHandler(ql::handler::FileOpen1Execute);
     if (utf8)
-        form->runHandler(QStringLiteral("UTF81Click"));
+        form->runHandler(ql::handler::UTF81Click);
     // Before each save the user types one character in the middle, so no save can reuse the
     // text the open assigned as it is.
     auto typeOne = [&memo] {
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         return 2;
     }
     t.start();
-    form->runHandler(QStringLiteral("FileSaveAsItemClick"));
+    form->runHandler(ql::handler::FileSaveAsItemClick);
     std::printf("Save As %s after typing: %lld ms%s\n", utf8 ? "UTF-8" : "ANSI", t.elapsed(),
                 prompts.errors().isEmpty() ? "" : " (error!)");
 

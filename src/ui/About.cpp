@@ -229,7 +229,7 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
-const HandlerRegistration about{"HelpAbout1Execute", [](TAppForm& form) {
+const HandlerRegistration about{handler::HelpAbout1Execute, [](TAppForm& form) {
     TAboutBox box(form.random(), {}, &form);
     box.exec();
 }};

@@ -20,8 +20,8 @@ void openToolWindow(TAppForm& f)
     window->show();
 }
 
-const HandlerRegistration analyzeText{"Analyzethetext1Click", openToolWindow<TAnalyzetext>};
-const HandlerRegistration compareTwoTexts{"CompareTwoTexts1Click", openToolWindow<TCompareTwoTexts>};
+const HandlerRegistration analyzeText{handler::Analyzethetext1Click, openToolWindow<TAnalyzetext>};
+const HandlerRegistration compareTwoTexts{handler::CompareTwoTexts1Click, openToolWindow<TCompareTwoTexts>};
 
 } // namespace
 } // namespace ql

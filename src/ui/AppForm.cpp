@@ -13,6 +13,7 @@
 #include "ui/Handlers.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuIcons.h"
+#include "ui/ViewToggles.h"
 #include "ui/WindowDocument.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     // Esc in the editor leaves full screen.
     addKeyDownHook([this](QKeyEvent& e) {
         if (e.key() == Qt::Key_Escape && isChecked(QStringLiteral("FullScreen1")))
-            runHandler(QStringLiteral("FullScreen1Click"));
+            setFullScreenMode(false);
         return false;
     });
 
@@ -202,7 +203,7 @@ PendingEvents TAppForm::pendingEvents()
 void TAppForm::setWordWrap(bool on)
 {
     if (isChecked(QStringLiteral("Wordwrap1")) != on)
-        runHandler(QStringLiteral("Wordwrap1Click"));
+        runGuarded([&] { applyWordWrap(*this, on, Store::Yes); });
 }
 
 QString TAppForm::caption() const { return windowTitle(); }
@@ -264,9 +265,9 @@ void TAppForm::setChecked(const QString& itemName, bool on)
         a->setChecked(on);
 }
 
-bool TAppForm::runHandler(const QString& handlerName)
+bool TAppForm::runHandler(HandlerId id)
 {
-    const MenuHandler* h = findHandler(handlerName);
+    const MenuHandler* h = findHandler(id);
     if (!h)
         return false;
     runGuarded([&] { (*h)(*this); });
@@ -346,12 +347,12 @@ void TAppForm::buildMenus()
             menu->setToolTipsVisible(false);
             action = menu->menuAction();
             open.push_back(menu);
-            const QString handler = QString::fromLatin1(row.handler);
-            if (!handler.isEmpty())
+            const HandlerId handler = row.handler;
+            if (!handler.isNone())
                 connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
         } else {
             action = into->addAction(caption);
-            const QString handler = QString::fromLatin1(row.handler);
+            const HandlerId handler = row.handler;
             if (!findHandler(handler)) {
                 action->setEnabled(false); // its command is not built (yet)
             } else {

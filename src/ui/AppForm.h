@@ -1,12 +1,14 @@
 #pragma once
 // The main window: the editor, the menu bar built from the command table, the status bar,
 // the settings store, and the seams through which the handler files reach them. Handlers
-// (registered by name, see Handlers.h) touch the window only through the public API below.
+// (registered under a HandlerId, see Handlers.h) touch the window only through the public
+// API below.
 #include "core/CodePage.h"
 #include "core/DocumentFlow.h"
 #include "core/CommandResult.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "ui/Handlers.h"
 
 #include <QCollator>
 #include <QHash>
@@ -65,7 +67,8 @@ public:
     PendingEvents pendingEvents();
 
     IniFile& Ini() { return *m_ini; }
-    // Runs the word-wrap command when the tick differs from on (it stores the setting).
+    // Switches word wrap as its menu item does (storing the setting) when the tick differs
+    // from on.
     void setWordWrap(bool on);
 
     QString caption() const;
@@ -91,8 +94,9 @@ public:
     QAction* menuAction(const QString& itemName) const;
     bool isChecked(const QString& itemName) const;
     void setChecked(const QString& itemName, bool on);
-    // Runs the handler of a registered name inside the error guard (as its menu item would).
-    bool runHandler(const QString& handlerName);
+    // Runs a registered handler inside the error guard (as its menu item would); false when
+    // none is registered under id.
+    bool runHandler(HandlerId id);
     // The one error guard: a ql::Error (or any exception) ends fn and shows the standard
     // error box.
     void runGuarded(const std::function<void()>& fn);

@@ -1,5 +1,7 @@
 #pragma once
 // The menu bar of the main window, row for row: reading CommandTable.cpp is reading the menu.
+#include "ui/Handlers.h"
+
 #include <QString>
 #include <vector>
 
@@ -16,8 +18,8 @@ struct CommandRow {
     const char* hint;     // "short|long"; a hint without "|" serves as both
     const char* shortcut; // QKeySequence text, or ""
     int icon;             // index of the menu icon, or -1
-    const char* handler;  // the registered handler it runs ("" for none); a submenu's handler
-                          // runs when the submenu is about to open
+    HandlerId handler;    // the registered handler it runs (none when empty); a submenu's
+                          // handler runs when the submenu is about to open
     int flags;
 
     QString shortHint() const;

@@ -119,8 +119,8 @@ void runKeyDialog(TAppForm& form, CodingDirection direction)
     dialog.exec();
 }
 
-const HandlerRegistration code{"Code1Click", [](TAppForm& f) { runKeyDialog(f, CodingDirection::Code); }};
-const HandlerRegistration decode{"Decode1Click", [](TAppForm& f) { runKeyDialog(f, CodingDirection::Decode); }};
+const HandlerRegistration code{handler::Code1Click, [](TAppForm& f) { runKeyDialog(f, CodingDirection::Code); }};
+const HandlerRegistration decode{handler::Decode1Click, [](TAppForm& f) { runKeyDialog(f, CodingDirection::Decode); }};
 
 } // namespace
 } // namespace ql

@@ -7,6 +7,7 @@
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
+#include "ui/KeyPressSimulator.h"
 #include "ui/Prompts.h"
 #include "ui/WindowDocument.h"
 
@@ -90,8 +91,7 @@ public:
 
     void leaveUserKeyMode() override
     {
-        if (m_form.isChecked(QStringLiteral("KeyPressSimulator1")))
-            m_form.runHandler(QStringLiteral("KeyPressSimulator1Click"));
+        endUserKeyMode(m_form);
     }
 
 private:
@@ -106,13 +106,13 @@ void chooseEncoding(TAppForm& form, bool utf8)
 }
 
 const HandlerRegistration handlers[] = {
-    {"FileNew1Execute", [](TAppForm& f) { WindowDocument d(f); newDocument(d); }},
-    {"FileOpen1Execute", [](TAppForm& f) { WindowDocument d(f); openDocument(d); }},
-    {"FileSave1Execute", [](TAppForm& f) { WindowDocument d(f); saveDocument(d); }},
-    {"FileSaveAsItemClick", [](TAppForm& f) { WindowDocument d(f); saveDocumentAs(d); }},
-    {"FileExit1Execute", [](TAppForm& f) { f.close(); }},
-    {"ANSI1Click", [](TAppForm& f) { chooseEncoding(f, false); }},
-    {"UTF81Click", [](TAppForm& f) { chooseEncoding(f, true); }},
+    {handler::FileNew1Execute, [](TAppForm& f) { WindowDocument d(f); newDocument(d); }},
+    {handler::FileOpen1Execute, [](TAppForm& f) { WindowDocument d(f); openDocument(d); }},
+    {handler::FileSave1Execute, [](TAppForm& f) { WindowDocument d(f); saveDocument(d); }},
+    {handler::FileSaveAsItemClick, [](TAppForm& f) { WindowDocument d(f); saveDocumentAs(d); }},
+    {handler::FileExit1Execute, [](TAppForm& f) { f.close(); }},
+    {handler::ANSI1Click, [](TAppForm& f) { chooseEncoding(f, false); }},
+    {handler::UTF81Click, [](TAppForm& f) { chooseEncoding(f, true); }},
 };
 
 const WindowSetup setup{[](TAppForm& form) {

@@ -47,27 +47,27 @@ void updateEditItems(TAppForm& form)
 }
 
 const HandlerRegistration handlers[] = {
-    {"EditUndo1Execute", [](TAppForm& f) {
+    {handler::EditUndo1Execute, [](TAppForm& f) {
          if (focusedEditor(f) && f.Memo1().canUndo())
              f.Memo1().undo();
      }},
-    {"EditCut1Execute", [](TAppForm& f) {
+    {handler::EditCut1Execute, [](TAppForm& f) {
          if (QPlainTextEdit* w = focusedEditor(f))
              w->cut();
      }},
-    {"EditCopy1Execute", [](TAppForm& f) {
+    {handler::EditCopy1Execute, [](TAppForm& f) {
          if (QPlainTextEdit* w = focusedEditor(f))
              w->copy();
      }},
-    {"EditPaste1Execute", [](TAppForm& f) {
+    {handler::EditPaste1Execute, [](TAppForm& f) {
          if (QPlainTextEdit* w = focusedEditor(f))
              w->paste();
      }},
-    {"EditDelete1Execute", [](TAppForm& f) {
+    {handler::EditDelete1Execute, [](TAppForm& f) {
          if (focusedEditor(f) && f.Memo1().selLength() > 0 && !f.Memo1().widget()->isReadOnly())
              f.Memo1().replaceSelection(QString());
      }},
-    {"EditSelectAll1Execute", [](TAppForm& f) {
+    {handler::EditSelectAll1Execute, [](TAppForm& f) {
          if (focusedEditor(f))
              f.Memo1().selectAll();
      }},

@@ -6,7 +6,7 @@
 namespace ql {
 namespace {
 
-const HandlerRegistration extract1{"Extract1Click", [](TAppForm& form) {
+const HandlerRegistration extract1{handler::Extract1Click, [](TAppForm& form) {
     auto* window = new TExtract(form, form.settingsFolder(), {}, &form);
     window->show();
 }};

@@ -165,8 +165,8 @@ void ReplaceDialog1Replace(TAppForm& form)
 namespace {
 
 const HandlerRegistration handlers[] = {
-    {"Find1Click", [](TAppForm& f) { TFindDialog& d = FindDialog1(f); showModeless(d, d.findEdit()); }},
-    {"Replace1Click", [](TAppForm& f) {
+    {handler::Find1Click, [](TAppForm& f) { TFindDialog& d = FindDialog1(f); showModeless(d, d.findEdit()); }},
+    {handler::Replace1Click, [](TAppForm& f) {
          TReplaceDialog& d = ReplaceDialog1(f);
          showModeless(d, d.findEdit());
      }},

@@ -18,14 +18,14 @@ std::vector<WindowSetupFn>& setups()
 }
 } // namespace
 
-HandlerRegistration::HandlerRegistration(const char* name, MenuHandler handler)
+HandlerRegistration::HandlerRegistration(HandlerId id, MenuHandler handler)
 {
-    handlers().insert(QString::fromLatin1(name), std::move(handler));
+    handlers().insert(QString::fromLatin1(id.name()), std::move(handler));
 }
 
-const MenuHandler* findHandler(const QString& name)
+const MenuHandler* findHandler(HandlerId id)
 {
-    const auto it = handlers().constFind(name);
+    const auto it = handlers().constFind(QString::fromLatin1(id.name()));
     return it == handlers().constEnd() ? nullptr : &it.value();
 }
 

@@ -133,10 +133,16 @@ void KeyPressSimulator1Click(TAppForm& form)
     form.ImlecNerede();
 }
 
-const HandlerRegistration computer{"Computerwillpresskeys1Click", Computerwillpresskeys1Click};
-const HandlerRegistration user{"KeyPressSimulator1Click", KeyPressSimulator1Click};
+const HandlerRegistration computer{handler::Computerwillpresskeys1Click, Computerwillpresskeys1Click};
+const HandlerRegistration user{handler::KeyPressSimulator1Click, KeyPressSimulator1Click};
 
 } // namespace
+
+void endUserKeyMode(TAppForm& form)
+{
+    if (userKeyMode(form))
+        leaveUserKeyMode(form);
+}
 
 QString simulatorRefusalCaption() { return QStringLiteral("KeyPress Simulator"); }
 QString simulatorRefusalText() { return QStringLiteral("Open a text file first.\rThen click KeyPress Simulator."); }

@@ -32,6 +32,8 @@ QString simulatorRefusalText();    // "Open a text file first.\rThen click KeyPr
 KeyPressSimulator& keyPressSimulator(TAppForm& form);
 // The computer run: the editor is emptied and the document typed back character by character.
 void Talk(TAppForm& form);
+// Leaves user-key mode, restoring the saved document, when the mode is on.
+void endUserKeyMode(TAppForm& form);
 // Inserts text at the caret (a selection stays), the caret ending pushCursor further.
 void Add(TAppForm& form, const QString& text, qsizetype pushCursor);
 

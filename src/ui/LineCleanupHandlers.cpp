@@ -7,20 +7,20 @@
 namespace ql {
 namespace {
 
-HandlerRegistration documentCommand(const char* name, CommandResult (*command)(QStringView))
+HandlerRegistration documentCommand(HandlerId id, CommandResult (*command)(QStringView))
 {
-    return HandlerRegistration(name, [command](TAppForm& form) {
+    return HandlerRegistration(id, [command](TAppForm& form) {
         form.applyResult(command(form.Memo1().text()));
     });
 }
 
 const HandlerRegistration registrations[] = {
-    documentCommand("DeleteEmptyLines1Click", DeleteEmptyLines),
-    documentCommand("rulyEmptyLines1Click", DeleteTrulyEmptyLines),
-    documentCommand("DeleteSameLines1Click", DeleteSameLines),
-    documentCommand("rimBoth1Click", TrimBothLines),
-    documentCommand("rimLeft1Click", TrimLeftLines),
-    documentCommand("rimRight1Click", TrimRightLines),
+    documentCommand(handler::DeleteEmptyLines1Click, DeleteEmptyLines),
+    documentCommand(handler::rulyEmptyLines1Click, DeleteTrulyEmptyLines),
+    documentCommand(handler::DeleteSameLines1Click, DeleteSameLines),
+    documentCommand(handler::rimBoth1Click, TrimBothLines),
+    documentCommand(handler::rimLeft1Click, TrimLeftLines),
+    documentCommand(handler::rimRight1Click, TrimRightLines),
 };
 
 } // namespace

@@ -14,15 +14,15 @@
 namespace ql {
 namespace {
 
-HandlerRegistration documentCommand(const char* name, CommandResult (*command)(QStringView))
+HandlerRegistration documentCommand(HandlerId id, CommandResult (*command)(QStringView))
 {
-    return HandlerRegistration(name, [command](TAppForm& form) { form.applyResult(command(form.Memo1().text())); });
+    return HandlerRegistration(id, [command](TAppForm& form) { form.applyResult(command(form.Memo1().text())); });
 }
 
 // The sorts turn word wrap off first, through the word-wrap command, which stores the choice.
-HandlerRegistration sortCommand(const char* name, CommandResult (*command)(QStringView, const TAppForm&))
+HandlerRegistration sortCommand(HandlerId id, CommandResult (*command)(QStringView, const TAppForm&))
 {
-    return HandlerRegistration(name, [command](TAppForm& form) {
+    return HandlerRegistration(id, [command](TAppForm& form) {
         form.setWordWrap(false);
         form.applyResult(command(form.Memo1().text(), form));
     });
@@ -43,35 +43,35 @@ void showFilter(TAppForm& form)
 }
 
 const HandlerRegistration registrations[] = {
-    documentCommand("ReverseLines1Click", ReverseLines),
-    documentCommand("ReverseLineContents1Click", ReverseLineContents),
-    sortCommand("SortLines1Click",
+    documentCommand(handler::ReverseLines1Click, ReverseLines),
+    documentCommand(handler::ReverseLineContents1Click, ReverseLineContents),
+    sortCommand(handler::SortLines1Click,
                 [](QStringView text, const TAppForm& form) { return SortLinesAlphabetical(text, form.collator()); }),
-    sortCommand("LineLength1Click", [](QStringView text, const TAppForm&) { return SortLinesByLength(text); }),
-    {"RandomizeLines1Click",
+    sortCommand(handler::LineLength1Click, [](QStringView text, const TAppForm&) { return SortLinesByLength(text); }),
+    {handler::RandomizeLines1Click,
      [](TAppForm& form) {
          EditorAdapter& memo = form.Memo1();
          form.random().Randomize();
          form.applyResult(RandomizeLines(memo.text(), memo.rowCount(), form.random()));
      }},
-    {"SeparateLines1Click", [](TAppForm& form) { showSeparate(form, SeparateMode::Separate); }},
-    {"oBeginningOfLines1Click", [](TAppForm& form) { showSeparate(form, SeparateMode::InsertBeginning); }},
-    {"oEndOfLines1Click", [](TAppForm& form) { showSeparate(form, SeparateMode::InsertEnd); }},
-    {"SeparateLines2Click", [](TAppForm& form) { form.applyResult(SeparateRows(form.Memo1().rows())); }},
-    documentCommand("oExistingLines1Click", NumberLines),
-    {"InsertNumbers1Click",
+    {handler::SeparateLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::Separate); }},
+    {handler::oBeginningOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertBeginning); }},
+    {handler::oEndOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertEnd); }},
+    {handler::SeparateLines2Click, [](TAppForm& form) { form.applyResult(SeparateRows(form.Memo1().rows())); }},
+    documentCommand(handler::oExistingLines1Click, NumberLines),
+    {handler::InsertNumbers1Click,
      [](TAppForm& form) {
          TNumberform dialog(form.Memo1(), &form);
          dialog.exec();
      }},
-    {"CropLines1Click",
+    {handler::CropLines1Click,
      [](TAppForm& form) {
          TCroplines dialog(form.Memo1(), form.prompts(), &form);
          dialog.exec();
      }},
-    {"FilterLines1Click", showFilter<TFilter>},
-    {"FilterLinesbyCharacters1Click", showFilter<TFilterCharacter>},
-    {"FilterLinesbyLength1Click", showFilter<TFilterUsingLength>},
+    {handler::FilterLines1Click, showFilter<TFilter>},
+    {handler::FilterLinesbyCharacters1Click, showFilter<TFilterCharacter>},
+    {handler::FilterLinesbyLength1Click, showFilter<TFilterUsingLength>},
 };
 
 } // namespace

@@ -49,7 +49,7 @@ void ImportPictureAsText1Click(TAppForm& form)
     form.Memo1().setLinesText(text);
 }
 
-const HandlerRegistration import{"ImportPictureAsText1Click", ImportPictureAsText1Click};
+const HandlerRegistration import{handler::ImportPictureAsText1Click, ImportPictureAsText1Click};
 
 } // namespace
 } // namespace ql

@@ -29,7 +29,7 @@ void print(TAppForm& form)
 }
 
 const HandlerRegistration handlers[] = {
-    {"FilePrint1Execute", [](TAppForm& f) {
+    {handler::FilePrint1Execute, [](TAppForm& f) {
          // Whatever goes wrong, in the dialog or while printing, the user is told the same.
          try {
              print(f);
@@ -37,7 +37,7 @@ const HandlerRegistration handlers[] = {
              throw Error(printerNotFoundMessage());
          }
      }},
-    {"FilePrintSetup1Execute", [](TAppForm& f) {
+    {handler::FilePrintSetup1Execute, [](TAppForm& f) {
          f.prompts().printSetupDialog(f.extension<PrinterChoice>().printer);
      }},
 };

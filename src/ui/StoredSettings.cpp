@@ -6,6 +6,8 @@
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/MemoEdit.h"
+#include "ui/SettingKeys.h"
+#include "ui/ViewToggles.h"
 
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -14,22 +16,18 @@ namespace ql {
 
 void TAppForm::applyStoredSettings()
 {
-    const QString settings = QStringLiteral("Settings");
-    const QString options = QStringLiteral("Options");
-    const auto read = [this](const QString& section, const char* key) {
-        return m_ini->ReadString(section, QString::fromLatin1(key));
-    };
+    const auto read = [this](SettingKey key) { return readSetting(*m_ini, key); };
 
-    if (const QString v = read(settings, "Textcolor"); !v.isEmpty())
+    if (const QString v = read(setting::Textcolor); !v.isEmpty())
         setTextColourValue(colourFromText(v));
-    if (const QString v = read(settings, "Backgroundcolor"); !v.isEmpty())
+    if (const QString v = read(setting::Backgroundcolor); !v.isEmpty())
         setBackgroundColourValue(colourFromText(v));
     QFont font = m_edit->font();
-    if (const QString v = read(settings, "Fontname"); !v.isEmpty()) {
+    if (const QString v = read(setting::Fontname); !v.isEmpty()) {
         font.setFamily(v);
         m_edit->setFont(font);
     }
-    if (const QString v = read(settings, "Fontsize"); !v.isEmpty()) {
+    if (const QString v = read(setting::Fontsize); !v.isEmpty()) {
         // A negative size is a height in pixels.
         const int size = fontSizeInRange(StrToInt(v));
         if (size > 0)
@@ -38,7 +36,7 @@ void TAppForm::applyStoredSettings()
             font.setPixelSize(-size);
         m_edit->setFont(font);
     }
-    if (const QString v = read(settings, "Fontstyle"); !v.isEmpty()) {
+    if (const QString v = read(setting::Fontstyle); !v.isEmpty()) {
         const FontStyle style = fontStyleFromCode(StrToInt(v));
         font.setBold(style.bold);
         font.setItalic(style.italic);
@@ -47,21 +45,11 @@ void TAppForm::applyStoredSettings()
         m_edit->setFont(font);
     }
 
-    const bool wrap = onUnlessFalse(read(options, "WordWrap"));
-    setChecked(QStringLiteral("Wordwrap1"), wrap);
-    m_memo->setWordWrap(wrap);
-
-    const bool onTop = isWord(read(options, "AlwaysOnTop"), "true");
-    setChecked(QStringLiteral("AlwaysonTop1"), onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-
-    const bool statusShown = onUnlessFalse(read(options, "StatusBar"));
-    setChecked(QStringLiteral("StatusBar1"), statusShown);
-    statusBar()->setVisible(statusShown);
-
-    const bool turkish = isWord(read(options, "Alphabet"), "turkish");
-    setChecked(QStringLiteral("Turkish1"), turkish);
-    setChecked(QStringLiteral("English1"), !turkish);
+    applyWordWrap(*this, onUnlessFalse(read(setting::WordWrap)), Store::No);
+    applyAlwaysOnTop(*this, isWord(read(setting::AlwaysOnTop), "true"), Store::No);
+    applyStatusBar(*this, onUnlessFalse(read(setting::StatusBar)), Store::No);
+    const bool turkish = isWord(read(setting::Alphabet), "turkish");
+    applyAlphabet(*this, turkish ? Alphabet::Turkish : Alphabet::English, Store::No);
 }
 
 } // namespace ql

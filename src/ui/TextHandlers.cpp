@@ -10,6 +10,8 @@
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
+#include "ui/SettingKeys.h"
+#include "ui/ViewToggles.h"
 
 #include <QAction>
 #include <vector>
@@ -22,16 +24,16 @@ Alphabet alphabet(TAppForm& form)
     return form.isChecked(QStringLiteral("Turkish1")) ? Alphabet::Turkish : Alphabet::English;
 }
 
-HandlerRegistration caseOfDocument(const char* name, CaseStyle style)
+HandlerRegistration caseOfDocument(HandlerId id, CaseStyle style)
 {
-    return HandlerRegistration(name, [style](TAppForm& form) {
+    return HandlerRegistration(id, [style](TAppForm& form) {
         form.applyResult(ChangeCaseOfDocument(form.Memo1().text(), style, alphabet(form), form.pendingEvents()));
     });
 }
 
-HandlerRegistration caseOfSelection(const char* name, CaseStyle style)
+HandlerRegistration caseOfSelection(HandlerId id, CaseStyle style)
 {
-    return HandlerRegistration(name, [style](TAppForm& form) {
+    return HandlerRegistration(id, [style](TAppForm& form) {
         EditorAdapter& memo = form.Memo1();
         form.applyResult(ChangeCaseOfSelection(memo.text(), memo.selStart(), memo.selLength(), style,
                                                alphabet(form), form.pendingEvents()));
@@ -39,24 +41,20 @@ HandlerRegistration caseOfSelection(const char* name, CaseStyle style)
 }
 
 // The tick moves and the setting is written only when the choice changes.
-HandlerRegistration chooseAlphabet(const char* name, Alphabet chosen)
+HandlerRegistration chooseAlphabet(HandlerId id, Alphabet chosen)
 {
-    return HandlerRegistration(name, [chosen](TAppForm& form) {
+    return HandlerRegistration(id, [chosen](TAppForm& form) {
         const QString item = chosen == Alphabet::Turkish ? QStringLiteral("Turkish1") : QStringLiteral("English1");
-        const QString other = chosen == Alphabet::Turkish ? QStringLiteral("English1") : QStringLiteral("Turkish1");
-        if (form.isChecked(item))
-            return;
-        form.setChecked(item, true);
-        form.setChecked(other, false);
-        form.Ini().WriteString(QStringLiteral("Options"), QStringLiteral("Alphabet"), alphabetSettingValue(chosen));
+        if (!form.isChecked(item))
+            applyAlphabet(form, chosen, Store::Yes);
     });
 }
 
 const char* const kDateItems[kDateFormCount] = {"N8", "N9", "N10", "N11", "N12", "N13"};
 
-HandlerRegistration insertDate(const char* name, int form)
+HandlerRegistration insertDate(HandlerId id, int form)
 {
-    return HandlerRegistration(name, [form](TAppForm& f) {
+    return HandlerRegistration(id, [form](TAppForm& f) {
         // The moment is taken anew: it may differ from the one the caption shows.
         f.Memo1().addLine(DateText(form, f.locale(), f.extension<DateClock>().now()));
     });
@@ -68,48 +66,48 @@ std::vector<QStringView> views(const QStringList& rows)
 }
 
 const HandlerRegistration registrations[] = {
-    caseOfDocument("All2Click", CaseStyle::Upper),
-    caseOfSelection("Selected2Click", CaseStyle::Upper),
-    caseOfDocument("EntireDocument1Click", CaseStyle::FirstLetters),
-    caseOfSelection("Selected3Click", CaseStyle::FirstLetters),
-    caseOfDocument("All1Click", CaseStyle::Lower),
-    caseOfSelection("Selected1Click", CaseStyle::Lower),
-    chooseAlphabet("English1Click", Alphabet::English),
-    chooseAlphabet("Turkish1Click", Alphabet::Turkish),
+    caseOfDocument(handler::All2Click, CaseStyle::Upper),
+    caseOfSelection(handler::Selected2Click, CaseStyle::Upper),
+    caseOfDocument(handler::EntireDocument1Click, CaseStyle::FirstLetters),
+    caseOfSelection(handler::Selected3Click, CaseStyle::FirstLetters),
+    caseOfDocument(handler::All1Click, CaseStyle::Lower),
+    caseOfSelection(handler::Selected1Click, CaseStyle::Lower),
+    chooseAlphabet(handler::English1Click, Alphabet::English),
+    chooseAlphabet(handler::Turkish1Click, Alphabet::Turkish),
 
-    HandlerRegistration("ConvertTurkishCharstoEnglishChars1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::ConvertTurkishCharstoEnglishChars1Click, [](TAppForm& form) {
         form.applyResult(ConvertTurkishCharsToEnglishChars(form.Memo1().text(), form.pendingEvents()));
     }),
-    HandlerRegistration("ConvertErroneousUTF8toANSI1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::ConvertErroneousUTF8toANSI1Click, [](TAppForm& form) {
         form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text(), form.pendingEvents()));
     }),
-    HandlerRegistration("HTTPEncode1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::HTTPEncode1Click, [](TAppForm& form) {
         form.applyResult(HTTPEncodeDocument(form.Memo1().text()));
     }),
 
     // The Date submenu shows, as its items' captions, what each would insert now.
-    HandlerRegistration("AddDate1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::AddDate1Click, [](TAppForm& form) {
         const auto texts = DateTexts(form.locale(), form.extension<DateClock>().now());
         for (int i = 0; i < kDateFormCount; ++i) {
             if (QAction* item = form.menuAction(QString::fromLatin1(kDateItems[i])))
                 item->setText(texts[size_t(i)]);
         }
     }),
-    insertDate("N8Click", 1),
-    insertDate("N9Click", 2),
-    insertDate("N10Click", 3),
-    insertDate("N11Click", 4),
-    insertDate("N12Click", 5),
-    insertDate("N13Click", 6),
+    insertDate(handler::N8Click, 1),
+    insertDate(handler::N9Click, 2),
+    insertDate(handler::N10Click, 3),
+    insertDate(handler::N11Click, 4),
+    insertDate(handler::N12Click, 5),
+    insertDate(handler::N13Click, 6),
 
-    HandlerRegistration("GenerateEmailList1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::GenerateEmailList1Click, [](TAppForm& form) {
         form.applyResult(GenerateEmailList(form.Memo1().text(), form.collator()));
     }),
-    HandlerRegistration("FindErroneousEmails1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::FindErroneousEmails1Click, [](TAppForm& form) {
         const QStringList rows = form.Memo1().rows();
         form.applyResult(FindErroneousEmails(views(rows)));
     }),
-    HandlerRegistration("GenerateWordList1Click", [](TAppForm& form) {
+    HandlerRegistration(handler::GenerateWordList1Click, [](TAppForm& form) {
         const QStringList rows = form.Memo1().rows();
         // One replacement, so one undo brings the text back.
         form.Memo1().setSoleLine(WordListLine(views(rows), form.collator()));
@@ -118,4 +116,14 @@ const HandlerRegistration registrations[] = {
 };
 
 } // namespace
+
+void applyAlphabet(TAppForm& form, Alphabet chosen, Store store)
+{
+    const bool turkish = chosen == Alphabet::Turkish;
+    form.setChecked(QStringLiteral("Turkish1"), turkish);
+    form.setChecked(QStringLiteral("English1"), !turkish);
+    if (store == Store::Yes)
+        writeSetting(form.Ini(), setting::Alphabet, alphabetSettingValue(chosen));
+}
+
 } // namespace ql

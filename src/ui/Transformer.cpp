@@ -73,7 +73,7 @@ void TIDTrans::BitBtn1Click()
 
 namespace {
 
-const HandlerRegistration idTransformer{"IDTransformer1Click", [](TAppForm& form) {
+const HandlerRegistration idTransformer{handler::IDTransformer1Click, [](TAppForm& form) {
     auto* window = new TIDTrans;
     // A window left open closes with the main window.
     const QPointer<QWidget> guarded(window);

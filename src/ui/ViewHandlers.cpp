@@ -8,6 +8,8 @@
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
+#include "ui/SettingKeys.h"
+#include "ui/ViewToggles.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -18,36 +20,23 @@ namespace {
 
 QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
-const HandlerRegistration wordWrap{"Wordwrap1Click", [](TAppForm& form) {
-    const bool on = !form.isChecked(QStringLiteral("Wordwrap1"));
-    form.setChecked(QStringLiteral("Wordwrap1"), on);
-    // Stored before the editor changes: a failed write leaves the editor as it was.
-    form.Ini().WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), boolText(on));
-    form.Memo1().setWordWrap(on);
+const HandlerRegistration wordWrap{handler::Wordwrap1Click, [](TAppForm& form) {
+    applyWordWrap(form, !form.isChecked(QStringLiteral("Wordwrap1")), Store::Yes);
 }};
 
-const HandlerRegistration statusBar{"StatusBar1Click", [](TAppForm& form) {
-    const bool on = !form.isChecked(QStringLiteral("StatusBar1"));
-    form.setChecked(QStringLiteral("StatusBar1"), on);
-    form.statusBar()->setVisible(on);
-    form.Ini().WriteString(QStringLiteral("Options"), QStringLiteral("StatusBar"), boolText(on));
+const HandlerRegistration statusBar{handler::StatusBar1Click, [](TAppForm& form) {
+    applyStatusBar(form, !form.isChecked(QStringLiteral("StatusBar1")), Store::Yes);
 }};
 
-const HandlerRegistration alwaysOnTop{"AlwaysonTop1Click", [](TAppForm& form) {
-    const bool on = !form.isChecked(QStringLiteral("AlwaysonTop1"));
-    form.setChecked(QStringLiteral("AlwaysonTop1"), on);
-    const bool visible = form.isVisible();
-    form.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
-        form.show(); // changing a window flag hides the window
-    form.Ini().WriteString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop"), boolText(on));
+const HandlerRegistration alwaysOnTop{handler::AlwaysonTop1Click, [](TAppForm& form) {
+    applyAlwaysOnTop(form, !form.isChecked(QStringLiteral("AlwaysonTop1")), Store::Yes);
 }};
 
-const HandlerRegistration fullScreen{"FullScreen1Click", [](TAppForm& form) {
+const HandlerRegistration fullScreen{handler::FullScreen1Click, [](TAppForm& form) {
     form.setFullScreenMode(!form.isChecked(QStringLiteral("FullScreen1")));
 }};
 
-const HandlerRegistration changeFont{"FontProperties1Click", [](TAppForm& form) {
+const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm& form) {
     QPlainTextEdit* editor = form.Memo1().widget();
     const QPalette system = QApplication::palette(editor);
     FontChoice initial{editor->font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
@@ -60,25 +49,51 @@ const HandlerRegistration changeFont{"FontProperties1Click", [](TAppForm& form) 
     const QFont& f = chosen->font;
     // A font given by its pixel height is stored as a negative size.
     const int size = f.pointSize() > 0 ? f.pointSize() : -f.pixelSize();
-    const QString settings = QStringLiteral("Settings");
     IniFile& ini = form.Ini();
-    ini.WriteString(settings, QStringLiteral("Textcolor"), colourToText(form.textColourValue()));
-    ini.WriteString(settings, QStringLiteral("Fontname"), f.family());
-    ini.WriteString(settings, QStringLiteral("Fontsize"), IntToStr(size));
-    ini.WriteString(settings, QStringLiteral("Fontstyle"),
-                    IntToStr(fontStyleCode({f.bold(), f.italic(), f.underline()})));
+    writeSetting(ini, setting::Textcolor, colourToText(form.textColourValue()));
+    writeSetting(ini, setting::Fontname, f.family());
+    writeSetting(ini, setting::Fontsize, IntToStr(size));
+    writeSetting(ini, setting::Fontstyle, IntToStr(fontStyleCode({f.bold(), f.italic(), f.underline()})));
 }};
 
-const HandlerRegistration backgroundColour{"BackgroundColor1Click", [](TAppForm& form) {
+const HandlerRegistration backgroundColour{handler::BackgroundColor1Click, [](TAppForm& form) {
     const QPalette system = QApplication::palette(form.Memo1().widget());
     const QColor current = toQColor(form.backgroundColourValue(), system, QPalette::Base);
     const std::optional<QColor> chosen = form.prompts().chooseColour(current);
     if (!chosen)
         return;
     form.setBackgroundColourValue(plainColourValue(*chosen));
-    form.Ini().WriteString(QStringLiteral("Settings"), QStringLiteral("Backgroundcolor"),
-                           colourToText(form.backgroundColourValue()));
+    writeSetting(form.Ini(), setting::Backgroundcolor, colourToText(form.backgroundColourValue()));
 }};
 
 } // namespace
+
+void applyWordWrap(TAppForm& form, bool on, Store store)
+{
+    form.setChecked(QStringLiteral("Wordwrap1"), on);
+    // Stored before the editor changes: a failed write leaves the editor as it was.
+    if (store == Store::Yes)
+        writeSetting(form.Ini(), setting::WordWrap, boolText(on));
+    form.Memo1().setWordWrap(on);
+}
+
+void applyStatusBar(TAppForm& form, bool on, Store store)
+{
+    form.setChecked(QStringLiteral("StatusBar1"), on);
+    form.statusBar()->setVisible(on);
+    if (store == Store::Yes)
+        writeSetting(form.Ini(), setting::StatusBar, boolText(on));
+}
+
+void applyAlwaysOnTop(TAppForm& form, bool on, Store store)
+{
+    form.setChecked(QStringLiteral("AlwaysonTop1"), on);
+    const bool visible = form.isVisible();
+    form.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        form.show(); // changing a window flag hides the window
+    if (store == Store::Yes)
+        writeSetting(form.Ini(), setting::AlwaysOnTop, boolText(on));
+}
+
 } // namespace ql

@@ -114,7 +114,7 @@ TEST(AnalysisWindow, ShowsTheFourPagesOfTheDocument)
 {
     Main m;
     m.form->Memo1().setLinesText(kDocument);
-    ASSERT_TRUE(m.form->runHandler(QStringLiteral("Analyzethetext1Click")));
+    ASSERT_TRUE(m.form->runHandler(ql::handler::Analyzethetext1Click));
     const auto windows = openWindows<TAnalyzetext>();
     ASSERT_EQ(windows.size(), 1u);
     TAnalyzetext* w = windows[0];
@@ -325,7 +325,7 @@ TEST(AnalysisWindow, ASecondAnalysisInsideAProgressReport)
     auto* first = new TAnalyzetext(*m.form, [&] {
         if (pumps++ == 3) {
             QMetaObject::invokeMethod(
-                m.form.get(), [&] { m.form->runHandler(QStringLiteral("Analyzethetext1Click")); },
+                m.form.get(), [&] { m.form->runHandler(ql::handler::Analyzethetext1Click); },
                 Qt::QueuedConnection);
             QCoreApplication::processEvents();
         }
@@ -348,7 +348,7 @@ TEST(AnalysisWindow, ASecondAnalysisInsideAProgressReport)
 TEST(CompareWindow, InitialTextsAndPages)
 {
     Main m;
-    ASSERT_TRUE(m.form->runHandler(QStringLiteral("CompareTwoTexts1Click")));
+    ASSERT_TRUE(m.form->runHandler(ql::handler::CompareTwoTexts1Click));
     const auto windows = openWindows<TCompareTwoTexts>();
     ASSERT_EQ(windows.size(), 1u);
     TCompareTwoTexts* w = windows[0];

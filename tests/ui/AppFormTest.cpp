@@ -27,10 +27,12 @@ using ql::TAppForm;
 
 namespace {
 
-const ql::HandlerRegistration failing{"TestFailingHandler", [](TAppForm&) {
+constexpr ql::HandlerId failingId{"TestFailingHandler"};
+constexpr ql::HandlerId failingWithBangId{"TestFailingHandlerBang"};
+const ql::HandlerRegistration failing{failingId, [](TAppForm&) {
     throw ql::Error(QStringLiteral("Something went wrong"));
 }};
-const ql::HandlerRegistration failingWithBang{"TestFailingHandlerBang", [](TAppForm&) {
+const ql::HandlerRegistration failingWithBang{failingWithBangId, [](TAppForm&) {
     throw ql::Error(QStringLiteral("Printer not found!"));
 }};
 
@@ -86,6 +88,23 @@ TEST(AppForm, StartsEmptyWithTheDesignStatusTexts)
     EXPECT_TRUE(w.prompts.calls.empty());
 }
 
+// Every item of the menu runs a command: its row names a handler and one is registered under
+// it. A submenu's handler (run as it opens) is registered too.
+TEST(CommandTable, EveryItemRowHasARegisteredHandler)
+{
+    int items = 0;
+    for (const ql::CommandRow& row : ql::commandTable()) {
+        SCOPED_TRACE(row.name);
+        if (row.kind == ql::CommandRow::Item) {
+            ++items;
+            EXPECT_FALSE(row.handler.isNone());
+        }
+        if (!row.handler.isNone())
+            EXPECT_NE(ql::findHandler(row.handler), nullptr) << row.handler.name();
+    }
+    EXPECT_GT(items, 60);
+}
+
 TEST(AppForm, TheMenuFollowsTheCommandTable)
 {
     Window w;
@@ -102,11 +121,11 @@ TEST(AppForm, TheMenuFollowsTheCommandTable)
         EXPECT_EQ(a->icon().isNull(), row.icon < 0);
         if (row.kind == ql::CommandRow::Item) {
             ++items;
-            // Enabled exactly when its handler exists; the edit items also follow the editor
-            // (an empty new document has nothing to undo, cut, copy, delete or select).
+            // Every item can be chosen; the edit items follow the editor (an empty new
+            // document has nothing to undo, cut, copy, delete or select).
             static const QStringList followEditor{"Undo1", "CutItem", "CopyItem", "PasteItem", "Delete1", "SelectAll1"};
             if (!followEditor.contains(QString::fromLatin1(row.name)))
-                EXPECT_EQ(a->isEnabled(), ql::findHandler(QString::fromLatin1(row.handler)) != nullptr);
+                EXPECT_TRUE(a->isEnabled());
         }
     }
     EXPECT_GT(items, 60);
@@ -210,11 +229,11 @@ TEST(AppForm, CommandsOnAnEmptyDocument)
 TEST(AppForm, TheErrorGuardShowsTheStandardErrorBox)
 {
     Window w;
-    EXPECT_TRUE(w.form->runHandler(QStringLiteral("TestFailingHandler")));
-    EXPECT_TRUE(w.form->runHandler(QStringLiteral("TestFailingHandlerBang")));
+    EXPECT_TRUE(w.form->runHandler(failingId));
+    EXPECT_TRUE(w.form->runHandler(failingWithBangId));
     EXPECT_EQ(w.prompts.errors(), (QStringList{QStringLiteral("Something went wrong."),
                                                QStringLiteral("Printer not found!")}));
-    EXPECT_FALSE(w.form->runHandler(QStringLiteral("NoSuchHandler")));
+    EXPECT_FALSE(w.form->runHandler(ql::HandlerId("NoSuchHandler")));
 }
 
 TEST(AppForm, CommandLineFileJoinedFromItsPieces)

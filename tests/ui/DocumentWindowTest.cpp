@@ -49,7 +49,7 @@ protected:
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    void run(const char* handler) { ASSERT_TRUE(form->runHandler(QString::fromLatin1(handler))) << handler; }
+    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)) << handler; }
     EditorAdapter& memo() { return form->Memo1(); }
     // The user types: a change the editor reports like any edit.
     void type(const QString& s)
@@ -107,7 +107,7 @@ TEST_F(DocumentWindow, OpenReadsByMarkAndMakesBreaksCrLf)
         SCOPED_TRACE(c.name);
         const QString p = file("in.txt", c.bytes);
         prompts.fileNames = {p};
-        run("FileOpen1Execute");
+        run(ql::handler::FileOpen1Execute);
         EXPECT_EQ(memo().text(), c.text);
         expectTitled(p);
         EXPECT_FALSE(form->modified());
@@ -121,25 +121,25 @@ TEST_F(DocumentWindow, SaveWritesTheTickedEncoding)
 {
     const QString p = file("doc.txt", "\xEF\xBB\xBF" "\xC4\x9F" "a\nb");
     prompts.fileNames = {p};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     ASSERT_EQ(memo().text(), QString::fromUtf8("\xC4\x9F" "a\r\nb"));
     EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
-    run("FileSave1Execute"); // ANSI ticked: no mark, code page 1254, CR LF
+    run(ql::handler::FileSave1Execute); // ANSI ticked: no mark, code page 1254, CR LF
     EXPECT_EQ(bytesOf(p), QByteArray("\xF0" "a\r\nb"));
 
-    run("UTF81Click");
+    run(ql::handler::UTF81Click);
     EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
     EXPECT_FALSE(form->isChecked(QStringLiteral("ANSI1")));
-    run("UTF81Click"); // clicking the ticked item keeps it ticked
+    run(ql::handler::UTF81Click); // clicking the ticked item keeps it ticked
     EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
     type(QStringLiteral("c"));
     EXPECT_EQ(form->panelText(1), QStringLiteral("Modified"));
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     EXPECT_EQ(bytesOf(p), QByteArray("\xEF\xBB\xBF" "\xC4\x9F" "a\r\nbc"));
     EXPECT_FALSE(form->modified());
     expectTitled(p);
 
-    run("ANSI1Click");
+    run(ql::handler::ANSI1Click);
     EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
     EXPECT_FALSE(form->isChecked(QStringLiteral("UTF81")));
     EXPECT_TRUE(prompts.calls.size() == 1u) << "only the open dialog was shown";
@@ -150,7 +150,7 @@ TEST_F(DocumentWindow, SaveAsOffersNonameOrTheFullPath)
     type(QStringLiteral("x"));
     const QString first = path("first.txt");
     prompts.fileNames = {first};
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     ASSERT_EQ(prompts.count(Kind::SaveFile), 1);
     EXPECT_EQ(prompts.calls.back().request.fileName, QStringLiteral("Noname"));
     EXPECT_EQ(prompts.calls.back().request.defaultSuffix, QStringLiteral("txt"));
@@ -159,14 +159,14 @@ TEST_F(DocumentWindow, SaveAsOffersNonameOrTheFullPath)
 
     const QString second = path("second.txt");
     prompts.fileNames = {second};
-    run("FileSaveAsItemClick");
+    run(ql::handler::FileSaveAsItemClick);
     EXPECT_EQ(prompts.calls.back().request.fileName, first);
     EXPECT_EQ(bytesOf(second), QByteArray("x"));
     expectTitled(second);
 
     prompts.fileNames = {std::nullopt};
     type(QStringLiteral("y"));
-    run("FileSaveAsItemClick"); // cancelled: nothing changes
+    run(ql::handler::FileSaveAsItemClick); // cancelled: nothing changes
     EXPECT_TRUE(form->modified());
     expectTitled(second);
     EXPECT_EQ(bytesOf(second), QByteArray("x"));
@@ -176,8 +176,8 @@ TEST_F(DocumentWindow, NewOnAnUnmodifiedDocumentAsksNothing)
 {
     const QString p = file("a.txt", "abc");
     prompts.fileNames = {p};
-    run("FileOpen1Execute");
-    run("FileNew1Execute");
+    run(ql::handler::FileOpen1Execute);
+    run(ql::handler::FileNew1Execute);
     EXPECT_TRUE(questions().isEmpty());
     EXPECT_EQ(memo().text(), QString());
     EXPECT_EQ(form->caption(), QStringLiteral("Velbrook - Quillory 2.2"));
@@ -243,7 +243,7 @@ TEST_F(DocumentWindow, SavePromptBranches)
         const QString chosen = path("chosen.txt");
         if (c.titled) {
             prompts.fileNames = {doc};
-            run("FileOpen1Execute");
+            run(ql::handler::FileOpen1Execute);
         }
         type(QStringLiteral("+"));
         ASSERT_TRUE(form->modified());
@@ -253,10 +253,10 @@ TEST_F(DocumentWindow, SavePromptBranches)
             prompts.fileNames.push_back(c.saveDialogAccepted ? std::optional<QString>(chosen) : std::nullopt);
         bool closed = true;
         switch (c.flow) {
-        case Flow::New: run("FileNew1Execute"); break;
+        case Flow::New: run(ql::handler::FileNew1Execute); break;
         case Flow::Open:
             prompts.fileNames.push_back(other);
-            run("FileOpen1Execute");
+            run(ql::handler::FileOpen1Execute);
             // The open dialog comes only when the prompt let the command go on.
             EXPECT_EQ(prompts.count(Kind::OpenFile), QLatin1String(c.endsWith) == QLatin1String("other") ? 1 : 0);
             if (!prompts.fileNames.empty() && prompts.fileNames.back() == other)
@@ -289,7 +289,7 @@ TEST_F(DocumentWindow, YesWritesInTheTickedEncoding)
     const QString p = path("u.txt");
     const QString text = QString::fromUtf8("\xC4\x9F \xE4\xB8\xAD"); // ğ and a character no ANSI code page holds
     type(text);
-    run("UTF81Click");
+    run(ql::handler::UTF81Click);
     prompts.answers = {A::Yes};
     prompts.fileNames = {p};
     EXPECT_TRUE(form->close());
@@ -304,7 +304,7 @@ TEST_F(DocumentWindow, AnsiAsksBeforeLosingCharacters)
     type(QString::fromUtf8("\xC4\x9F \xE4\xB8\xAD"));
     prompts.fileNames = {p};
     prompts.answers = {A::No};
-    run("FileSaveAsItemClick");
+    run(ql::handler::FileSaveAsItemClick);
     EXPECT_EQ(prompts.texts(Kind::Confirm), QStringList{ansiLossQuestion()});
     EXPECT_EQ(bytesOf(p), QByteArray("(missing)"));
     EXPECT_TRUE(form->modified());
@@ -313,14 +313,14 @@ TEST_F(DocumentWindow, AnsiAsksBeforeLosingCharacters)
 
     prompts.fileNames = {p};
     prompts.answers = {A::Yes};
-    run("FileSaveAsItemClick");
+    run(ql::handler::FileSaveAsItemClick);
     EXPECT_EQ(bytesOf(p), QByteArray("\xF0 ?"));
     EXPECT_FALSE(form->modified());
     expectTitled(p);
 
     // Nothing to lose: no question.
     memo().setText(QStringLiteral("plain"));
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     EXPECT_EQ(prompts.count(Kind::Confirm), 2);
     EXPECT_EQ(bytesOf(p), QByteArray("plain"));
 }
@@ -329,10 +329,10 @@ TEST_F(DocumentWindow, AFileThatCannotBeOpenedKeepsTheDocument)
 {
     const QString p = file("a.txt", "kept");
     prompts.fileNames = {p};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     const QString missing = path("missing.txt");
     prompts.fileNames = {missing};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors().front().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(missing)))
         << prompts.errors().front().toStdString();
@@ -346,7 +346,7 @@ TEST_F(DocumentWindow, AFileThatCannotBeCreatedLeavesTheDocumentModified)
     type(QStringLiteral("x"));
     const QString bad = path("no/such/folder/x.txt");
     prompts.fileNames = {bad};
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors().front().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(bad)));
     EXPECT_TRUE(prompts.errors().front().endsWith(QLatin1Char('.')));
@@ -365,12 +365,12 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
 {
     const QString p = file("doc.txt", "old text");
     prompts.fileNames = {p};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     type(QString(4000, QLatin1Char('y')));
     {
         FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
-        run("FileSave1Execute");
+        run(ql::handler::FileSave1Execute);
         ASSERT_EQ(prompts.errors().size(), 1);
         EXPECT_TRUE(prompts.errors().front().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(p)))
             << prompts.errors().front().toStdString();
@@ -387,7 +387,7 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
     EXPECT_EQ(bytesOf(p), QByteArray("old text"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
 
-    run("FileSave1Execute");
+    run(ql::handler::FileSave1Execute);
     EXPECT_FALSE(form->modified());
     EXPECT_EQ(bytesOf(p), QByteArray("old text") + QByteArray(4000, 'y'));
 }
@@ -397,7 +397,7 @@ TEST_F(DocumentWindow, ASpecialFileIsNotOpened)
     type(QStringLiteral("kept"));
     prompts.answers = {A::No};
     prompts.fileNames = {QStringLiteral("/dev/zero")};
-    run("FileOpen1Execute");
+    run(ql::handler::FileOpen1Execute);
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors().front().startsWith(
         QStringLiteral("Cannot open file \"/dev/zero\". It is not a regular file")))
@@ -454,7 +454,7 @@ TEST_F(DocumentWindow, ExitWithAnUnmodifiedDocumentClosesAtOnce)
 {
     form->show();
     ASSERT_TRUE(form->isVisible());
-    run("FileExit1Execute");
+    run(ql::handler::FileExit1Execute);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(questions().isEmpty());
 }

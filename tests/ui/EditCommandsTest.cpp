@@ -34,7 +34,7 @@ protected:
     }
 
     EditorAdapter& memo() { return form->Memo1(); }
-    void run(const char* handler) { ASSERT_TRUE(form->runHandler(QString::fromLatin1(handler))) << handler; }
+    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)) << handler; }
     bool enabled(const char* item) { return form->menuAction(QString::fromLatin1(item))->isEnabled(); }
     static void press(QDialog& d, const char* caption)
     {
@@ -66,7 +66,7 @@ TEST_F(EditWindow, FindNextWalksForwardAndStops)
 {
     memo().setText(QStringLiteral("abcabc"));
     memo().setSelection(0, 0);
-    run("Find1Click");
+    run(ql::handler::Find1Click);
     TFindDialog& d = FindDialog1(*form);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.isModal());
@@ -91,7 +91,7 @@ TEST_F(EditWindow, FindNextWalksForwardAndStops)
     // The dialog keeps its text between uses.
     d.setFindText(QStringLiteral("bc"));
     d.hide();
-    run("Find1Click");
+    run(ql::handler::Find1Click);
     EXPECT_EQ(FindDialog1(*form).findText(), QStringLiteral("bc"));
     EXPECT_EQ(&FindDialog1(*form), &d);
 }
@@ -100,7 +100,7 @@ TEST_F(EditWindow, ReplaceOnePerPress)
 {
     memo().setText(QStringLiteral("a-b-c"));
     memo().setSelection(0, 0);
-    run("Replace1Click");
+    run(ql::handler::Replace1Click);
     TReplaceDialog& d = ReplaceDialog1(*form);
     d.setTexts(QStringLiteral("-"), QStringLiteral("+"));
     press(d, "&Replace");
@@ -118,7 +118,7 @@ TEST_F(EditWindow, ReplaceAfterFindNextTakesTheNextOccurrence)
 {
     memo().setText(QStringLiteral("xx"));
     memo().setSelection(0, 0);
-    run("Replace1Click");
+    run(ql::handler::Replace1Click);
     TReplaceDialog& d = ReplaceDialog1(*form);
     d.setTexts(QStringLiteral("x"), QStringLiteral("y"));
     press(d, "&Find Next");
@@ -147,22 +147,22 @@ TEST_F(EditWindow, EditItemsAreEnabledOnlyWhenTheyCanAct)
     EXPECT_TRUE(enabled("CutItem"));
     EXPECT_TRUE(enabled("CopyItem"));
     EXPECT_TRUE(enabled("Delete1"));
-    run("EditCopy1Execute");
+    run(ql::handler::EditCopy1Execute);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
     EXPECT_TRUE(enabled("PasteItem"));
 
-    run("EditDelete1Execute");
+    run(ql::handler::EditDelete1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral(" world"));
     memo().setSelection(6, 0);
-    run("EditPaste1Execute");
+    run(ql::handler::EditPaste1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral(" worldhello"));
     memo().setSelection(0, 6);
-    run("EditCut1Execute");
+    run(ql::handler::EditCut1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral("hello"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" world"));
-    run("EditUndo1Execute");
+    run(ql::handler::EditUndo1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral(" worldhello"));
-    run("EditSelectAll1Execute");
+    run(ql::handler::EditSelectAll1Execute);
     EXPECT_EQ(selection(), QStringLiteral("0+11"));
 
     memo().widget()->setReadOnly(true);
@@ -181,7 +181,7 @@ TEST_F(EditWindow, EditCommandsNeedTheEditorFocused)
     auto* other = new QLineEdit(form.get());
     other->setFocus();
     ASSERT_NE(form->focusWidget(), memo().widget());
-    run("EditDelete1Execute");
+    run(ql::handler::EditDelete1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral("abc"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(EditWindow, PrintsTheCountedLinesToTheChosenPrinter)
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     memo().setText(QStringLiteral("first\r\nsecond\r\n"));
     prompts.printers = {pdf};
-    run("FilePrint1Execute");
+    run(ql::handler::FilePrint1Execute);
     EXPECT_TRUE(prompts.errors().isEmpty());
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 1);
@@ -214,14 +214,14 @@ TEST_F(EditWindow, PrintsTheCountedLinesToTheChosenPrinter)
     QFile::remove(pdf);
     memo().setText(QString());
     prompts.printers = {pdf};
-    run("FilePrint1Execute");
+    run(ql::handler::FilePrint1Execute);
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfText(pdf).trimmed(), QString());
 
     // A cancelled dialog prints nothing.
     QFile::remove(pdf);
     prompts.printers = {std::nullopt};
-    run("FilePrint1Execute");
+    run(ql::handler::FilePrint1Execute);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(prompts.errors().isEmpty());
 }
@@ -230,6 +230,6 @@ TEST_F(EditWindow, AnyPrintFailureSaysPrinterNotFound)
 {
     memo().setText(QStringLiteral("x"));
     prompts.printers = {dir.filePath(QStringLiteral("no/such/folder/out.pdf"))};
-    run("FilePrint1Execute");
+    run(ql::handler::FilePrint1Execute);
     EXPECT_EQ(prompts.errors(), QStringList{QStringLiteral("Printer not found!")});
 }

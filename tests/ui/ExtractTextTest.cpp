@@ -286,8 +286,8 @@ TEST_F(ExtractTextWindow, DownloadedPageBecomesLinesOfTheDocument)
 
 TEST_F(ExtractTextWindow, MenuCommandOpensANewWindowEachTime)
 {
-    ASSERT_TRUE(form->runHandler(QStringLiteral("Extract1Click")));
-    ASSERT_TRUE(form->runHandler(QStringLiteral("Extract1Click")));
+    ASSERT_TRUE(form->runHandler(ql::handler::Extract1Click));
+    ASSERT_TRUE(form->runHandler(ql::handler::Extract1Click));
     const auto windows = form->findChildren<TExtract*>();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_NE(windows[0], windows[1]);

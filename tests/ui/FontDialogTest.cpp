@@ -60,7 +60,7 @@ struct RealWindow {
                 }
             d->accept();
         });
-        ASSERT_TRUE(form->runHandler(QStringLiteral("FontProperties1Click")));
+        ASSERT_TRUE(form->runHandler(ql::handler::FontProperties1Click));
         EXPECT_TRUE(seen) << "no dialog opened";
     }
 };

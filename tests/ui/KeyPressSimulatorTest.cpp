@@ -114,8 +114,8 @@ TEST(KeyPressSimulator, OneRunAtATime)
     keyPressSimulator(*m.form).pause = [&](int) {
         if (++pauses == 1) {
             // Inside the run, neither a second run nor user-key mode starts.
-            m.form->runHandler(QStringLiteral("Computerwillpresskeys1Click"));
-            m.form->runHandler(QStringLiteral("KeyPressSimulator1Click"));
+            m.form->runHandler(ql::handler::Computerwillpresskeys1Click);
+            m.form->runHandler(ql::handler::KeyPressSimulator1Click);
             EXPECT_FALSE(m.form->isChecked(QStringLiteral("KeyPressSimulator1")));
         }
     };

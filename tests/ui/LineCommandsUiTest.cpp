@@ -29,11 +29,11 @@ const QString noLines = QStringLiteral("No lines exist!");
 
 struct Editor : MainWindowFixture {
     EditorAdapter& memo() { return form->Memo1(); }
-    void run(const char* handler) { ASSERT_TRUE(form->runHandler(QString::fromLatin1(handler))); }
+    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)); }
 
     // Runs a handler that shows a modal dialog; act gets the dialog once it is up.
     template <class Dialog>
-    void runWithDialog(const char* handler, std::function<void(Dialog&)> act)
+    void runWithDialog(ql::HandlerId handler, std::function<void(Dialog&)> act)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -83,24 +83,24 @@ void typeText(QLineEdit* edit, const QString& text)
 TEST(LineCommandsUi, OrderCommands)
 {
     const struct {
-        const char* handler;
+        ql::HandlerId handler;
         QString document;
         QString result;
         QStringList messages;
     } cases[] = {
-        {"ReverseLines1Click", QStringLiteral("a\nb"), QStringLiteral("b\r\na\r\n"), {}},
-        {"ReverseLines1Click", QString(), QString(), {noLines}},
-        {"ReverseLineContents1Click", QStringLiteral("abc\r\n\r\nxy"), QStringLiteral("cba\r\n\r\nyx\r\n"), {}},
-        {"ReverseLineContents1Click", QString(), QString(), {noLines}},
-        {"SortLines1Click", QStringLiteral("b\r\nA\r\na\r\nC"), QStringLiteral("a\r\nA\r\nb\r\nC\r\n"), {}},
-        {"LineLength1Click", QStringLiteral("bb\nB\na\nccc"), QStringLiteral("a\r\nB\r\nbb\r\nccc\r\n"), {}},
-        {"LineLength1Click", QString(), QString(), {}},
-        {"RandomizeLines1Click", QStringLiteral("only"), QStringLiteral("only\r\n"), {}},
-        {"RandomizeLines1Click", QString(), QString(), {}},
-        {"SeparateLines2Click", QStringLiteral("a\nb"), QStringLiteral("a\r\n\r\nb\r\n\r\n"), {}},
-        {"SeparateLines2Click", QString(), QString(), {}},
-        {"oExistingLines1Click", QStringLiteral("a\r\n\r\nb"), QStringLiteral("1. a\r\n2. \r\n3. b\r\n"), {}},
-        {"oExistingLines1Click", QString(), QString(), {}},
+        {ql::handler::ReverseLines1Click, QStringLiteral("a\nb"), QStringLiteral("b\r\na\r\n"), {}},
+        {ql::handler::ReverseLines1Click, QString(), QString(), {noLines}},
+        {ql::handler::ReverseLineContents1Click, QStringLiteral("abc\r\n\r\nxy"), QStringLiteral("cba\r\n\r\nyx\r\n"), {}},
+        {ql::handler::ReverseLineContents1Click, QString(), QString(), {noLines}},
+        {ql::handler::SortLines1Click, QStringLiteral("b\r\nA\r\na\r\nC"), QStringLiteral("a\r\nA\r\nb\r\nC\r\n"), {}},
+        {ql::handler::LineLength1Click, QStringLiteral("bb\nB\na\nccc"), QStringLiteral("a\r\nB\r\nbb\r\nccc\r\n"), {}},
+        {ql::handler::LineLength1Click, QString(), QString(), {}},
+        {ql::handler::RandomizeLines1Click, QStringLiteral("only"), QStringLiteral("only\r\n"), {}},
+        {ql::handler::RandomizeLines1Click, QString(), QString(), {}},
+        {ql::handler::SeparateLines2Click, QStringLiteral("a\nb"), QStringLiteral("a\r\n\r\nb\r\n\r\n"), {}},
+        {ql::handler::SeparateLines2Click, QString(), QString(), {}},
+        {ql::handler::oExistingLines1Click, QStringLiteral("a\r\n\r\nb"), QStringLiteral("1. a\r\n2. \r\n3. b\r\n"), {}},
+        {ql::handler::oExistingLines1Click, QString(), QString(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.handler) + " on " + c.document.toStdString());
@@ -120,7 +120,7 @@ TEST(LineCommandsUi, RandomizeKeepsEveryLine)
     for (int i = 0; i < 200; ++i)
         lines << QString::number(i);
     e.memo().setText(lines.join(QLatin1Char('\n')));
-    e.run("RandomizeLines1Click");
+    e.run(ql::handler::RandomizeLines1Click);
     QStringList out = e.memo().text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(out.takeLast(), QString());
     EXPECT_NE(out, lines);
@@ -131,7 +131,7 @@ TEST(LineCommandsUi, RandomizeKeepsEveryLine)
 
 TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 {
-    for (const char* handler : {"SortLines1Click", "LineLength1Click"}) {
+    for (ql::HandlerId handler : {ql::handler::SortLines1Click, ql::handler::LineLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.form->setWordWrap(true);
@@ -152,7 +152,7 @@ TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 TEST(LineCommandsUi, SeparateDialogModes)
 {
     const struct {
-        const char* handler;
+        ql::HandlerId handler;
         QString caption;
         QString label;
         QString initial;
@@ -160,11 +160,11 @@ TEST(LineCommandsUi, SeparateDialogModes)
         QString document;
         QString result;
     } cases[] = {
-        {"SeparateLines1Click", QStringLiteral("Combine Lines"), QStringLiteral("Between lines:"),
+        {ql::handler::SeparateLines1Click, QStringLiteral("Combine Lines"), QStringLiteral("Between lines:"),
          QStringLiteral(", "), QStringLiteral(", "), QStringLiteral(" a \r\nb\r\n\r\nc"), QStringLiteral("a, b, , c\r\n")},
-        {"oBeginningOfLines1Click", QStringLiteral("Insert To Beginning"), QStringLiteral("Text:"), QString(),
+        {ql::handler::oBeginningOfLines1Click, QStringLiteral("Insert To Beginning"), QStringLiteral("Text:"), QString(),
          QStringLiteral("- "), QStringLiteral("x\n\ny"), QStringLiteral("- x\r\n- \r\n- y\r\n")},
-        {"oEndOfLines1Click", QStringLiteral("Insert To End"), QStringLiteral("Text:"), QString(), QString(),
+        {ql::handler::oEndOfLines1Click, QStringLiteral("Insert To End"), QStringLiteral("Text:"), QString(), QString(),
          QStringLiteral("a\rb"), QStringLiteral("a\r\nb\r\n")},
     };
     for (const auto& c : cases) {
@@ -190,14 +190,14 @@ TEST(LineCommandsUi, CombinePutsTheCaretAtTheEnd)
 {
     Editor e;
     e.memo().setText(QStringLiteral("a\nb"));
-    e.runWithDialog<TSeparate>("SeparateLines1Click", [](TSeparate& d) { d.BitBtn1->click(); });
+    e.runWithDialog<TSeparate>(ql::handler::SeparateLines1Click, [](TSeparate& d) { d.BitBtn1->click(); });
     EXPECT_EQ(e.memo().text(), QStringLiteral("a, b\r\n"));
     EXPECT_EQ(e.memo().selStart(), 6);
 }
 
 TEST(LineCommandsUi, SeparateDialogOnEmptyDocument)
 {
-    for (const char* handler : {"SeparateLines1Click", "oBeginningOfLines1Click", "oEndOfLines1Click"}) {
+    for (ql::HandlerId handler : {ql::handler::SeparateLines1Click, ql::handler::oBeginningOfLines1Click, ql::handler::oEndOfLines1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.runWithDialog<TSeparate>(handler, [](TSeparate& d) {
@@ -213,7 +213,7 @@ TEST(LineCommandsUi, SeparateDialogEscapeAndCloseBoxChangeNothing)
 {
     Editor e;
     e.memo().setText(QStringLiteral("a\nb"));
-    e.runWithDialog<TSeparate>("SeparateLines1Click", [](TSeparate& d) {
+    e.runWithDialog<TSeparate>(ql::handler::SeparateLines1Click, [](TSeparate& d) {
         press(d.Edit1, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         d.close();
@@ -224,7 +224,7 @@ TEST(LineCommandsUi, SeparateDialogEscapeAndCloseBoxChangeNothing)
 TEST(LineCommandsUi, NumbersDialog)
 {
     Editor e;
-    e.runWithDialog<TNumberform>("InsertNumbers1Click", [](TNumberform& d) {
+    e.runWithDialog<TNumberform>(ql::handler::InsertNumbers1Click, [](TNumberform& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Insert Numbers"));
         EXPECT_EQ(d.Label1->text(), QStringLiteral("Which numbers to insert?"));
         EXPECT_TRUE(d.Label1->font().bold());
@@ -284,7 +284,7 @@ TEST(LineCommandsUi, NumbersDialogArrowsAndBounds)
         SCOPED_TRACE(c.name);
         Editor e;
         e.memo().setText(QStringLiteral("x"));
-        e.runWithDialog<TNumberform>("InsertNumbers1Click", [&](TNumberform& d) {
+        e.runWithDialog<TNumberform>(ql::handler::InsertNumbers1Click, [&](TNumberform& d) {
             c.act(d);
             d.BitBtn1->click();
         });
@@ -296,7 +296,7 @@ TEST(LineCommandsUi, NumbersDialogCancel)
 {
     Editor e;
     e.memo().setText(QStringLiteral("x"));
-    e.runWithDialog<TNumberform>("InsertNumbers1Click", [](TNumberform& d) { d.BitBtn2->click(); });
+    e.runWithDialog<TNumberform>(ql::handler::InsertNumbers1Click, [](TNumberform& d) { d.BitBtn2->click(); });
     EXPECT_EQ(e.memo().text(), QStringLiteral("x"));
 }
 
@@ -304,7 +304,7 @@ TEST(LineCommandsUi, ClipDialog)
 {
     Editor e;
     e.memo().setText(QStringLiteral("abcdef\r\nab\r\nabc"));
-    e.runWithDialog<TCroplines>("CropLines1Click", [](TCroplines& d) {
+    e.runWithDialog<TCroplines>(ql::handler::CropLines1Click, [](TCroplines& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Filter Lines"));
         EXPECT_EQ(d.Label1->text(), QStringLiteral("How many characters to filter?"));
         EXPECT_EQ(d.Label2->text(), QStringLiteral("In the beginning of all lines:"));
@@ -339,7 +339,7 @@ TEST(LineCommandsUi, ClipDialogKeepsItselfAndTheDocumentOnNoInteger)
         SCOPED_TRACE(c.error.toStdString());
         Editor e;
         e.memo().setText(QStringLiteral("abc"));
-        e.runWithDialog<TCroplines>("CropLines1Click", [&](TCroplines& d) {
+        e.runWithDialog<TCroplines>(ql::handler::CropLines1Click, [&](TCroplines& d) {
             d.Edit1->setText(QString::fromLatin1(c.first));
             d.Edit2->setText(QString::fromLatin1(c.second));
             d.BitBtn1->click();
@@ -353,7 +353,7 @@ TEST(LineCommandsUi, ClipDialogKeepsItselfAndTheDocumentOnNoInteger)
 TEST(LineCommandsUi, ClipDialogOnEmptyDocumentOnlyCloses)
 {
     Editor e;
-    e.runWithDialog<TCroplines>("CropLines1Click", [](TCroplines& d) {
+    e.runWithDialog<TCroplines>(ql::handler::CropLines1Click, [](TCroplines& d) {
         d.Edit1->setText(QStringLiteral("x"));
         d.BitBtn1->click();
         EXPECT_FALSE(d.isVisible());
@@ -367,7 +367,7 @@ TEST(LineCommandsUi, TextFilterWindow)
 {
     Editor e;
     e.memo().setText(QStringLiteral("xaby\r\nAB\r\nb"));
-    e.run("FilterLines1Click");
+    e.run(ql::handler::FilterLines1Click);
     auto open = e.windows<TFilter>();
     ASSERT_EQ(open.size(), 1);
     TFilter* w = open.front();
@@ -400,21 +400,21 @@ TEST(LineCommandsUi, TextFilterWindow)
 TEST(LineCommandsUi, FilterWindowsPassRules)
 {
     const struct {
-        const char* handler;
+        ql::HandlerId handler;
         bool second;
         QString value;
         QString document;
         QString result;
     } cases[] = {
-        {"FilterLines1Click", true, QStringLiteral("ab"), QStringLiteral("xaby\r\nAB\r\nb"), QStringLiteral("xaby\r\n\r\n\r\n")},
-        {"FilterLines1Click", true, QString(), QStringLiteral("a\r\nb"), QStringLiteral("\r\n\r\n")},
-        {"FilterLinesbyCharacters1Click", true, QStringLiteral("xy"), QStringLiteral("ax\r\nb\r\nyy"),
+        {ql::handler::FilterLines1Click, true, QStringLiteral("ab"), QStringLiteral("xaby\r\nAB\r\nb"), QStringLiteral("xaby\r\n\r\n\r\n")},
+        {ql::handler::FilterLines1Click, true, QString(), QStringLiteral("a\r\nb"), QStringLiteral("\r\n\r\n")},
+        {ql::handler::FilterLinesbyCharacters1Click, true, QStringLiteral("xy"), QStringLiteral("ax\r\nb\r\nyy"),
          QStringLiteral("ax\r\n\r\nyy\r\n")},
-        {"FilterLinesbyCharacters1Click", false, QStringLiteral("xy"), QStringLiteral("ax\r\nb\r\nyy"),
+        {ql::handler::FilterLinesbyCharacters1Click, false, QStringLiteral("xy"), QStringLiteral("ax\r\nb\r\nyy"),
          QStringLiteral("\r\nb\r\n\r\n")},
-        {"FilterLinesbyLength1Click", false, QStringLiteral("3"), QStringLiteral("abc\r\nabcd"), QStringLiteral("\r\nabcd\r\n")},
-        {"FilterLinesbyLength1Click", true, QStringLiteral("3"), QStringLiteral("abc\r\nabcd"), QStringLiteral("abc\r\n\r\n")},
-        {"FilterLinesbyLength1Click", false, QStringLiteral("-1"), QStringLiteral("\r\nab"), QStringLiteral("\r\nab\r\n")},
+        {ql::handler::FilterLinesbyLength1Click, false, QStringLiteral("3"), QStringLiteral("abc\r\nabcd"), QStringLiteral("\r\nabcd\r\n")},
+        {ql::handler::FilterLinesbyLength1Click, true, QStringLiteral("3"), QStringLiteral("abc\r\nabcd"), QStringLiteral("abc\r\n\r\n")},
+        {ql::handler::FilterLinesbyLength1Click, false, QStringLiteral("-1"), QStringLiteral("\r\nab"), QStringLiteral("\r\nab\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.handler) + (c.second ? " second" : " first") + " " + c.value.toStdString());
@@ -435,7 +435,7 @@ TEST(LineCommandsUi, FilterWindowsPassRules)
 
 TEST(LineCommandsUi, FilterWindowsStayOpenOnEmptyDocument)
 {
-    for (const char* handler : {"FilterLines1Click", "FilterLinesbyCharacters1Click", "FilterLinesbyLength1Click"}) {
+    for (ql::HandlerId handler : {ql::handler::FilterLines1Click, ql::handler::FilterLinesbyCharacters1Click, ql::handler::FilterLinesbyLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.run(handler);
@@ -453,8 +453,8 @@ TEST(LineCommandsUi, FilterWindowsStayOpenOnEmptyDocument)
 TEST(LineCommandsUi, EveryUseOpensANewFilterWindow)
 {
     Editor e;
-    e.run("FilterLinesbyCharacters1Click");
-    e.run("FilterLinesbyCharacters1Click");
+    e.run(ql::handler::FilterLinesbyCharacters1Click);
+    e.run(ql::handler::FilterLinesbyCharacters1Click);
     auto open = e.windows<TFilterCharacter>();
     ASSERT_EQ(open.size(), 2);
     TFilterCharacter* w = open.front();
@@ -473,7 +473,7 @@ TEST(LineCommandsUi, LengthFilterWindow)
 {
     Editor e;
     e.memo().setText(QStringLiteral("abc"));
-    e.run("FilterLinesbyLength1Click");
+    e.run(ql::handler::FilterLinesbyLength1Click);
     auto open = e.windows<TFilterUsingLength>();
     ASSERT_EQ(open.size(), 1);
     TFilterUsingLength* w = open.front();
@@ -508,6 +508,6 @@ TEST(LineCommandsUi, SeparateLinesCutsWrappedLinesAtTheirRows)
     QString expected;
     for (const QString& r : rows)
         expected += r + QStringLiteral("\r\n\r\n");
-    e.run("SeparateLines2Click");
+    e.run(ql::handler::SeparateLines2Click);
     EXPECT_EQ(e.memo().text(), expected);
 }

@@ -23,6 +23,13 @@ using namespace ql;
 
 namespace {
 
+// The handler of a simulator menu item.
+HandlerId simulatorHandler(const char* item)
+{
+    return QLatin1String(item) == QLatin1String("KeyPressSimulator1") ? handler::KeyPressSimulator1Click
+                                                                       : handler::Computerwillpresskeys1Click;
+}
+
 struct InstalledEditor : ::testing::Test {
     QTemporaryDir home, config, runtime;
     ScopedEnv homeEnv{"HOME", home.path()};
@@ -51,7 +58,7 @@ TEST_F(InstalledEditor, OptionsGoToTheConfigurationFolderAndSurviveARestart)
         EXPECT_EQ(form->settingsFolder(), ownFolder());
         EXPECT_TRUE(QFileInfo(ownFolder()).isDir()); // made at start, so the first write succeeds
         ASSERT_TRUE(form->isChecked(QStringLiteral("Wordwrap1")));
-        ASSERT_TRUE(form->runHandler(QStringLiteral("Wordwrap1Click")));
+        ASSERT_TRUE(form->runHandler(ql::handler::Wordwrap1Click));
         EXPECT_TRUE(prompts.errors().isEmpty());
     }
     EXPECT_TRUE(readBytes(ownFolder() + QStringLiteral("/settings.ini")).contains("WordWrap=False"));
@@ -62,7 +69,7 @@ TEST_F(InstalledEditor, OptionsGoToTheConfigurationFolderAndSurviveARestart)
 TEST_F(InstalledEditor, ExtractTextKeepsItsTemplateBesideTheSettings)
 {
     auto form = start();
-    ASSERT_TRUE(form->runHandler(QStringLiteral("Extract1Click")));
+    ASSERT_TRUE(form->runHandler(ql::handler::Extract1Click));
     auto* window = form->findChild<TExtract*>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->templateFileName(), ownFolder() + QStringLiteral("/extractform.txt"));
@@ -87,7 +94,7 @@ TEST_F(InstalledEditor, SimulatorKeepsAPrivateCopyUntilTheWindowCloses)
         };
         form->Memo1().setText(QStringLiteral("hi\r\nyo"));
         form->setModified(false);
-        ASSERT_TRUE(form->runHandler(QString::fromLatin1(item) + QStringLiteral("Click")));
+        ASSERT_TRUE(form->runHandler(simulatorHandler(item)));
         ASSERT_TRUE(s.savedCopy);
         const QString copy = s.savedCopy->fileName();
         if (QLatin1String(item) == QLatin1String("Computerwillpresskeys1"))
@@ -106,7 +113,7 @@ TEST_F(InstalledEditor, CancelledCloseKeepsTheSimulatorsCopy)
 {
     auto form = start();
     form->Memo1().setText(QStringLiteral("hi"));
-    ASSERT_TRUE(form->runHandler(QStringLiteral("KeyPressSimulator1Click")));
+    ASSERT_TRUE(form->runHandler(ql::handler::KeyPressSimulator1Click));
     const QString copy = keyPressSimulator(*form).savedCopy->fileName();
     form->setModified(true);
     prompts.answers = {Prompts::Answer::Cancel};
@@ -147,7 +154,7 @@ TEST_F(InstalledEditor, SimulatorDoesNotStartWhenTheCopyCannotBeWritten)
         form->Memo1().setText(QStringLiteral("keep me"));
         {
             TinyFileSizeLimit limit;
-            form->runHandler(QString::fromLatin1(item) + QStringLiteral("Click"));
+            form->runHandler(simulatorHandler(item));
         }
         EXPECT_EQ(form->Memo1().text(), QStringLiteral("keep me"));
         EXPECT_FALSE(form->isChecked(QString::fromLatin1(item)));

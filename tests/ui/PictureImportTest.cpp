@@ -106,7 +106,7 @@ TEST(PictureImport, TheOpenDialogShowsAPreviewOfThePicture)
     text.close();
 
     m.prompts.fileNames.push_back(bmp);
-    EXPECT_TRUE(m.form->runHandler(QStringLiteral("ImportPictureAsText1Click")));
+    EXPECT_TRUE(m.form->runHandler(ql::handler::ImportPictureAsText1Click));
     ASSERT_EQ(m.prompts.calls.size(), 1u);
     EXPECT_TRUE(m.prompts.calls[0].request.picturePreview);
 

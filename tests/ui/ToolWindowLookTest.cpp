@@ -69,7 +69,7 @@ const ToolWindow toolWindows[] = {
 
 // Runs a handler whose modal dialog act then works in, as the user who opened it would.
 template <class Dialog>
-void runWithOpenDialog(Main& m, const char* handler, const std::function<void(Dialog&)>& act)
+void runWithOpenDialog(Main& m, ql::HandlerId handler, const std::function<void(Dialog&)>& act)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -82,7 +82,7 @@ void runWithOpenDialog(Main& m, const char* handler, const std::function<void(Di
         if (d->isVisible())
             d->reject();
     });
-    ASSERT_TRUE(m.form->runHandler(QString::fromLatin1(handler)));
+    ASSERT_TRUE(m.form->runHandler(handler));
     EXPECT_TRUE(seen) << "no dialog opened";
 }
 
@@ -103,7 +103,7 @@ TEST(ToolWindows, InsertNumbersTypingReplacesTheStart)
 {
     Main m;
     m.memo().setText(QStringLiteral("a\r\nb\r\n"));
-    runWithOpenDialog<TNumberform>(m, "InsertNumbers1Click", [](TNumberform& d) {
+    runWithOpenDialog<TNumberform>(m, ql::handler::InsertNumbers1Click, [](TNumberform& d) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_EQ(focus, d.Edit1);
         press(focus, Qt::Key_5, QStringLiteral("5"));
@@ -120,7 +120,7 @@ TEST(ToolWindows, CombineLinesTypingReplacesTheSeparator)
 {
     Main m;
     m.memo().setText(QStringLiteral("a\r\nb\r\n"));
-    runWithOpenDialog<TSeparate>(m, "SeparateLines1Click", [](TSeparate& d) {
+    runWithOpenDialog<TSeparate>(m, ql::handler::SeparateLines1Click, [](TSeparate& d) {
         ASSERT_EQ(QApplication::focusWidget(), d.Edit1);
         press(d.Edit1, Qt::Key_Minus, QStringLiteral("-"));
         d.BitBtn1->click();

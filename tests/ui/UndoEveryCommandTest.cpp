@@ -200,7 +200,7 @@ const std::map<std::string, Classified>& classification()
 }
 
 // Runs handler with whatever modal dialog it shows handled by act (or its default button).
-void runHandler(Bench& b, const QString& handler, const std::function<void(QDialog&)>& act)
+void runHandler(Bench& b, ql::HandlerId handler, const std::function<void(QDialog&)>& act)
 {
     QTimer watcher;
     watcher.setInterval(0);
@@ -247,7 +247,7 @@ TEST(UndoEveryCommand, EveryMenuHandlerIsClassified)
     std::map<std::string, bool> inMenu;
     for (const CommandRow& row : commandTable())
         if (*row.handler)
-            inMenu[row.handler] = true;
+            inMenu[row.handler.name()] = true;
     for (const auto& [handler, seen] : inMenu)
         EXPECT_TRUE(classification().count(handler))
             << handler << " is a menu command this test does not know: classify it in the table";
@@ -261,7 +261,7 @@ TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
     for (const CommandRow& row : commandTable()) {
         if (!*row.handler)
             continue;
-        const auto found = classification().find(row.handler);
+        const auto found = classification().find(row.handler.name());
         if (found == classification().end())
             continue; // reported by EveryMenuHandlerIsClassified
         const Classified& how = found->second;
@@ -275,7 +275,7 @@ TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
         b.memo().setSelection(kSelStart, kSelLength);
         if (how.before)
             how.before(b);
-        runHandler(b, QString::fromLatin1(row.handler), how.modal);
+        runHandler(b, row.handler, how.modal);
         if (how.after)
             how.after(b);
         closeToolWindows(b);
