@@ -821,9 +821,14 @@ qsizetype TextView::positionAt(const QPoint& point)
     const qsizetype rows = rowCount();
     qsizetype row = verticalScrollBar()->value() + qsizetype(std::floor((point.y() - kMargin) / m_rowHeight));
     row = std::clamp<qsizetype>(row, 0, std::max<qsizetype>(rows - 1, 0));
+    return positionAtRowX(row, point.x() - kMargin + (m_wrap ? 0 : horizontalScrollBar()->value()));
+}
+
+// The position nearest to x (from the line's left edge) on a display row.
+qsizetype TextView::positionAtRowX(qsizetype row, qreal x)
+{
     const Spot s = spotOfRow(row);
     const qsizetype lineStart = m_buffer.lineStart(s.line);
-    qreal x = point.x() - kMargin + (m_wrap ? 0 : horizontalScrollBar()->value());
     qsizetype k = s.piece;
     if (!m_wrap) {
         const qsizetype pieces = pieceCount(m_buffer.lineLength(s.line));
@@ -914,18 +919,7 @@ qsizetype TextView::verticalMove(qsizetype position, int rows)
     const qsizetype target = c.row + rows;
     if (target < 0 || target >= rowCount())
         return -1;
-    const Spot s = spotOfRow(target);
-    const qsizetype lineStart = m_buffer.lineStart(s.line);
-    qsizetype k = s.piece;
-    qreal x = m_preferredX == kLeftEdge ? -1 : m_preferredX;
-    if (!m_wrap) {
-        const qsizetype pieces = pieceCount(m_buffer.lineLength(s.line));
-        k = std::clamp<qsizetype>(qsizetype(x / (kPieceUnits * m_charWidth)), 0, pieces - 1);
-    }
-    const PieceLayout& pl = piece(s.line, k);
-    x -= pieceX(s.line, k);
-    const QTextLine tl = pl.layout->lineAt(std::min(s.rowInPiece, pl.layout->lineCount() - 1));
-    return normalized(lineStart + pl.start + tl.xToCursor(x));
+    return positionAtRowX(target, m_preferredX == kLeftEdge ? -1 : m_preferredX);
 }
 
 qsizetype TextView::lineHome(qsizetype position)

@@ -147,6 +147,7 @@ private:
     qsizetype firstRowOfLine(qsizetype line) const;
     qsizetype firstRowOfPiece(qsizetype line, qsizetype piece);
     Spot spotOfRow(qsizetype row);
+    qsizetype positionAtRowX(qsizetype row, qreal x);
     // The display row of position and where the caret's piece is.
     struct Caret {
         qsizetype line = 0;
