@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -382,16 +381,7 @@ void TextView::updateGeometryCache()
     m_rowHeight = std::max<qreal>(1, l.height());
     const QFontMetricsF fm(font());
     m_charWidth = std::max<qreal>(1, fm.averageCharWidth());
-    // Advances of the alphabetic characters, with room for kerning; a letter this font lacks
-    // comes from a fallback font, and one and a half line heights is more than it takes.
-    auto advances = std::make_shared<std::vector<float>>(0x0590 - 0x20);
-    const QRawFont raw = QRawFont::fromFont(font());
-    for (char16_t u = 0x20; u < 0x0590; ++u) {
-        const QChar c(u);
-        (*advances)[u - 0x20] = raw.supportsCharacter(c) ? float(fm.horizontalAdvance(c) * 1.05 + 0.5)
-                                                         : float(1.5 * fm.height());
-    }
-    m_advances = std::move(advances);
+    m_advances = std::make_shared<const AdvanceBounds>(makeAdvanceBounds(font(), style().option()));
     m_textWidth = std::max(1, viewport()->width() - 2 * kMargin);
 }
 

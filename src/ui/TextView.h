@@ -207,7 +207,7 @@ private:
     QHash<qsizetype, std::vector<qint32>> m_longLineRows;
     qreal m_rowHeight = 14;
     qreal m_charWidth = 7;
-    std::shared_ptr<const std::vector<float>> m_advances;
+    std::shared_ptr<const AdvanceBounds> m_advances;
     qreal m_widestSeen = 0;
     static constexpr int kMargin = 4;
     qreal m_textWidth = 1;
