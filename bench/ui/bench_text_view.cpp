@@ -1,8 +1,12 @@
-// The text view on a large document, offscreen: time from start to the first painted screen,
-// the longest gap of a 10 ms timer while scrolling to the end, typing and counting wrapped
-// rows, one key press at the end with the status figures read after it, undo and redo of a
-// whole-document replacement, and resident memory.
+// The text view on a large document, offscreen: the document opened as the editor opens it
+// (read, decoded, handed to the view) until the first screen is painted; resident memory;
+// the longest gap of a 10 ms timer while the document is opened again on a worker thread with
+// the window showing, while scrolling to the end, typing and counting wrapped rows; a key
+// press at the end with the status figures read after it; undo and redo of a whole-document
+// replacement; and the time until every wrapped row is counted, against the opening time.
 // Usage: QT_QPA_PLATFORM=offscreen bench_text_view DOCUMENT
+//        bench_text_view DOCUMENT --first-paint   (opens, paints once and quits: timed whole,
+//        from the command line, by bench/text_view.sh)
 //        bench_text_view DOCUMENT --show SECONDS   (on a display: opens the document with word
 //        wrap on, scrolls to the middle, selects with the mouse, types, and stays open)
 #include "core/CodePage.h"
@@ -16,11 +20,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -36,6 +43,14 @@ long residentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Processor time of the whole process so far, in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 // Records the longest gap between ticks of a 10 ms timer while it runs.
@@ -118,6 +133,7 @@ class PaintWatch : public QObject {
 public:
     bool painted = false;
     qint64 at = 0;
+    double cpu = 0;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !painted) {
@@ -126,12 +142,52 @@ public:
                 if (!painted) {
                     painted = true;
                     at = g_clock.elapsed();
+                    cpu = cpuMs();
                 }
             });
         }
         return QObject::eventFilter(o, e);
     }
 };
+
+qint64 threadCpuNs()
+{
+    timespec c{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+}
+
+// Wall and processor time of each key: on a busy machine the wall clock includes the time
+// other processes had the core.
+struct KeyTimes {
+    std::vector<qint64> ns;
+    std::vector<qint64> cpuNs;
+    static double at(std::vector<qint64>& v, double quantile)
+    {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(quantile * double(v.size())))] / 1e6;
+    }
+    double ms(double quantile) { return at(ns, quantile); }
+    double cpuMs(double quantile) { return at(cpuNs, quantile); }
+};
+
+// Typed keys at the caret, each timed with the status figures read after it, one per turn of
+// the event loop and each followed by a paint, as a user's keys are.
+KeyTimes typeKeys(ql::TextView& view, int count)
+{
+    KeyTimes t;
+    runSteps(count, [&](int i) {
+        QElapsedTimer k;
+        const qint64 cpu0 = threadCpuNs();
+        k.start();
+        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
+        statusFigures(view);
+        t.ns.push_back(k.nsecsElapsed());
+        t.cpuNs.push_back(threadCpuNs() - cpu0);
+        view.viewport()->repaint();
+    });
+    return t;
+}
 
 } // namespace
 
@@ -141,11 +197,12 @@ int main(int argc, char** argv)
     g_clock.start();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_text_view DOCUMENT\n");
+        std::fprintf(stderr, "usage: bench_text_view DOCUMENT [--first-paint | --show SECONDS]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const double fileMb = QFile(path).size() / 1e6;
+    const ql::CodePage& ansi = ql::CodePage::byNumber(1254);
 
     ql::TextView view;
     QFont f(QStringLiteral("DejaVu Sans Mono"));
@@ -154,13 +211,13 @@ int main(int argc, char** argv)
     view.resize(1200, 800);
     PaintWatch watch;
     view.viewport()->installEventFilter(&watch);
-    {
-        const QString text = ql::readDocumentFile(path, ql::CodePage::byNumber(1254));
-        view.loadText(text);
-    }
+    view.loadText(ql::readDocumentFile(path, ansi));
     view.show();
     waitFor([&] { return watch.painted; });
     const qint64 firstPaint = watch.at;
+    const double firstPaintCpu = watch.cpu;
+    if (argc >= 3 && QByteArray(argv[2]) == "--first-paint")
+        return 0;
     if (argc >= 4 && QByteArray(argv[2]) == "--show") {
         view.setWindowTitle(QStringLiteral("Quillory text view"));
         view.setWordWrap(true);
@@ -198,10 +255,33 @@ int main(int argc, char** argv)
     const long rssOpen = residentKb();
 
     GapMeter gap;
+    QElapsedTimer t;
+    // Opening again with the window showing: the file is read, decoded and indexed on a
+    // worker thread and handed to the view, which paints it.
+    qint64 reopenMs = 0, reopenGap = 0;
+    {
+        view.loadText(QString()); // the old text goes first, as when a window opens a file
+        watch.painted = false;
+        gap.start();
+        t.start();
+        ql::TextSnapshot opened;
+        bool ready = false;
+        QThread* reader = QThread::create([&] { opened = ql::TextSnapshot(ql::readDocumentFile(path, ansi)); });
+        QObject::connect(reader, &QThread::finished, &app, [&] { ready = true; });
+        reader->start();
+        waitFor([&] { return ready; });
+        reader->wait();
+        delete reader;
+        view.loadSnapshot(opened);
+        opened = ql::TextSnapshot();
+        waitFor([&] { return watch.painted; });
+        reopenMs = t.elapsed();
+        reopenGap = gap.stop();
+    }
+
     // Scrolling to the end: page by page for a while, then the scroll bar dragged down in
     // steps, then Ctrl+End.
     gap.start();
-    QElapsedTimer t;
     t.start();
     runSteps(200, [&](int) { key(view, Qt::Key_PageDown); });
     runSteps(100, [&](int i) {
@@ -214,18 +294,9 @@ int main(int argc, char** argv)
     const qint64 scrollGap = gap.stop();
 
     // Typing at the end.
-    std::vector<qint64> keyNs;
     gap.start();
-    runSteps(300, [&](int i) {
-        QElapsedTimer k;
-        k.start();
-        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
-        statusFigures(view);
-        keyNs.push_back(k.nsecsElapsed());
-        view.viewport()->repaint();
-    });
+    KeyTimes keys = typeKeys(view, 300);
     const qint64 typeGap = gap.stop();
-    std::sort(keyNs.begin(), keyNs.end());
 
     // Whole-document replacement, undone and redone.
     QString reversed = view.buffer().text();
@@ -243,45 +314,42 @@ int main(int argc, char** argv)
     // Word wrap on: rows counted on the workers while the window goes on.
     gap.start();
     t.start();
+    const double wrapCpu0 = cpuMs();
     view.setWordWrap(true);
-    const bool settledAtOnce = view.rowsCounted();
     waitFor([&] { return view.rowsCounted(); });
     const qint64 wrapMs = t.elapsed();
+    const double wrapCpu = cpuMs() - wrapCpu0;
     const qint64 wrapGap = gap.stop();
-    Q_UNUSED(settledAtOnce);
     gap.start();
     runSteps(100, [&](int) { key(view, Qt::Key_PageUp); });
     const qint64 wrapScrollGap = gap.stop();
-    std::vector<qint64> wrapKeyNs;
-    runSteps(100, [&](int i) {
-        QElapsedTimer k;
-        k.start();
-        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
-        statusFigures(view);
-        wrapKeyNs.push_back(k.nsecsElapsed());
-    });
-    std::sort(wrapKeyNs.begin(), wrapKeyNs.end());
+    runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
+    gap.start();
+    KeyTimes wrapKeys = typeKeys(view, 300);
+    const qint64 wrapTypeGap = gap.stop();
     const long rssEnd = residentKb();
 
-    std::printf("document                                 %s (%.1f MB, %lld lines)\n", argv[1], fileMb,
-                static_cast<long long>(view.buffer().lineCount()));
-    std::printf("first painted screen, from start         %lld ms\n", static_cast<long long>(firstPaint));
-    std::printf("resident after first paint               %.0f MB (%.1fx the file)\n", rssOpen / 1024.0,
+    auto ll = [](qint64 v) { return static_cast<long long>(v); };
+    std::printf("document                                  %s (%.1f MB, %lld lines)\n", argv[1], fileMb,
+                ll(view.buffer().lineCount()));
+    std::printf("first painted screen, from start          %lld ms (processor %.0f ms)\n", ll(firstPaint),
+                firstPaintCpu);
+    std::printf("resident after first paint                %.0f MB (%.2fx the file)\n", rssOpen / 1024.0,
                 rssOpen / 1024.0 / fileMb * 1.048576);
-    std::printf("scroll to the end                        %lld ms, longest 10 ms-timer gap %lld ms\n",
-                static_cast<long long>(scrollMs), static_cast<long long>(scrollGap));
-    std::printf("typing at the end (300 keys)             longest gap %lld ms\n", static_cast<long long>(typeGap));
-    std::printf("key press at the end + status figures    median %.3f ms, max %.3f ms\n",
-                keyNs[keyNs.size() / 2] / 1e6, keyNs.back() / 1e6);
-    std::printf("undo / redo of a whole-text replacement  %lld ms / %lld ms\n", static_cast<long long>(undoMs),
-                static_cast<long long>(redoMs));
-    std::printf("word wrap on: all rows counted           %lld ms, longest gap %lld ms, %lld rows\n",
-                static_cast<long long>(wrapMs), static_cast<long long>(wrapGap),
-                static_cast<long long>(view.rowCount()));
-    std::printf("word wrap on: 100 x Page Up              longest gap %lld ms\n",
-                static_cast<long long>(wrapScrollGap));
-    std::printf("word wrap on: key press + status figures median %.3f ms, max %.3f ms\n",
-                wrapKeyNs[wrapKeyNs.size() / 2] / 1e6, wrapKeyNs.back() / 1e6);
-    std::printf("resident at the end                      %.0f MB\n", rssEnd / 1024.0);
+    std::printf("opened again on a worker, window showing  %lld ms, longest gap %lld ms\n", ll(reopenMs),
+                ll(reopenGap));
+    std::printf("scroll to the end                         %lld ms, longest gap %lld ms\n", ll(scrollMs),
+                ll(scrollGap));
+    std::printf("key press at the end + status figures     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms), longest gap %lld ms\n",
+                keys.ms(0.5), keys.ms(0.99), keys.ms(1), keys.cpuMs(0.5), keys.cpuMs(1), ll(typeGap));
+    std::printf("undo / redo of a whole-text replacement   %lld ms / %lld ms\n", ll(undoMs), ll(redoMs));
+    std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), longest gap %lld ms, %lld rows\n",
+                ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(wrapGap),
+                ll(view.rowCount()));
+    std::printf("word wrap on: 100 x Page Up               longest gap %lld ms\n", ll(wrapScrollGap));
+    std::printf("word wrap on: key at the end + status     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms), longest gap %lld ms\n",
+                wrapKeys.ms(0.5), wrapKeys.ms(0.99), wrapKeys.ms(1), wrapKeys.cpuMs(0.5), wrapKeys.cpuMs(1),
+                ll(wrapTypeGap));
+    std::printf("resident at the end                       %.0f MB\n", rssEnd / 1024.0);
     return 0;
 }
