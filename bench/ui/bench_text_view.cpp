@@ -315,7 +315,10 @@ int main(int argc, char** argv)
     gap.start();
     t.start();
     const double wrapCpu0 = cpuMs();
+    QElapsedTimer switching;
+    switching.start();
     view.setWordWrap(true);
+    const qint64 switchMs = switching.elapsed();
     waitFor([&] { return view.rowsCounted(); });
     const qint64 wrapMs = t.elapsed();
     const double wrapCpu = cpuMs() - wrapCpu0;
@@ -346,6 +349,7 @@ int main(int argc, char** argv)
     std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), longest gap %lld ms, %lld rows\n",
                 ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(wrapGap),
                 ll(view.rowCount()));
+    std::printf("word wrap on: the switch itself            %lld ms\n", ll(switchMs));
     std::printf("word wrap on: 100 x Page Up               longest gap %lld ms\n", ll(wrapScrollGap));
     std::printf("word wrap on: key at the end + status     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms), longest gap %lld ms\n",
                 wrapKeys.ms(0.5), wrapKeys.ms(0.99), wrapKeys.ms(1), wrapKeys.cpuMs(0.5), wrapKeys.cpuMs(1),
