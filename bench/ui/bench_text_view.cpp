@@ -53,36 +53,57 @@ double cpuMs()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// Records the longest gap between ticks of a 10 ms timer while it runs.
+qint64 threadCpuNs()
+{
+    timespec c{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+}
+
+// Records the longest gap between ticks of a 10 ms timer while it runs, and the most
+// processor time the window's thread spent within one gap: on a busy machine a gap also
+// holds the time other processes had the core, the processor time only this thread's work.
 class GapMeter : public QObject {
 public:
     GapMeter()
     {
         m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     }
     void start()
     {
         m_longest = 0;
+        m_busiest = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     qint64 stop()
     {
         m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed() - m_last);
+        tick();
+        return m_longest;
     }
+    // The most processor time within one gap, in ms (after stop()).
+    double busiest() const { return m_busiest / 1e6; }
 
 private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        const qint64 cpu = threadCpuNs();
+        m_longest = std::max(m_longest, now - m_last);
+        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
+        m_last = now;
+        m_lastCpu = cpu;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_busiest = 0;
 };
 
 // Runs each step from the event loop, one per turn, so timers fire between them.
@@ -149,13 +170,6 @@ public:
         return QObject::eventFilter(o, e);
     }
 };
-
-qint64 threadCpuNs()
-{
-    timespec c{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
-}
 
 // Wall and processor time of each key: on a busy machine the wall clock includes the time
 // other processes had the core.
@@ -258,7 +272,8 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     // Opening again with the window showing: the file is read, decoded and indexed on a
     // worker thread and handed to the view, which paints it.
-    qint64 reopenMs = 0, reopenGap = 0;
+    qint64 reopenMs = 0, reopenGap = 0, readGap = 0, handMs = 0;
+    double reopenBusy = 0, readBusy = 0;
     {
         view.loadText(QString()); // the old text goes first, as when a window opens a file
         watch.painted = false;
@@ -272,11 +287,18 @@ int main(int argc, char** argv)
         waitFor([&] { return ready; });
         reader->wait();
         delete reader;
+        readGap = gap.stop();
+        readBusy = gap.busiest();
+        gap.start();
+        QElapsedTimer handing;
+        handing.start();
         view.loadSnapshot(opened);
         opened = ql::TextSnapshot();
+        handMs = handing.elapsed();
         waitFor([&] { return watch.painted; });
         reopenMs = t.elapsed();
-        reopenGap = gap.stop();
+        reopenGap = std::max(readGap, gap.stop());
+        reopenBusy = std::max(readBusy, gap.busiest());
     }
 
     // Scrolling to the end: page by page for a while, then the scroll bar dragged down in
@@ -292,11 +314,13 @@ int main(int argc, char** argv)
     runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
     const qint64 scrollMs = t.elapsed();
     const qint64 scrollGap = gap.stop();
+    const double scrollBusy = gap.busiest();
 
     // Typing at the end.
     gap.start();
     KeyTimes keys = typeKeys(view, 300);
     const qint64 typeGap = gap.stop();
+    const double typeBusy = gap.busiest();
 
     // Whole-document replacement, undone and redone.
     QString reversed = view.buffer().text();
@@ -323,13 +347,16 @@ int main(int argc, char** argv)
     const qint64 wrapMs = t.elapsed();
     const double wrapCpu = cpuMs() - wrapCpu0;
     const qint64 wrapGap = gap.stop();
+    const double wrapBusy = gap.busiest();
     gap.start();
     runSteps(100, [&](int) { key(view, Qt::Key_PageUp); });
     const qint64 wrapScrollGap = gap.stop();
+    const double wrapScrollBusy = gap.busiest();
     runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
     gap.start();
     KeyTimes wrapKeys = typeKeys(view, 300);
     const qint64 wrapTypeGap = gap.stop();
+    const double wrapTypeBusy = gap.busiest();
     const long rssEnd = residentKb();
 
     auto ll = [](qint64 v) { return static_cast<long long>(v); };
@@ -339,21 +366,23 @@ int main(int argc, char** argv)
                 firstPaintCpu);
     std::printf("resident after first paint                %.0f MB (%.2fx the file)\n", rssOpen / 1024.0,
                 rssOpen / 1024.0 / fileMb * 1.048576);
-    std::printf("opened again on a worker, window showing  %lld ms, longest gap %lld ms\n", ll(reopenMs),
-                ll(reopenGap));
-    std::printf("scroll to the end                         %lld ms, longest gap %lld ms\n", ll(scrollMs),
-                ll(scrollGap));
-    std::printf("key press at the end + status figures     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms), longest gap %lld ms\n",
-                keys.ms(0.5), keys.ms(0.99), keys.ms(1), keys.cpuMs(0.5), keys.cpuMs(1), ll(typeGap));
+    std::printf("longest gap of a 10 ms timer (and most processor time of the window's thread within one gap):\n");
+    std::printf("  opened again on a worker, window showing %lld ms (%.1f ms); open took %lld ms, handing the text to the view %lld ms\n",
+                ll(reopenGap), reopenBusy, ll(reopenMs), ll(handMs));
+    std::printf("  scrolling to the end                     %lld ms (%.1f ms); took %lld ms\n", ll(scrollGap), scrollBusy,
+                ll(scrollMs));
+    std::printf("  typing at the end                        %lld ms (%.1f ms)\n", ll(typeGap), typeBusy);
+    std::printf("  word wrap on, counting rows              %lld ms (%.1f ms)\n", ll(wrapGap), wrapBusy);
+    std::printf("  word wrap on, 100 x Page Up              %lld ms (%.1f ms)\n", ll(wrapScrollGap), wrapScrollBusy);
+    std::printf("  word wrap on, typing at the end          %lld ms (%.1f ms)\n", ll(wrapTypeGap), wrapTypeBusy);
+    std::printf("key press at the end + status figures     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
+                keys.ms(0.5), keys.ms(0.99), keys.ms(1), keys.cpuMs(0.5), keys.cpuMs(1));
+    std::printf("  the same with word wrap on               median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
+                wrapKeys.ms(0.5), wrapKeys.ms(0.99), wrapKeys.ms(1), wrapKeys.cpuMs(0.5), wrapKeys.cpuMs(1));
     std::printf("undo / redo of a whole-text replacement   %lld ms / %lld ms\n", ll(undoMs), ll(redoMs));
-    std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), longest gap %lld ms, %lld rows\n",
-                ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(wrapGap),
-                ll(view.rowCount()));
-    std::printf("word wrap on: the switch itself            %lld ms\n", ll(switchMs));
-    std::printf("word wrap on: 100 x Page Up               longest gap %lld ms\n", ll(wrapScrollGap));
-    std::printf("word wrap on: key at the end + status     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms), longest gap %lld ms\n",
-                wrapKeys.ms(0.5), wrapKeys.ms(0.99), wrapKeys.ms(1), wrapKeys.cpuMs(0.5), wrapKeys.cpuMs(1),
-                ll(wrapTypeGap));
+    std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), %lld rows; the switch itself %lld ms\n",
+                ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(view.rowCount()),
+                ll(switchMs));
     std::printf("resident at the end                       %.0f MB\n", rssEnd / 1024.0);
     return 0;
 }
