@@ -107,16 +107,28 @@ private:
 };
 
 // Runs each step from the event loop, one per turn, so timers fire between them.
+// The most processor time one step of the last runSteps took, and which step it was.
+double g_slowestStepMs = 0;
+int g_slowestStep = -1;
+
 void runSteps(int count, const std::function<void(int)>& step)
 {
     QEventLoop loop;
     int i = 0;
+    g_slowestStepMs = 0;
+    g_slowestStep = -1;
     std::function<void()> next = [&] {
         if (i >= count) {
             loop.quit();
             return;
         }
+        const qint64 cpu0 = threadCpuNs();
         step(i++);
+        const double ms = (threadCpuNs() - cpu0) / 1e6;
+        if (ms > g_slowestStepMs) {
+            g_slowestStepMs = ms;
+            g_slowestStep = i - 1;
+        }
         QTimer::singleShot(0, next);
     };
     QTimer::singleShot(0, next);
@@ -305,13 +317,22 @@ int main(int argc, char** argv)
     // steps, then Ctrl+End.
     gap.start();
     t.start();
-    runSteps(200, [&](int) { key(view, Qt::Key_PageDown); });
+    runSteps(200, [&](int) {
+        key(view, Qt::Key_PageDown);
+        view.viewport()->repaint();
+    });
+    const double pageDownStepMs = g_slowestStepMs;
     runSteps(100, [&](int i) {
         QScrollBar* s = view.verticalScrollBar();
         s->setValue(int(qint64(s->maximum()) * (i + 1) / 100));
         view.viewport()->repaint();
     });
-    runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
+    const double dragStepMs = g_slowestStepMs;
+    runSteps(1, [&](int) {
+        key(view, Qt::Key_End, Qt::ControlModifier);
+        view.viewport()->repaint();
+    });
+    const double endStepMs = g_slowestStepMs;
     const qint64 scrollMs = t.elapsed();
     const qint64 scrollGap = gap.stop();
     const double scrollBusy = gap.busiest();
@@ -319,6 +340,7 @@ int main(int argc, char** argv)
     // Typing at the end.
     gap.start();
     KeyTimes keys = typeKeys(view, 300);
+    const double typeStepMs = g_slowestStepMs;
     const qint64 typeGap = gap.stop();
     const double typeBusy = gap.busiest();
 
@@ -355,6 +377,8 @@ int main(int argc, char** argv)
     runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
     gap.start();
     KeyTimes wrapKeys = typeKeys(view, 300);
+    const double wrapTypeStepMs = g_slowestStepMs;
+    const int wrapTypeStep = g_slowestStep;
     const qint64 wrapTypeGap = gap.stop();
     const double wrapTypeBusy = gap.busiest();
     const long rssEnd = residentKb();
@@ -369,12 +393,15 @@ int main(int argc, char** argv)
     std::printf("longest gap of a 10 ms timer (and most processor time of the window's thread within one gap):\n");
     std::printf("  opened again on a worker, window showing %lld ms (%.1f ms); open took %lld ms, handing the text to the view %lld ms\n",
                 ll(reopenGap), reopenBusy, ll(reopenMs), ll(handMs));
-    std::printf("  scrolling to the end                     %lld ms (%.1f ms); took %lld ms\n", ll(scrollGap), scrollBusy,
-                ll(scrollMs));
-    std::printf("  typing at the end                        %lld ms (%.1f ms)\n", ll(typeGap), typeBusy);
+    std::printf("  scrolling to the end                     %lld ms (%.1f ms); took %lld ms; slowest step (processor): "
+                "Page Down + paint %.1f ms, scroll bar moved + paint %.1f ms, Ctrl+End + paint %.1f ms\n",
+                ll(scrollGap), scrollBusy, ll(scrollMs), pageDownStepMs, dragStepMs, endStepMs);
+    std::printf("  typing at the end                        %lld ms (%.1f ms); slowest key + paint %.1f ms\n", ll(typeGap),
+                typeBusy, typeStepMs);
     std::printf("  word wrap on, counting rows              %lld ms (%.1f ms)\n", ll(wrapGap), wrapBusy);
     std::printf("  word wrap on, 100 x Page Up              %lld ms (%.1f ms)\n", ll(wrapScrollGap), wrapScrollBusy);
-    std::printf("  word wrap on, typing at the end          %lld ms (%.1f ms)\n", ll(wrapTypeGap), wrapTypeBusy);
+    std::printf("  word wrap on, typing at the end          %lld ms (%.1f ms); slowest key + paint %.1f ms (key %d)\n",
+                ll(wrapTypeGap), wrapTypeBusy, wrapTypeStepMs, wrapTypeStep);
     std::printf("key press at the end + status figures     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
                 keys.ms(0.5), keys.ms(0.99), keys.ms(1), keys.cpuMs(0.5), keys.cpuMs(1));
     std::printf("  the same with word wrap on               median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
