@@ -60,6 +60,8 @@ const std::vector<QString>& ordinaryLines()
         QString::fromUtf8("e\u0301 a\u0308\u0304 o\u0323\u0302 combining"),
         QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),
         QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD 123"),
+        QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD\t\u05E2\u05D5\t\tabc \t"),
+        QString::fromUtf8("\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u05D1\u05BC\u05B0"),
         QString::fromUtf8("\u4E2D\u6587\u5B57\u7B26 \u65E5\u672C\u8A9E \u3072\u3089\u304C\u306A \uD55C\uAD6D\uC5B4"),
         QString::fromUtf8("\u0391\u03B8\u03AE\u03BD\u03B1 \u041C\u043E\u0441\u043A\u0432\u0430 \u0535\u0580\u0587\u0561\u0576"),
         QStringLiteral("soft\u00ADhyphen and nbsp\u00A0here"),
