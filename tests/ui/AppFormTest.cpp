@@ -1,3 +1,5 @@
+#include "support/TestFiles.h"
+#include "TestWindow.h"
 #include "core/Error.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -43,11 +45,7 @@ struct Window {
 
     explicit Window(QStringList arguments = {})
     {
-        ql::AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
+        ql::AppFormOptions o = testWindowOptions(&prompts, dir.path());
         o.arguments = std::move(arguments);
         form = std::make_unique<TAppForm>(o);
     }
@@ -240,10 +238,7 @@ TEST(AppForm, CommandLineFileJoinedFromItsPieces)
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("My Notes a b.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBFone\ntwo\rthree");
-    f.close();
+    writeBytes(path, "\xEF\xBB\xBFone\ntwo\rthree");
     const QString dir = files.path();
     Window w({dir + QStringLiteral("/My"), QStringLiteral("Notes"), QStringLiteral("a"), QStringLiteral("b.txt")});
     w.form->show();
@@ -262,10 +257,7 @@ TEST(AppForm, CommandLineFileRelativeToTheWorkingFolderGetsItsFullPath)
     QTemporaryDir files;
     ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("files")));
     const QString full = files.filePath(QStringLiteral("files/a.txt"));
-    QFile f(full);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("abc");
-    f.close();
+    writeBytes(full, "abc");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.path()));
     const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
@@ -410,10 +402,7 @@ TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
     // A 1280 x 900 screen at a scale factor of 2 is 640 x 450 to the window.
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    ql::AppFormOptions o;
-    o.prompts = &prompts;
-    o.settingsFolder = dir.path();
-    o.locale = QLocale(QStringLiteral("en_US"));
+    ql::AppFormOptions o = testWindowOptions(&prompts, dir.path());
     o.screenSize = QSize(640, 450);
     TAppForm form(o);
     form.show();
