@@ -140,8 +140,9 @@ TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid)
         const QString path = dir.filePath(QStringLiteral("file.txt"));
         writeBytes(path, old);
         const QString other = dir.filePath(QStringLiteral("other.txt"));
-        if (c.secondLink)
+        if (c.secondLink) {
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        }
         QString message;
         {
             FileSizeLimit limit(1024);
@@ -150,16 +151,18 @@ TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid)
         }
         EXPECT_TRUE(message.startsWith(w.messageStart(path))) << message.toStdString();
         EXPECT_EQ(readBytes(path), old);
-        if (c.secondLink)
+        if (c.secondLink) {
             EXPECT_EQ(readBytes(other), old);
+        }
         // No temporary file or backup copy is left behind.
         EXPECT_EQ(namesIn(dir).size(), c.secondLink ? 2 : 1) << namesIn(dir).join(u' ').toStdString();
 
         // With room, the same write goes through.
         w.write(path, text);
         EXPECT_TRUE(readBytes(path).contains(text.toLatin1()));
-        if (c.secondLink)
+        if (c.secondLink) {
             EXPECT_EQ(readBytes(other), readBytes(path));
+        }
     }
 }
 
@@ -275,8 +278,9 @@ TEST(SaveKeeps, ASettingsFileThatCannotBeReadIsNotRewrittenWithoutItsLines)
     writeBytes(path, old);
     const QByteArray native = QFile::encodeName(path);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(native.constData(), kNobody, kNobody), 0);
+    }
     ASSERT_EQ(::chmod(native.constData(), 0200), 0);
     const auto write = [&] {
         return errorOf([&] {

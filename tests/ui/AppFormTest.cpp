@@ -97,8 +97,9 @@ TEST(CommandTable, EveryItemRowHasARegisteredHandler)
             ++items;
             EXPECT_FALSE(row.handler.isNone());
         }
-        if (!row.handler.isNone())
+        if (!row.handler.isNone()) {
             EXPECT_NE(ql::findHandler(row.handler), nullptr) << row.handler.name();
+        }
     }
     EXPECT_GT(items, 60);
 }
@@ -122,8 +123,9 @@ TEST(AppForm, TheMenuFollowsTheCommandTable)
             // Every item can be chosen; the edit items follow the editor (an empty new
             // document has nothing to undo, cut, copy, delete or select).
             static const QStringList followEditor{"Undo1", "CutItem", "CopyItem", "PasteItem", "Delete1", "SelectAll1"};
-            if (!followEditor.contains(QString::fromLatin1(row.name)))
+            if (!followEditor.contains(QString::fromLatin1(row.name))) {
                 EXPECT_TRUE(a->isEnabled());
+            }
         }
     }
     EXPECT_GT(items, 60);

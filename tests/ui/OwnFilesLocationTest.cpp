@@ -95,9 +95,10 @@ TEST_F(InstalledEditor, SimulatorKeepsAPrivateCopyUntilTheWindowCloses)
         ASSERT_TRUE(form->runHandler(simulatorHandler(item)));
         ASSERT_TRUE(s.savedCopy);
         const QString copy = s.savedCopy->fileName();
-        if (QLatin1String(item) == QLatin1String("Computerwillpresskeys1"))
+        if (QLatin1String(item) == QLatin1String("Computerwillpresskeys1")) {
             EXPECT_EQ(copyAtPause, copy); // there while the typing went on
         EXPECT_EQ(QFileInfo(copy).absolutePath(), runtime.path());
+        }
         EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QLatin1String("quillory-typing-")));
         EXPECT_EQ(readBytes(copy), QByteArray("hi\r\nyo\r\n"));
         prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
