@@ -2,6 +2,7 @@
 // shows, OK without a change changes nothing, and it offers the two effects and a colour.
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/FontDialog.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,7 +37,7 @@ struct RealWindow {
         o.screenSize = QSize(1280, 1024);
         form = std::make_unique<TAppForm>(o);
     }
-    QPlainTextEdit* editor() { return form->Memo1().widget(); }
+    ql::TextView* editor() { return form->Memo1().widget(); }
     QString settings() const
     {
         QFile f(dir.filePath(QStringLiteral("settings.ini")));
