@@ -1,4 +1,5 @@
 #include "support/QtPrinters.h"
+#include "core/LineList.h"
 #include "core/Random.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
@@ -387,4 +388,48 @@ TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
         ASSERT_EQ(e.memo.length(), model.size());
         ASSERT_EQ(e.memo.canUndo(), !before.empty());
     }
+}
+
+// Lines longer than a chunk of the buffer, and CR LF pairs at every place around a chunk's
+// end: the row views are the lines, before and after edits reshape the chunks.
+TEST(EditorAdapter, RowViewsAreTheLinesAcrossChunkSeams)
+{
+    for (qsizetype lead : {4093, 4094, 4095, 4096, 4097, 8190, 8191}) {
+        SCOPED_TRACE(lead);
+        Editor e;
+        const QString text = QString(lead, QLatin1Char('a')) + QStringLiteral("\r\n")
+            + QString(5000, QLatin1Char('b')) + QStringLiteral("\rc\n") + QString(3000, QLatin1Char('d'))
+            + QStringLiteral("\r\n\r\ne");
+        e.memo.setText(text);
+        EditorAdapter::RowViews views = e.memo.rowViews();
+        // The 5000-unit line lies in two chunks at least: it was put together.
+        EXPECT_FALSE(views.joined.empty());
+        QStringList got;
+        for (QStringView r : views.rows)
+            got.append(r.toString());
+        EXPECT_EQ(got, ql::splitLines(text));
+
+        e.memo.setSelection(lead - 2, 3);
+        e.memo.replaceSelection(QStringLiteral("xy\rz\n"));
+        views = e.memo.rowViews();
+        got.clear();
+        for (QStringView r : views.rows)
+            got.append(r.toString());
+        EXPECT_EQ(got, ql::splitLines(e.memo.text()));
+        EXPECT_EQ(e.memo.rows(), ql::splitLines(e.memo.text()));
+        EXPECT_EQ(e.memo.rowCount(), got.size());
+    }
+}
+
+TEST(EditorAdapter, ASnapshotKeepsTheTextItWasTakenFrom)
+{
+    Editor e;
+    e.memo.loadText(QStringLiteral("one\r\ntwo"));
+    const ql::TextSnapshot before = e.memo.snapshot();
+    EXPECT_TRUE(before.sharesTreeWith(e.memo.snapshot()));
+    e.memo.setSelection(3, 0);
+    e.memo.replaceSelection(QStringLiteral("!"));
+    EXPECT_EQ(before.text(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(e.memo.snapshot().text(), QStringLiteral("one!\r\ntwo"));
+    EXPECT_FALSE(before.sharesTreeWith(e.memo.snapshot()));
 }
