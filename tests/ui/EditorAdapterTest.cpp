@@ -338,6 +338,11 @@ TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
         undone.clear();
         model = next;
     };
+    // An undo or a redo: the model takes the text on top of `from` and leaves its own on `to`.
+    auto travel = [&](std::vector<QString>& from, std::vector<QString>& to) {
+        to.push_back(std::exchange(model, from.back()));
+        from.pop_back();
+    };
     for (int round = 0; round < 400; ++round) {
         const qsizetype size = model.size();
         const qsizetype a = qsizetype(random.Random(quint32(size + 1)));
@@ -364,17 +369,13 @@ TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
         case 2:
             if (!before.empty()) {
                 e.memo.undo();
-                undone.push_back(model);
-                model = before.back();
-                before.pop_back();
+                travel(before, undone);
             }
             break;
         case 3:
             if (!undone.empty()) {
                 e.edit.redo();
-                before.push_back(model);
-                model = undone.back();
-                undone.pop_back();
+                travel(undone, before);
             }
             break;
         default:
@@ -394,6 +395,12 @@ TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
 // end: the row views are the lines, before and after edits reshape the chunks.
 TEST(EditorAdapter, RowViewsAreTheLinesAcrossChunkSeams)
 {
+    const auto viewedRows = [](const EditorAdapter::RowViews& views) {
+        QStringList out;
+        for (QStringView r : views.rows)
+            out.append(r.toString());
+        return out;
+    };
     for (qsizetype lead : {4093, 4094, 4095, 4096, 4097, 8190, 8191}) {
         SCOPED_TRACE(lead);
         Editor e;
@@ -401,23 +408,17 @@ TEST(EditorAdapter, RowViewsAreTheLinesAcrossChunkSeams)
             + QString(5000, QLatin1Char('b')) + QStringLiteral("\rc\n") + QString(3000, QLatin1Char('d'))
             + QStringLiteral("\r\n\r\ne");
         e.memo.setText(text);
-        EditorAdapter::RowViews views = e.memo.rowViews();
+        const EditorAdapter::RowViews views = e.memo.rowViews();
         // The 5000-unit line lies in two chunks at least: it was put together.
         EXPECT_FALSE(views.joined.empty());
-        QStringList got;
-        for (QStringView r : views.rows)
-            got.append(r.toString());
-        EXPECT_EQ(got, ql::splitLines(text));
+        EXPECT_EQ(viewedRows(views), ql::splitLines(text));
 
         e.memo.setSelection(lead - 2, 3);
         e.memo.replaceSelection(QStringLiteral("xy\rz\n"));
-        views = e.memo.rowViews();
-        got.clear();
-        for (QStringView r : views.rows)
-            got.append(r.toString());
-        EXPECT_EQ(got, ql::splitLines(e.memo.text()));
-        EXPECT_EQ(e.memo.rows(), ql::splitLines(e.memo.text()));
-        EXPECT_EQ(e.memo.rowCount(), got.size());
+        const QStringList lines = ql::splitLines(e.memo.text());
+        EXPECT_EQ(viewedRows(e.memo.rowViews()), lines);
+        EXPECT_EQ(e.memo.rows(), lines);
+        EXPECT_EQ(e.memo.rowCount(), lines.size());
     }
 }
 
