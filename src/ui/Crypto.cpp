@@ -40,8 +40,10 @@ Tcrypt::Tcrypt(TAppForm& form, CodingDirection direction, QWidget* parent)
     fixed.setPixelSize(12);
     m_edit->setFont(fixed);
     m_memo = new EditorAdapter(m_edit, this);
-    // The key box wraps its lines, as a plain edit box does.
+    // The key box wraps its lines and shows a scroll bar only when it needs one, as a plain
+    // edit box does.
     m_memo->setWordWrap(true);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* warning = new QLabel(codingWarningText(), this);
     warning->setObjectName(QStringLiteral("Warning"));
