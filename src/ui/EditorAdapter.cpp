@@ -232,10 +232,10 @@ void EditorAdapter::addLine(const QString& s)
     TextBuffer& b = m_view->buffer();
     const bool endsWithBreak = b.lineCount() > 1 && trailingEmptyLine();
     const QString crlf = QStringLiteral("\r\n");
-    const qsizetype end = b.size();
-    b.insert(end, (isEmpty() || endsWithBreak) ? s + crlf : crlf + s, TextBuffer::Merge::Never,
-             {m_view->selection(), {}});
-    m_view->setCursorPosition(b.size());
+    const QString added = (isEmpty() || endsWithBreak) ? s + crlf : crlf + s;
+    const qsizetype end = b.size() + added.size();
+    b.insert(b.size(), added, TextBuffer::Merge::Never, {m_view->selection(), {end, end}});
+    m_view->setCursorPosition(end);
 }
 
 void EditorAdapter::clear(Notify notify)

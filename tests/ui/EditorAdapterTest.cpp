@@ -213,6 +213,12 @@ TEST(EditorAdapter, AddLine)
         EXPECT_EQ(changes(e.memo, [&] { e.memo.addLine(QStringLiteral("x")); }), 1);
         EXPECT_EQ(e.memo.text(), c.after);
         EXPECT_EQ(e.memo.selStart(), c.after.size());
+        // One step; redoing it puts the caret after the line again.
+        e.memo.undo();
+        EXPECT_EQ(e.memo.text(), c.before);
+        e.edit.redo();
+        EXPECT_EQ(e.memo.text(), c.after);
+        EXPECT_EQ(e.memo.selStart(), c.after.size());
     }
 }
 
