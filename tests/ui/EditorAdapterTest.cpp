@@ -1,3 +1,4 @@
+#include "support/Units.h"
 #include "support/QtPrinters.h"
 #include "core/LineList.h"
 #include "core/Random.h"
@@ -11,14 +12,6 @@ using ql::EditorAdapter;
 using ql::TextView;
 
 namespace {
-
-QString units(std::initializer_list<char16_t> us)
-{
-    QString s;
-    for (char16_t u : us)
-        s.append(QChar(u));
-    return s;
-}
 
 struct Editor {
     TextView edit;
