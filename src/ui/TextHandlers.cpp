@@ -79,7 +79,7 @@ const HandlerRegistration registrations[] = {
         form.applyResult(ConvertTurkishCharsToEnglishChars(form.Memo1().text(), form.pendingEvents()));
     }),
     HandlerRegistration(handler::ConvertErroneousUTF8toANSI1Click, [](TAppForm& form) {
-        form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text(), form.pendingEvents()));
+        form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text()));
     }),
     HandlerRegistration(handler::HTTPEncode1Click, [](TAppForm& form) {
         form.applyResult(HTTPEncodeDocument(form.Memo1().text()));
