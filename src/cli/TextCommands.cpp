@@ -26,7 +26,7 @@ CliCommand caseCommand(const char* name, const char* description, CaseStyle styl
             [style](Invocation& inv) {
                 const Alphabet alphabet = alphabetOption(inv);
                 inv.expectNoMoreArguments();
-                return ChangeCaseOfDocument(inv.document, style, alphabet, {}, inv.progress);
+                return ChangeCaseOfDocument(inv.document, style, alphabet, inv.progress);
             }};
 }
 
@@ -48,7 +48,7 @@ const CliRegistration registration{
     {QStringLiteral("turkish-to-latin"), QString(), QStringLiteral("Write the Turkish letters as plain Latin letters"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return ConvertTurkishCharsToEnglishChars(inv.document, {}, inv.progress);
+         return ConvertTurkishCharsToEnglishChars(inv.document, inv.progress);
      }},
     documentCommand("repair-utf8",
                     "Repair Turkish letters whose UTF-8 bytes were read as single-byte characters (every other \"?\" becomes a soft g)",

@@ -154,23 +154,23 @@ const CommandCase kCommands[] = {
      [](QStringView d, const Progress* p) { return SeparateRows(splitLines(d), p); }},
     {"UpperCaseEnglish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::Upper, Alphabet::English, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Upper, Alphabet::English, p);
      }},
     {"LowerCaseTurkish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::Lower, Alphabet::Turkish, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Lower, Alphabet::Turkish, p);
      }},
     {"FirstLettersTurkish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::FirstLetters, Alphabet::Turkish, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::FirstLetters, Alphabet::Turkish, p);
      }},
     {"CaseOfSelection",
      [](QStringView d, const Progress* p) {
          return ChangeCaseOfSelection(d.toString(), 3, d.size() - 10, CaseStyle::FirstLetters, Alphabet::English,
-                                      {}, p);
+                                      p);
      }},
     {"HTTPEncode", [](QStringView d, const Progress* p) { return HTTPEncodeDocument(d, p); }},
-    {"TurkishToLatin", [](QStringView d, const Progress* p) { return ConvertTurkishCharsToEnglishChars(d, {}, p); }},
+    {"TurkishToLatin", [](QStringView d, const Progress* p) { return ConvertTurkishCharsToEnglishChars(d, p); }},
     {"RepairUtf8", [](QStringView d, const Progress* p) { return ConvertErroneousUtf8ToAnsi(d, p); }},
     {"EmailList", [](QStringView d, const Progress* p) { return GenerateEmailList(d, englishCollator(), p); }},
     {"ErroneousEmails",
