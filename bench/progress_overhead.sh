@@ -10,9 +10,13 @@ shift
 source "$(dirname "$0")/common.sh"
 new="$build/quillory-text"
 runs="${BENCH_RUNS:-5}"
+# Distinct abbreviations, each its own matching text: a repeated abbreviation would repeat
+# every output line of its own as often as it is listed.
+abbreviations="$work/abbreviations-$lines.txt"
+[ -s "$abbreviations" ] || awk '!seen[$0]++' "$doc" | head -n 100000 > "$abbreviations"
 default_commands="sort-alphabetical;--locale en_US sort-alphabetical;delete-same-lines;trim-both;uppercase;\
 http-encode;combine-lines;filter-wanted-text fox;number-lines;repair-utf8;turkish-to-latin;email-list;\
-check-emails;word-list;--locale en_US analyze;code --key k3y;id-transform $doc $doc"
+check-emails;word-list;--locale en_US analyze;code --key k3y;id-transform $abbreviations $abbreviations"
 IFS=';' read -r -a commands <<< "${PROGRESS_COMMANDS:-$default_commands}"
 printf '%-22s %10s %10s %7s\n' command "old (s)" "new (s)" ratio
 for cmd in "${commands[@]}"; do
@@ -21,5 +25,5 @@ for cmd in "${commands[@]}"; do
     hyperfine --style none --ignore-failure --runs "$runs" --warmup 1 --export-json "$json" \
         "$old $cmd < $doc > /dev/null" "$new $cmd < $doc > /dev/null" >/dev/null
     read -r a b < <(python3 -c "import json,sys; r=json.load(open('$json'))['results']; print(r[0]['median'], r[1]['median'])")
-    printf '%-22s %10.3f %10.3f %7.3f\n' "${cmd//$doc/DOC}" "$a" "$b" "$(python3 -c "print($b/$a)")"
+    printf '%-22s %10.3f %10.3f %7.3f\n' "${cmd//$work\//}" "$a" "$b" "$(python3 -c "print($b/$a)")"
 done

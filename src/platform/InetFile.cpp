@@ -44,10 +44,12 @@ struct Sink {
     bool tooLarge = false;
     bool stopped = false;
     std::exception_ptr reportFailure; // thrown by the report: libcurl's C frames stay out of it
-    qint64 told = -1;
+    qint64 announced = 0;             // the body's size once the server has said it
+    qint64 toldReceived = -1;
+    qint64 toldAnnounced = -1;
 
     // False when the transfer is to end here.
-    bool tell(qint64 announced)
+    bool tell()
     {
         if (!progress)
             return true;
@@ -55,9 +57,10 @@ struct Sink {
             stopped = true;
             return false;
         }
-        if (received == told)
+        if (received == toldReceived && announced == toldAnnounced)
             return true;
-        told = received;
+        toldReceived = received;
+        toldAnnounced = announced;
         try {
             progress->transferred(received, announced);
         } catch (const Cancelled&) {
@@ -84,7 +87,7 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     sink->received += n;
-    if (!sink->tell(0))
+    if (!sink->tell())
         return 0;
     return size_t(n);
 }
@@ -94,7 +97,8 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
 int onTransfer(void* user, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* sink = static_cast<Sink*>(user);
-    return sink->tell(qint64(announced)) ? 0 : 1;
+    sink->announced = qint64(announced);
+    return sink->tell() ? 0 : 1;
 }
 
 struct CurlDeleter {

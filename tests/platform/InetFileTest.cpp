@@ -230,13 +230,16 @@ TEST_F(InetFile, ProgressIsToldTheBytesAndAStopLeavesNoFile)
     const QByteArray body = binaryBody(3 * 1024 * 1024);
     server.setResponse("/big", LocalHttpServer::ok(body));
     QList<qint64> told;
+    qint64 lastAnnounced = -1;
     const Progress watching({}, [&](qint64 received, qint64 announced) {
         told.append(received);
         EXPECT_TRUE(announced == 0 || announced == body.size()) << announced;
+        lastAnnounced = announced;
     });
     EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/big")), target, body.size(), &watching));
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.last(), body.size());
+    EXPECT_EQ(lastAnnounced, body.size()); // the length the server sent
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(fileBytes(), body);
 
