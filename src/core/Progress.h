@@ -43,7 +43,9 @@ public:
     {
         if (span > 0)
             m_report = [&outer, from, span, outerTotal](qint64 done, qint64 total) {
-                outer.check(from + (total > 0 ? qint64(__int128(span) * done / total) : span), outerTotal);
+                // In floating point: no overflow, and a larger done never maps lower.
+                outer.check(from + (total > 0 ? qint64(double(span) * (double(done) / double(total))) : span),
+                            outerTotal);
             };
     }
     Progress(const Progress&) = delete;

@@ -67,8 +67,8 @@ public:
     {
         if (!m_progress)
             return;
-        const qint64 done = from * kAnalysisPercentUnits
-                            + qint64(__int128(width) * kAnalysisPercentUnits * i / count);
+        // Below 2^54 for any row count that fits in memory.
+        const qint64 done = from * kAnalysisPercentUnits + qint64(width) * kAnalysisPercentUnits * i / count;
         if (analysisPercent(done) != m_shown || ++m_quiet >= ProgressMeter::kItemStride) {
             m_progress->check(done, kAnalysisTotal);
             m_shown = analysisPercent(done);

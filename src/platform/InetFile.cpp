@@ -36,9 +36,9 @@ bool hasAllowedScheme(const QString& url)
 }
 
 struct Sink {
-    QFile* file;
-    qint64 maxBytes;
-    const Progress* progress;
+    QFile* file = nullptr;
+    qint64 maxBytes = 0;
+    const Progress* progress = nullptr;
     qint64 received = 0;
     bool failed = false;
     bool tooLarge = false;
@@ -116,7 +116,10 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi, qint64 maxBytes
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(cannotCreateFileMessage(FileAdi, file.errorString()));
 
-    Sink sink{&file, maxBytes, progress};
+    Sink sink;
+    sink.file = &file;
+    sink.maxBytes = maxBytes;
+    sink.progress = progress;
     if (hasAllowedScheme(fileURL)) {
         initCurlOnce();
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
