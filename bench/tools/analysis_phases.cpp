@@ -64,14 +64,17 @@ int main(int argc, char** argv)
     qint64 spent[5] = {0, 0, 0, 0, 0};
     int phase = 0;
     auto phaseOf = [](int p) { return p < 10 ? 0 : p < 60 ? 1 : p < 80 ? 2 : 4; };
-    ql::AnalysisOptions options;
-    options.progress = [&](int p) {
-        const int now = phaseOf(p);
+    const ql::Progress progress([&](qint64 done, qint64) {
+        if (done >= ql::kAnalysisTotal)
+            return;
+        const int now = phaseOf(ql::analysisPercent(done));
         if (now != phase) {
             spent[phase] += clock.restart();
             phase = now;
         }
-    };
+    });
+    ql::AnalysisOptions options;
+    options.progress = &progress;
     const ql::TextStatistics stats = ql::AnalyzeText(
         rows,
         [&] {

@@ -13,6 +13,7 @@ TextStatistics analyzeDocument(const QString& document, bool withLineTable, cons
 {
     AnalysisOptions options;
     options.withLineTable = withLineTable;
+    options.progress = inv.progress;
     return AnalyzeText(splitLineViews(document), [&] { return document; }, options, inv.collator,
                        inv.locale);
 }
@@ -60,7 +61,7 @@ CommandResult compare(Invocation& inv)
     const QString other = readDocumentFile(otherPath, inv.ansi);
     const TextStatistics first = analyzeDocument(inv.document, kComparisonLineTable, inv);
     const TextStatistics second = analyzeDocument(other, kComparisonLineTable, inv);
-    const SharedWords shared = compareWords(first, second);
+    const SharedWords shared = compareWords(first, second, inv.progress);
     if (csvDir) {
         const QDir dir(*csvDir);
         for (const auto& [stats, suffix] : {std::pair{&first, "1"}, std::pair{&second, "2"}})

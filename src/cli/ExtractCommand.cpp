@@ -20,7 +20,7 @@ namespace {
 class TemporaryDownloader : public TemplateDownloader {
 public:
     TemporaryDownloader(CodePage ansi) : m_ansi(ansi) {}
-    QString download(const QString& url) override
+    QString download(const QString& url, const Progress* progress) override
     {
         if (!m_downloader) {
             // The same limit as the editor's, from its settings file (read only: no folder made).
@@ -28,7 +28,7 @@ public:
             const qint64 limit = downloadLimit(IniFile(settings, m_ansi));
             m_downloader.emplace(m_folder.filePath(QStringLiteral("temp.txt")), m_ansi, limit);
         }
-        return m_downloader->download(url);
+        return m_downloader->download(url, progress);
     }
 
 private:
@@ -49,7 +49,8 @@ CommandResult runExtract(Invocation& inv)
         fflush(stderr);
     };
     return CommandResult::replaced(
-        RunExtractTemplate(templateLines, splitLines(inv.document), toStderr, downloader));
+        RunExtractTemplate(templateLines, splitLines(inv.document), toStderr, downloader,
+                           kMaxTemplateResultChars, inv.progress));
 }
 
 const CliRegistration registration{

@@ -24,7 +24,7 @@ QString takeKey(Invocation& inv)
 CommandResult runCoding(Invocation& inv, CodingDirection direction)
 {
     const QString key = takeKey(inv);
-    CommandResult result = KeyedCoding(direction, inv.document, key);
+    CommandResult result = KeyedCoding(direction, inv.document, key, inv.progress);
     // The editor only shows its message on an empty document; here nothing done is a refusal.
     if (inv.document.isEmpty())
         result.refused = true;
@@ -50,7 +50,7 @@ CommandResult runIdTransform(Invocation& inv)
     inv.expectNoMoreArguments();
     if (!idTransformPossible(abbreviations.size(), texts.size()))
         throw Error(idCountMismatchMessage(abbreviations.size(), texts.size()));
-    inv.output = joinLines(TransformIds(abbreviations, texts, splitLines(inv.document)));
+    inv.output = joinLines(TransformIds(abbreviations, texts, splitLines(inv.document), inv.progress));
     return CommandResult::unchanged();
 }
 

@@ -11,7 +11,7 @@ CommandResult runPictureAsText(Invocation& inv)
     inv.expectNoMoreArguments();
     PixelGrid picture = readBitmapFile(path);
     PicturePalette palette;
-    inv.output = PictureAsText(picture, palette);
+    inv.output = PictureAsText(picture, palette, inv.progress);
     return CommandResult::unchanged();
 }
 

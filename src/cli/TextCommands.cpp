@@ -26,7 +26,7 @@ CliCommand caseCommand(const char* name, const char* description, CaseStyle styl
             [style](Invocation& inv) {
                 const Alphabet alphabet = alphabetOption(inv);
                 inv.expectNoMoreArguments();
-                return ChangeCaseOfDocument(inv.document, style, alphabet, {}, inv.progress);
+                return ChangeCaseOfDocument(inv.document, style, alphabet, inv.progress);
             }};
 }
 
@@ -48,14 +48,11 @@ const CliRegistration registration{
     {QStringLiteral("turkish-to-latin"), QString(), QStringLiteral("Write the Turkish letters as plain Latin letters"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return ConvertTurkishCharsToEnglishChars(inv.document, {}, inv.progress);
+         return ConvertTurkishCharsToEnglishChars(inv.document, inv.progress);
      }},
-    {QStringLiteral("repair-utf8"), QString(),
-     QStringLiteral("Repair Turkish letters whose UTF-8 bytes were read as single-byte characters (every other \"?\" becomes a soft g)"),
-     [](Invocation& inv) {
-         inv.expectNoMoreArguments();
-         return ConvertErroneousUtf8ToAnsi(inv.document);
-     }},
+    documentCommand("repair-utf8",
+                    "Repair Turkish letters whose UTF-8 bytes were read as single-byte characters (every other \"?\" becomes a soft g)",
+                    ConvertErroneousUtf8ToAnsi),
     documentCommand("http-encode", "Percent-encode the whole document for a web address or form", HTTPEncodeDocument),
     {QStringLiteral("insert-date"), QStringLiteral("FORM [--now YYYY-MM-DDTHH:MM:SS]"),
      QStringLiteral("Append the date or time as a new last line: FORM 1 date, 2 short-year date, 3 time, "
@@ -70,20 +67,20 @@ const CliRegistration registration{
      QStringLiteral("Replace the document by its e-mail addresses, lower-cased, without repeats, sorted"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return GenerateEmailList(inv.document, inv.collator);
+         return GenerateEmailList(inv.document, inv.collator, inv.progress);
      }},
     {QStringLiteral("check-emails"), QString(),
      QStringLiteral("Check one address per line; report the first bad one on standard error and exit 1 "
                     "(the document is written unchanged either way)"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return FindErroneousEmails(splitLineViews(inv.document));
+         return FindErroneousEmails(splitLineViews(inv.document), inv.progress);
      }},
     {QStringLiteral("word-list"), QString(),
      QStringLiteral("Replace the document by its distinct words, lower-cased, sorted, one per line"),
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
-         return GenerateWordList(splitLineViews(inv.document), inv.collator);
+         return GenerateWordList(splitLineViews(inv.document), inv.collator, inv.progress);
      }},
 };
 

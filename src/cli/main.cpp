@@ -110,18 +110,22 @@ void writeMessage(const QString& text)
     fflush(stderr);
 }
 
-// The run's stop request: an interrupt asks the command to stop, and a second one ends the
-// program at once.
+// The run's stop request: an interrupt asks the command to stop (a download sees it within
+// about a second), and a second one ends the program at once, its scratch files removed.
 Progress* interruptible = nullptr;
 
 extern "C" void onInterrupt(int sig)
 {
-    if (interruptible)
+    if (interruptible && !interruptible->stopRequested()) {
         interruptible->requestStop();
-    std::signal(SIGINT, SIG_DFL);
-    // A download in progress does not look at the request: end now, its scratch files removed.
-    if (scratchPathsLive())
+        return;
+    }
+    if (scratchPathsLive()) {
         removeScratchPathsAndRaise(sig);
+        return;
+    }
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
 }
 
 // The exit status of a command ended by an interrupt, as the shell gives it.

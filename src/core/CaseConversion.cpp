@@ -9,34 +9,32 @@ QString alphabetSettingValue(Alphabet alphabet)
     return alphabet == Alphabet::Turkish ? QStringLiteral("Turkish") : QStringLiteral("English");
 }
 
-QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents,
-                   const Progress* progress)
+QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const Progress* progress)
 {
     const bool turkish = alphabet == Alphabet::Turkish;
     switch (style) {
     case CaseStyle::Upper:
-        return turkish ? TurkishUpperCase(s, pendingEvents, progress) : UpperCase(s, progress);
+        return turkish ? TurkishUpperCase(s, progress) : UpperCase(s, progress);
     case CaseStyle::Lower:
-        return turkish ? TurkishLowerCase(s, pendingEvents, progress) : LowerCase(s, progress);
+        return turkish ? TurkishLowerCase(s, progress) : LowerCase(s, progress);
     case CaseStyle::FirstLetters:
-        return turkish ? TurkishCapitalizeWords(s, pendingEvents, progress) : CapitalizeWords(s, progress);
+        return turkish ? TurkishCapitalizeWords(s, progress) : CapitalizeWords(s, progress);
     }
     return s;
 }
 
 CommandResult ChangeCaseOfDocument(const QString& document, CaseStyle style, Alphabet alphabet,
-                                   const PendingEvents& pendingEvents, const Progress* progress)
+                                   const Progress* progress)
 {
     if (document.isEmpty()) {
         ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
     }
-    return CommandResult::replaced(ChangeCase(document, style, alphabet, pendingEvents, progress));
+    return CommandResult::replaced(ChangeCase(document, style, alphabet, progress));
 }
 
 CommandResult ChangeCaseOfSelection(const QString& document, qsizetype selStart, qsizetype selLength,
-                                    CaseStyle style, Alphabet alphabet, const PendingEvents& pendingEvents,
-                                    const Progress* progress)
+                                    CaseStyle style, Alphabet alphabet, const Progress* progress)
 {
     const qsizetype start = std::clamp<qsizetype>(selStart, 0, document.size());
     const qsizetype length = std::clamp<qsizetype>(selLength, 0, document.size() - start);
@@ -45,7 +43,7 @@ CommandResult ChangeCaseOfSelection(const QString& document, qsizetype selStart,
         return CommandResult::unchanged();
     }
     const QStringView doc(document);
-    const QString converted = ChangeCase(doc.mid(start, length).toString(), style, alphabet, pendingEvents, progress);
+    const QString converted = ChangeCase(doc.mid(start, length).toString(), style, alphabet, progress);
     QString out;
     out.reserve(document.size() - length + converted.size());
     out.append(doc.left(start));
@@ -72,19 +70,18 @@ char16_t latinOf(char16_t c)
 }
 } // namespace
 
-QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents, const Progress* progress)
+QString TurkishToLatin(QStringView s, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return latinOf(c); }, pendingEvents, progress);
+    return mapCharacters(s, [](char16_t c) { return latinOf(c); }, progress);
 }
 
-CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const PendingEvents& pendingEvents,
-                                                const Progress* progress)
+CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const Progress* progress)
 {
     if (document.isEmpty()) {
         ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
     }
-    return CommandResult::replaced(TurkishToLatin(document, pendingEvents, progress));
+    return CommandResult::replaced(TurkishToLatin(document, progress));
 }
 
 } // namespace ql

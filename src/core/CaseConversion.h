@@ -13,26 +13,20 @@ enum class CaseStyle { Upper, Lower, FirstLetters };
 QString alphabetSettingValue(Alphabet alphabet);
 
 // UpperCase / LowerCase / CapitalizeWords or their Turkish forms.
-QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet,
-                   const PendingEvents& pendingEvents = {}, const Progress* progress = nullptr);
+QString ChangeCase(const QString& s, CaseStyle style, Alphabet alphabet, const Progress* progress = nullptr);
 
 // The whole text at once: line breaks pass through, and end a word like any non-letter.
 CommandResult ChangeCaseOfDocument(const QString& document, CaseStyle style, Alphabet alphabet,
-                                   const PendingEvents& pendingEvents = {},
                                    const Progress* progress = nullptr);
 
 // Only the selected characters (selStart 0-based, selLength characters) are converted, as a
 // text of their own: the first selected character always starts a word.
 CommandResult ChangeCaseOfSelection(const QString& document, qsizetype selStart, qsizetype selLength,
                                     CaseStyle style, Alphabet alphabet,
-                                    const PendingEvents& pendingEvents = {},
                                     const Progress* progress = nullptr);
 
 // The twelve Turkish letters replaced by the Latin letters they are written with.
-QString TurkishToLatin(QStringView s, const PendingEvents& pendingEvents = {},
-                       const Progress* progress = nullptr);
-CommandResult ConvertTurkishCharsToEnglishChars(QStringView document,
-                                                const PendingEvents& pendingEvents = {},
-                                                const Progress* progress = nullptr);
+QString TurkishToLatin(QStringView s, const Progress* progress = nullptr);
+CommandResult ConvertTurkishCharsToEnglishChars(QStringView document, const Progress* progress = nullptr);
 
 } // namespace ql

@@ -3,36 +3,75 @@
 namespace ql {
 
 namespace {
-struct Repair {
-    char16_t find[2]; // the second character 0: a find of one character
-    char16_t replacement;
-};
 // The two UTF-8 bytes of a Turkish letter seen as Windows-1252 or ISO-8859-1 characters,
-// or with the second byte lost as "?". "Ä?" goes first so that it becomes one letter.
-constexpr Repair kRepairs[] = {
-    {{0x00C4, 0x003F}, 0x011F}, {{0x00C4, 0x00B1}, 0x0131}, {{0x00C3, 0x00B6}, 0x00F6},
-    {{0x00C3, 0x00A7}, 0x00E7}, {{0x00C4, 0x0178}, 0x011F}, {{0x00C5, 0x0178}, 0x015F},
-    {{0x00C3, 0x00BC}, 0x00FC}, {{0x00C3, 0x2013}, 0x00D6}, {{0x00C5, 0x009E}, 0x015E},
-    {{0x00C4, 0x00B0}, 0x0130}, {{0x00C3, 0x2021}, 0x00C7}, {{0x00C3, 0x0153}, 0x00DC},
-    {{0x00C4, 0x009E}, 0x011E}, {{0x003F, 0}, 0x011F},
+// or with the second byte lost as "?", and the letter they stand for; then every other "?"
+// is taken for a lost "ğ".
+struct Repair {
+    char16_t lead;
+    char16_t second;
+    char16_t letter;
 };
+constexpr Repair kRepairs[] = {
+    {0x00C4, 0x003F, 0x011F}, {0x00C4, 0x00B1, 0x0131}, {0x00C3, 0x00B6, 0x00F6},
+    {0x00C3, 0x00A7, 0x00E7}, {0x00C4, 0x0178, 0x011F}, {0x00C5, 0x0178, 0x015F},
+    {0x00C3, 0x00BC, 0x00FC}, {0x00C3, 0x2013, 0x00D6}, {0x00C5, 0x009E, 0x015E},
+    {0x00C4, 0x00B0, 0x0130}, {0x00C3, 0x2021, 0x00C7}, {0x00C3, 0x0153, 0x00DC},
+    {0x00C4, 0x009E, 0x011E},
+};
+constexpr char16_t kLostLetter = 0x011F;
+
+// No letter is a lead or a second character, and no lead is a second character: a
+// replacement never makes or breaks another pair, so one scan from the left gives what the
+// fourteen replace-alls in their order give ("Ä?" before the lone "?").
+char16_t pairedLetter(char16_t lead, char16_t second)
+{
+    for (const Repair& r : kRepairs)
+        if (r.lead == lead && r.second == second)
+            return r.letter;
+    return 0;
+}
 } // namespace
 
-QString RepairErroneousUtf8(const QString& s, const PendingEvents& pendingEvents)
+QString RepairErroneousUtf8(QStringView s, const Progress* progress)
 {
-    QString text = s;
-    for (const Repair& r : kRepairs) {
-        const QString find = QString::fromUtf16(r.find, r.find[1] ? 2 : 1);
-        text = ReplaceAll(text, find, QString(QChar(r.replacement)), pendingEvents);
+    ProgressMeter meter(progress, s.size(), ProgressMeter::kUnitStride);
+    const char16_t* in = s.utf16();
+    const qsizetype n = s.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    for (qsizetype i = 0; i < n; ++i) {
+        meter.at(i);
+        const char16_t c = in[i];
+        if (c == u'?') {
+            *o++ = kLostLetter;
+        } else if (c >= 0x00C3 && c <= 0x00C5 && i + 1 < n) {
+            const char16_t letter = pairedLetter(c, in[i + 1]);
+            *o++ = letter ? letter : c;
+            i += letter ? 1 : 0;
+        } else {
+            *o++ = c;
+        }
     }
-    return text;
+    out.truncate(o - begin);
+    meter.finish();
+    return out;
 }
 
-CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingEvents& pendingEvents)
+// Both commands leave an empty document alone and otherwise replace it by the rewritten text.
+template <class Rewrite>
+CommandResult rewriteDocument(QStringView document, const Progress* progress, Rewrite&& rewrite)
 {
-    if (document.isEmpty())
+    if (document.isEmpty()) {
+        ProgressMeter(progress, 0).finish();
         return CommandResult::unchanged();
-    return CommandResult::replaced(RepairErroneousUtf8(document, pendingEvents));
+    }
+    return CommandResult::replaced(rewrite(document, progress));
+}
+
+CommandResult ConvertErroneousUtf8ToAnsi(QStringView document, const Progress* progress)
+{
+    return rewriteDocument(document, progress, RepairErroneousUtf8);
 }
 
 namespace {
@@ -112,11 +151,7 @@ QString HTTPEncode(QStringView s, const Progress* progress)
 
 CommandResult HTTPEncodeDocument(QStringView document, const Progress* progress)
 {
-    if (document.isEmpty()) {
-        ProgressMeter(progress, 0).finish();
-        return CommandResult::unchanged();
-    }
-    return CommandResult::replaced(HTTPEncode(document, progress));
+    return rewriteDocument(document, progress, HTTPEncode);
 }
 
 CommandResult HTTPEncodeDocument(QStringView document) { return HTTPEncodeDocument(document, nullptr); }

@@ -6,9 +6,10 @@
 
 namespace ql {
 
-// Fourteen replace-alls in a fixed order; the last turns every remaining "?" into "ğ".
-QString RepairErroneousUtf8(const QString& s, const PendingEvents& pendingEvents = {});
-CommandResult ConvertErroneousUtf8ToAnsi(const QString& document, const PendingEvents& pendingEvents = {});
+// Each two-character sequence a Turkish letter's UTF-8 bytes became is that letter again, and
+// every remaining "?" becomes "ğ".
+QString RepairErroneousUtf8(QStringView s, const Progress* progress = nullptr);
+CommandResult ConvertErroneousUtf8ToAnsi(QStringView document, const Progress* progress = nullptr);
 
 // Letters and * - . @ _ stay, a space becomes "+", any other character up to U+00FF becomes
 // "%" and its code in two upper-case hexadecimal digits. A character above U+00FF becomes the

@@ -196,7 +196,7 @@ private:
 
 QString RunExtractTemplate(const QStringList& templateLines, const QStringList& document,
                            const TemplateMessageSink& messages, TemplateDownloader& downloader,
-                           qint64 maxResultChars)
+                           qint64 maxResultChars, const Progress* progress)
 {
     const TemplateOperations ops(document, messages);
     // What a walk over every document line may add at most: no piece is longer than its line.
@@ -206,14 +206,19 @@ QString RunExtractTemplate(const QStringList& templateLines, const QStringList& 
     const qint64 unknownChars = unknownLineText().size() + 2;
 
     ResultText result(maxResultChars);
-    for (const QString& t : templateLines) {
+    const qint64 total = templateLines.size();
+    ProgressMeter meter(progress, total);
+    for (qint64 index = 0; index < total; ++index) {
+        meter.at(index);
+        const QString& t = templateLines[qsizetype(index)];
         const Command command = detectCommand(t);
         if (command == Command::None) {
             result.append(t, t);
             continue;
         }
         if (command == Command::Url) {
-            result.appendLines(downloader.download(argumentBetween(t, 9, Pos(u"]", t))), t);
+            meter.checkAt(index);
+            result.appendLines(downloader.download(argumentBetween(t, 9, Pos(u"]", t)), progress), t);
             continue;
         }
         if (command == Command::Line) {
@@ -248,11 +253,15 @@ QString RunExtractTemplate(const QStringList& templateLines, const QStringList& 
         const qint64 visits = unknown + ops.lineCount();
         // At most 2^31 unknown lines of 14 characters: no overflow in 64 bits.
         result.ensureRoom(unknown * unknownChars + documentChars, t, visits, "lines");
+        qint64 walked = 0;
         do {
+            if (++walked % ProgressMeter::kItemStride == 0)
+                meter.checkAt(index);
             result.append(partOf(line), t);
             ++line;
         } while (line <= ops.lineCount());
     }
+    meter.finish();
     return std::move(result).finish();
 }
 

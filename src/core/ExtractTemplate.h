@@ -11,6 +11,8 @@
 //   $GETPARTOFLINE3[n;from,stop]  from a position up to the stop text
 //   $GETPARTOFLINE4[n;start,to]   from the start text up to a position
 // A part-of-line command with n = 0 visits every line; with n < 0 every number from n on.
+#include "core/Progress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,11 +24,13 @@ namespace ql {
 using TemplateMessageSink = std::function<void(const QString&)>;
 
 // Fetches what a URL delivers, as text. A URL that cannot be fetched gives the empty text;
-// a local failure (the download file cannot be written or read) throws ql::Error.
+// a local failure (the download file cannot be written or read) throws ql::Error. The bytes
+// received go to progress (transferred); a stop it asks for ends the transfer with Cancelled
+// and leaves no downloaded file behind.
 class TemplateDownloader {
 public:
     virtual ~TemplateDownloader() = default;
-    virtual QString download(const QString& url) = 0;
+    virtual QString download(const QString& url, const Progress* progress) = 0;
 };
 
 // What the part-of-line operations yield for a line number that names no document line.
@@ -68,9 +72,11 @@ constexpr qint64 kMaxTemplateResultChars = qint64(1) << 29;
 // valid integer throws ql::Error and the run yields nothing. Messages go to the sink as they
 // arise; errors of the downloader propagate. A result that would grow beyond maxResultChars
 // throws ql::Error before the work that would make it (a walk over line numbers is measured
-// before it starts).
+// before it starts). progress counts template lines; the bytes of a download go to its
+// transferred reports.
 QString RunExtractTemplate(const QStringList& templateLines, const QStringList& document,
                            const TemplateMessageSink& messages, TemplateDownloader& downloader,
-                           qint64 maxResultChars = kMaxTemplateResultChars);
+                           qint64 maxResultChars = kMaxTemplateResultChars,
+                           const Progress* progress = nullptr);
 
 } // namespace ql

@@ -7,17 +7,21 @@
 namespace ql {
 
 QStringList TransformIds(const QStringList& abbreviations, const QStringList& matchingTexts,
-                         const QStringList& input)
+                         const QStringList& input, const Progress* progress)
 {
     // Every abbreviation line's indexes, in list order, so each input line costs one lookup.
     QHash<QString, QList<qsizetype>> indexes;
     const qsizetype usable = std::min(abbreviations.size(), matchingTexts.size());
-    for (qsizetype k = 0; k < usable; ++k)
+    ProgressMeter meter(progress, usable + input.size());
+    for (qsizetype k = 0; k < usable; ++k) {
+        meter.step();
         indexes[abbreviations[k]].append(k);
+    }
 
     QStringList output;
     output.reserve(input.size());
     for (const QString& line : input) {
+        meter.step();
         const auto it = indexes.constFind(line);
         if (it == indexes.constEnd()) {
             output.append(QString());
@@ -26,6 +30,7 @@ QStringList TransformIds(const QStringList& abbreviations, const QStringList& ma
         for (const qsizetype k : *it)
             output.append(matchingTexts[k]);
     }
+    meter.finish();
     return output;
 }
 

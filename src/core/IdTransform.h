@@ -1,5 +1,7 @@
 #pragma once
 // Replacing codes by the texts they stand for, from two parallel line lists.
+#include "core/Progress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ namespace ql {
 // one empty line when none is. Abbreviation lines beyond the last matching text are not
 // looked at; with lists of the same length (idTransformPossible) there are none.
 QStringList TransformIds(const QStringList& abbreviations, const QStringList& matchingTexts,
-                         const QStringList& input);
+                         const QStringList& input, const Progress* progress = nullptr);
 
 bool idTransformPossible(qsizetype abbreviationCount, qsizetype matchingTextCount);
 

@@ -65,17 +65,20 @@ QChar PicturePalette::SymbolForColor(Colour colour)
     return symbol;
 }
 
-QString PictureAsText(PixelGrid& picture, PicturePalette& palette, const PictureRowProgress& onRow)
+QString PictureAsText(PixelGrid& picture, PicturePalette& palette, const Progress* progress)
 {
+    const bool empty = picture.width <= 0 || picture.height <= 0;
+    ProgressMeter meter(progress, empty ? 0 : picture.height, 1);
     palette.clear();
     ToGrayScale(picture);
-    if (picture.width <= 0 || picture.height <= 0)
+    if (empty) {
+        meter.finish();
         return QString();
+    }
     std::vector<QString> lines;
     lines.reserve(size_t(picture.height / 2 + 1));
     for (int y = 0; y < picture.height; ++y) {
-        if (onRow)
-            onRow(y, picture.height);
+        meter.at(y);
         if (y % 2 != 0)
             continue; // every second row stays empty and is dropped
         QString line(picture.width, Qt::Uninitialized);
@@ -83,6 +86,7 @@ QString PictureAsText(PixelGrid& picture, PicturePalette& palette, const Picture
             line[x] = palette.SymbolForColor(picture.pixel(x, y));
         lines.push_back(std::move(line));
     }
+    meter.finish();
     return joinLines(lines);
 }
 

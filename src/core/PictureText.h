@@ -2,6 +2,8 @@
 // A picture as text: the picture is made grey, every grey level met is given its own symbol
 // character in the order the levels are first met, and each pixel of every second row
 // becomes its level's symbol. No brightness ramp: the symbols only tell greys apart.
+#include "core/Progress.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -53,14 +55,11 @@ private:
     QHash<Colour, qsizetype> m_index; // colour -> its item, the first and only one
 };
 
-// onRow(y, height) runs before row y is looked at (progress, pending events).
-using PictureRowProgress = std::function<void(int y, int height)>;
-
 // The text of the picture: it is greyed in place, the palette cleared and filled; rows 0, 2,
 // 4, ... become lines of width symbols, each followed by CR LF. No rows or no columns give the
-// empty text.
-QString PictureAsText(PixelGrid& picture, PicturePalette& palette,
-                      const PictureRowProgress& onRow = {});
+// empty text. progress is told y of height before row y is looked at (every row: the caption
+// shows each), and height of height at the end.
+QString PictureAsText(PixelGrid& picture, PicturePalette& palette, const Progress* progress = nullptr);
 
 // The caption shown while row y of height is converted: (y x 100) div height followed by "%".
 QString pictureProgressCaption(int y, int height);

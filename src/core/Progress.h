@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace ql {
 
@@ -26,15 +27,36 @@ class Progress {
 public:
     // done of total, done never decreasing; called on the thread that runs the command.
     using Report = std::function<void(qint64 done, qint64 total)>;
+    // Bytes of a download: received so far, of announced (0 while no size is announced).
+    // Kept apart from Report, whose units are the command's own.
+    using Transfer = std::function<void(qint64 received, qint64 announced)>;
 
     Progress() = default;
-    explicit Progress(Report report) : m_report(std::move(report)) {}
+    explicit Progress(Report report, Transfer transfer = {})
+        : m_report(std::move(report)), m_transfer(std::move(transfer)) {}
+    // A phase of a longer command run as a command of its own: a stop asked of outer is seen
+    // here, and done of total is reported to outer as from + span x done / total of
+    // outerTotal. With span 0 the phase makes no reports, it only stops.
+    Progress(const Progress& outer, qint64 from, qint64 span, qint64 outerTotal)
+        : m_transfer([&outer](qint64 received, qint64 announced) { outer.transferred(received, announced); }),
+          m_outer(&outer)
+    {
+        if (span > 0)
+            m_report = [&outer, from, span, outerTotal](qint64 done, qint64 total) {
+                // In floating point: no overflow, and a larger done never maps lower.
+                outer.check(from + (total > 0 ? qint64(double(span) * (double(done) / double(total))) : span),
+                            outerTotal);
+            };
+    }
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
     // May be called from any thread (and from a signal handler: the flag is lock-free).
     void requestStop() noexcept { m_stop.store(true, std::memory_order_relaxed); }
-    bool stopRequested() const noexcept { return m_stop.load(std::memory_order_relaxed); }
+    bool stopRequested() const noexcept
+    {
+        return m_stop.load(std::memory_order_relaxed) || (m_outer && m_outer->stopRequested());
+    }
 
     // Throws Cancelled when a stop was asked for, otherwise reports done of total.
     void check(qint64 done, qint64 total) const
@@ -42,6 +64,13 @@ public:
         throwIfStopped();
         if (m_report)
             m_report(done, total);
+    }
+    // The same for the bytes of a download.
+    void transferred(qint64 received, qint64 announced) const
+    {
+        throwIfStopped();
+        if (m_transfer)
+            m_transfer(received, announced);
     }
     // Only the stop request: safe on a helper thread, where no report may be made.
     void throwIfStopped() const
@@ -52,7 +81,23 @@ public:
 
 private:
     Report m_report;
+    Transfer m_transfer;
+    const Progress* m_outer = nullptr;
     std::atomic<bool> m_stop{false};
+};
+
+// The phase of a command that may run without a sink: no outer, no phase.
+class ProgressPhase {
+public:
+    ProgressPhase(const Progress* outer, qint64 from, qint64 span, qint64 outerTotal)
+    {
+        if (outer)
+            m_phase.emplace(*outer, from, span, outerTotal);
+    }
+    const Progress* get() const { return m_phase ? &*m_phase : nullptr; }
+
+private:
+    std::optional<Progress> m_phase;
 };
 
 // One loop's view of a sink: checks it when the loop starts, each time done has moved on

@@ -58,11 +58,11 @@ inline char16_t lowerAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_
 
 QString UpperCase(QStringView s, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return upperAscii(c); }, {}, progress);
+    return mapCharacters(s, [](char16_t c) { return upperAscii(c); }, progress);
 }
 QString LowerCase(QStringView s, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return lowerAscii(c); }, {}, progress);
+    return mapCharacters(s, [](char16_t c) { return lowerAscii(c); }, progress);
 }
 
 int CompareText(QStringView a, QStringView b)
@@ -178,8 +178,7 @@ int StrToInt(const QString& s)
     return static_cast<qint32>(value);
 }
 
-QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
-                   const PendingEvents& pendingEvents)
+QString ReplaceAll(const QString& s, const QString& find, const QString& replacement)
 {
     if (s.isEmpty())
         return {};
@@ -195,8 +194,6 @@ QString ReplaceAll(const QString& s, const QString& find, const QString& replace
         result.append(QStringView(s).mid(from, p - from));
         result.append(replacement);
         from = p + find.size();
-        if (pendingEvents)
-            pendingEvents();
         p = s.indexOf(find, from, Qt::CaseSensitive);
     }
     result.append(QStringView(s).mid(from));
@@ -243,14 +240,14 @@ char16_t TurkishLowerChar(char16_t c)
     return lookup(kTurkishLower, c);
 }
 
-QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents, const Progress* progress)
+QString TurkishUpperCase(const QString& s, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return TurkishUpperChar(c); }, pendingEvents, progress);
+    return mapCharacters(s, [](char16_t c) { return TurkishUpperChar(c); }, progress);
 }
 
-QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents, const Progress* progress)
+QString TurkishLowerCase(const QString& s, const Progress* progress)
 {
-    return mapCharacters(s, [](char16_t c) { return TurkishLowerChar(c); }, pendingEvents, progress);
+    return mapCharacters(s, [](char16_t c) { return TurkishLowerChar(c); }, progress);
 }
 
 bool isTurkishLetter(QChar c)
@@ -287,10 +284,9 @@ QString CapitalizeWords(const QString& s, const Progress* progress)
     return capitalize(UpperCase(s, progress), s.size(), isAsciiLetter, lowerAscii);
 }
 
-QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents,
-                               const Progress* progress)
+QString TurkishCapitalizeWords(const QString& s, const Progress* progress)
 {
-    return capitalize(TurkishUpperCase(s, pendingEvents, progress), s.size(),
+    return capitalize(TurkishUpperCase(s, progress), s.size(),
                       [](QChar c) { return isAsciiLetter(c) || isTurkishLetter(c); },
                       TurkishLowerChar);
 }

@@ -14,9 +14,6 @@ class QLocale;
 
 namespace ql {
 
-// Lets the user interface process pending events during long work. May be empty.
-using PendingEvents = std::function<void()>;
-
 int Pos(QStringView sub, QStringView s);
 QString Copy(QStringView s, qsizetype index, qsizetype count);
 void Delete(QString& s, qsizetype index, qsizetype count);
@@ -47,15 +44,11 @@ int StrToInt(const QString& s);
 QString invalidIntegerMessage(const QString& s);
 
 // Case sensitive, left to right, non-overlapping; a replacement is never searched again.
-// pendingEvents runs after every replacement.
-QString ReplaceAll(const QString& s, const QString& find, const QString& replacement,
-                   const PendingEvents& pendingEvents = {});
+QString ReplaceAll(const QString& s, const QString& find, const QString& replacement);
 
-// A text mapped one character at a time; pendingEvents runs, and progress is checked, every
-// so many characters.
+// A text mapped one character at a time; progress is checked every so many characters.
 template <class Map>
-QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEvents = {},
-                      const Progress* progress = nullptr)
+QString mapCharacters(QStringView s, Map&& map, const Progress* progress = nullptr)
 {
     constexpr qsizetype stride = qsizetype(1) << 16;
     QString r(s.size(), Qt::Uninitialized);
@@ -67,8 +60,6 @@ QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEven
             progress->check(from, n);
         for (qsizetype i = from; i < to; ++i)
             out[i] = map(in[i]);
-        if (pendingEvents && to < n)
-            pendingEvents();
     }
     if (progress)
         progress->check(s.size(), s.size());
@@ -79,13 +70,10 @@ QString mapCharacters(QStringView s, Map&& map, const PendingEvents& pendingEven
 // I, dotless i and I pair up), then a-z / A-Z.
 char16_t TurkishUpperChar(char16_t c);
 char16_t TurkishLowerChar(char16_t c);
-QString TurkishUpperCase(const QString& s, const PendingEvents& pendingEvents = {},
-                         const Progress* progress = nullptr);
-QString TurkishLowerCase(const QString& s, const PendingEvents& pendingEvents = {},
-                         const Progress* progress = nullptr);
+QString TurkishUpperCase(const QString& s, const Progress* progress = nullptr);
+QString TurkishLowerCase(const QString& s, const Progress* progress = nullptr);
 QString CapitalizeWords(const QString& s, const Progress* progress = nullptr);
-QString TurkishCapitalizeWords(const QString& s, const PendingEvents& pendingEvents = {},
-                               const Progress* progress = nullptr);
+QString TurkishCapitalizeWords(const QString& s, const Progress* progress = nullptr);
 
 // The twelve Turkish letters that count as word letters besides A-Z and a-z.
 bool isTurkishLetter(QChar c);

@@ -20,6 +20,7 @@ struct SharedWords {
     QString summary;
 };
 
-SharedWords compareWords(const TextStatistics& first, const TextStatistics& second);
+SharedWords compareWords(const TextStatistics& first, const TextStatistics& second,
+                         const Progress* progress = nullptr);
 
 } // namespace ql

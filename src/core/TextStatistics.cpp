@@ -53,20 +53,50 @@ private:
     std::deque<QString> m_owned; // a deque never moves what it holds
 };
 
-void report(const AnalysisProgress& progress, int percent)
-{
-    if (progress)
-        progress(percent);
-}
+// The reports of one analysis: row i of count in a phase that runs from percent `from` over
+// `width` per cent is at from + width x i / count per cent, in units fine enough that the
+// whole figure is the caption's ((i x 100) div count scaled down, as integer divisions).
+class AnalysisMeter {
+public:
+    explicit AnalysisMeter(const Progress* progress) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->throwIfStopped();
+    }
+    void row(int from, int width, qint64 i, qint64 count)
+    {
+        if (!m_progress)
+            return;
+        // Below 2^54 for any row count that fits in memory.
+        const qint64 done = from * kAnalysisPercentUnits + qint64(width) * kAnalysisPercentUnits * i / count;
+        if (analysisPercent(done) != m_shown || ++m_quiet >= ProgressMeter::kItemStride) {
+            m_progress->check(done, kAnalysisTotal);
+            m_shown = analysisPercent(done);
+            m_quiet = 0;
+        }
+    }
+    // A step without rows of its own (a sort): it only looks at the stop request.
+    ProgressPhase quietPhase() const { return ProgressPhase(m_progress, 0, 0, kAnalysisTotal); }
+    void finish()
+    {
+        if (m_progress)
+            m_progress->check(kAnalysisTotal, kAnalysisTotal);
+    }
+
+private:
+    const Progress* m_progress;
+    int m_shown = -1;
+    qint64 m_quiet = 0;
+};
 
 // The table's rows in the line list's sort order of the keys. With firstPercent >= 0, each
-// row is announced to progress as its fifth of the way through plus firstPercent.
+// row is announced as its fifth of the way through plus firstPercent.
 FrequencyTable buildTable(const FirstAppearanceCounts& counts, const QCollator& collator,
-                          const QLocale& locale, const AnalysisProgress& progress, int firstPercent)
+                          const QLocale& locale, AnalysisMeter& meter, int firstPercent)
 {
     // The line list's sort of the keys in order of first appearance.
     const std::vector<QStringView>& keys = counts.keys();
-    const std::vector<qsizetype> order = collationOrder(keys, collator);
+    const std::vector<qsizetype> order = collationOrder(keys, collator, meter.quietPhase().get());
 
     const qint64 total = counts.total();
     const qint64 count = qint64(order.size());
@@ -76,7 +106,7 @@ FrequencyTable buildTable(const FirstAppearanceCounts& counts, const QCollator& 
     table.reserve(order.size());
     for (qint64 r = 0; r < count; ++r) {
         if (firstPercent >= 0)
-            report(progress, int((r * 100) / count / 5) + firstPercent);
+            meter.row(firstPercent, 20, r, count);
         const size_t k = size_t(order[size_t(r)]);
         const QStringView key = keys[k];
         const qint64 usage = counts.usageAt(k);
@@ -168,7 +198,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
                            const AnalysisOptions& options, const QCollator& collator,
                            const QLocale& locale)
 {
-    const AnalysisProgress& progress = options.progress;
+    AnalysisMeter meter(options.progress);
     TextStatistics stats;
     const qint64 n = qint64(rows.size());
 
@@ -181,7 +211,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
         std::vector<qint64> counts(0x10000, 0);
         QString seen;
         for (qint64 i = 0; i < n; ++i) {
-            report(progress, int((i * 100) / n / 10));
+            meter.row(0, 10, i, n);
             for (QChar c : rows[size_t(i)]) {
                 if (counts[c.unicode()]++ == 0)
                     seen += c;
@@ -193,7 +223,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
             if (!isTrimmed(keys[i]))
                 chars.add(QStringView(keys).mid(i, 1), counts[seen[i].unicode()]);
         }
-        stats.charTable = buildTable(chars, collator, locale, progress, -1);
+        stats.charTable = buildTable(chars, collator, locale, meter, -1);
         stats.uniqueChars = qint64(chars.keys().size());
         stats.totalChars = chars.total();
     }
@@ -202,7 +232,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
     {
         FirstAppearanceCounts words;
         for (qint64 i = 0; i < n; ++i) {
-            report(progress, int((i * 100) / n / 2) + 10);
+            meter.row(10, 50, i, n);
             const QStringView row = rows[size_t(i)];
             const qsizetype len = row.size();
             qsizetype start = 0;
@@ -224,7 +254,7 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
                 hasUpper = false;
             }
         }
-        stats.wordTable = buildTable(words, collator, locale, progress, 60);
+        stats.wordTable = buildTable(words, collator, locale, meter, 60);
         stats.uniqueWords = qint64(words.keys().size());
         stats.totalWords = words.total();
         stats.wordKeys.reserve(qsizetype(words.keys().size()));
@@ -237,12 +267,18 @@ TextStatistics AnalyzeText(const std::vector<QStringView>& rows, const TextSourc
         const QString whole = text ? text() : QString();
         // Sized for all lines distinct: no growing while a million lines go in.
         FirstAppearanceCounts lines{size_t(n)};
-        forEachLine(QStringView(whole), [&](QStringView line) { lines.add(line); });
+        qint64 seen = 0;
+        forEachLine(QStringView(whole), [&](QStringView line) {
+            if (++seen % ProgressMeter::kItemStride == 0 && options.progress)
+                options.progress->throwIfStopped();
+            lines.add(line);
+        });
         stats.totalLines = lines.total();
         stats.uniqueLines = qint64(lines.keys().size());
         if (options.withLineTable)
-            stats.lineTable = buildTable(lines, collator, locale, progress, 80);
+            stats.lineTable = buildTable(lines, collator, locale, meter, 80);
     }
+    meter.finish();
     return stats;
 }
 

@@ -3,6 +3,7 @@
 // and line occurs, as alphabetical frequency tables. It keeps no state between calls, so a
 // second analysis may run to its end inside a progress report of the first.
 #include "core/CellGrid.h"
+#include "core/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,15 +38,20 @@ struct TextStatistics {
     QStringList wordKeys;     // distinct word keys in order of first appearance
 };
 
-// Receives a whole percentage from 0 to 99 before each row the engine goes through; the
-// caller may let pending events run there.
-using AnalysisProgress = std::function<void(int percent)>;
 // Gives the whole text; called once, when the line figures begin.
 using TextSource = std::function<QString()>;
 
+// The analysis reports done of kAnalysisTotal: analysisPercent(done) is the whole percentage
+// from 0 to 99 the caption shows for the row the engine is about to go through. A report is
+// made each time that figure changes (and every few thousand rows between); the last
+// report, of the total, says the work is over.
+constexpr qint64 kAnalysisPercentUnits = qint64(1) << 16;
+constexpr qint64 kAnalysisTotal = 100 * kAnalysisPercentUnits;
+inline int analysisPercent(qint64 done) { return int(done / kAnalysisPercentUnits); }
+
 struct AnalysisOptions {
     bool withLineTable = true;
-    AnalysisProgress progress; // may be empty
+    const Progress* progress = nullptr;
 };
 
 // rows: the line view of the text (display rows when wrapped), each without its break; the

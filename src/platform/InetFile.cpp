@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <curl/curl.h>
+#include <exception>
 #include <memory>
 
 namespace ql {
@@ -35,12 +36,42 @@ bool hasAllowedScheme(const QString& url)
 }
 
 struct Sink {
-    QFile* file;
-    qint64 maxBytes;
-    const DownloadProgress* progress;
+    QFile* file = nullptr;
+    qint64 maxBytes = 0;
+    const Progress* progress = nullptr;
     qint64 received = 0;
     bool failed = false;
     bool tooLarge = false;
+    bool stopped = false;
+    std::exception_ptr reportFailure; // thrown by the report: libcurl's C frames stay out of it
+    qint64 announced = 0;             // the body's size once the server has said it
+    qint64 toldReceived = -1;
+    qint64 toldAnnounced = -1;
+
+    // False when the transfer is to end here.
+    bool tell()
+    {
+        if (!progress)
+            return true;
+        if (progress->stopRequested()) {
+            stopped = true;
+            return false;
+        }
+        if (received == toldReceived && announced == toldAnnounced)
+            return true;
+        toldReceived = received;
+        toldAnnounced = announced;
+        try {
+            progress->transferred(received, announced);
+        } catch (const Cancelled&) {
+            stopped = true;
+            return false;
+        } catch (...) {
+            reportFailure = std::current_exception();
+            return false;
+        }
+        return true;
+    }
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user)
@@ -56,9 +87,18 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     sink->received += n;
-    if (*sink->progress && !(*sink->progress)(sink->received))
-        return 0; // cancelled: what came stays
+    if (!sink->tell())
+        return 0;
     return size_t(n);
+}
+
+// Called by libcurl often while data comes and about once a second while none does, so that
+// a stop is seen even when the server never answers.
+int onTransfer(void* user, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* sink = static_cast<Sink*>(user);
+    sink->announced = qint64(announced);
+    return sink->tell() ? 0 : 1;
 }
 
 struct CurlDeleter {
@@ -68,13 +108,18 @@ struct CurlDeleter {
 } // namespace
 
 bool GetInetFile(const QString& fileURL, const QString& FileAdi, qint64 maxBytes,
-                 const DownloadProgress& progress)
+                 const Progress* progress)
 {
+    if (progress)
+        progress->throwIfStopped();
     QFile file(FileAdi);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(cannotCreateFileMessage(FileAdi, file.errorString()));
 
-    Sink sink{&file, maxBytes, &progress};
+    Sink sink;
+    sink.file = &file;
+    sink.maxBytes = maxBytes;
+    sink.progress = progress;
     if (hasAllowedScheme(fileURL)) {
         initCurlOnce();
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -93,6 +138,11 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi, qint64 maxBytes
             curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
             curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+            if (progress) {
+                curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onTransfer);
+                curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
+                curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+            }
             // A body announced as too large is refused before any of it comes.
             curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
             // The outcome of the transfer is not examined otherwise: the file holds whatever
@@ -100,6 +150,14 @@ bool GetInetFile(const QString& fileURL, const QString& FileAdi, qint64 maxBytes
             if (curl_easy_perform(c) == CURLE_FILESIZE_EXCEEDED)
                 sink.tooLarge = true;
         }
+    }
+    if (sink.stopped || sink.reportFailure) {
+        // Nothing of a stopped download is left for anyone to read.
+        file.close();
+        file.remove();
+        if (sink.reportFailure)
+            std::rethrow_exception(sink.reportFailure);
+        throw Cancelled();
     }
     if (sink.tooLarge) {
         file.resize(0); // nothing of a cut-off body is used, and the space is given back
@@ -126,9 +184,9 @@ qint64 downloadLimit(const IniFile& settings)
     return (megabytes < 1 ? kDefaultDownloadLimitMegabytes : megabytes) * kMegabyte;
 }
 
-QString FileTemplateDownloader::download(const QString& url)
+QString FileTemplateDownloader::download(const QString& url, const Progress* progress)
 {
-    GetInetFile(url, m_fileName, m_maxBytes);
+    GetInetFile(url, m_fileName, m_maxBytes, progress);
     return readDocumentFile(m_fileName, m_ansi);
 }
 

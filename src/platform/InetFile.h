@@ -4,7 +4,6 @@
 #include "core/ExtractTemplate.h"
 
 #include <QString>
-#include <functional>
 
 namespace ql {
 
@@ -15,19 +14,19 @@ constexpr long kStallSeconds = 60;
 constexpr qint64 kDefaultDownloadLimitMegabytes = 512;
 constexpr qint64 kMegabyte = 1024 * 1024;
 
-// Told the bytes received so far as they arrive; answering false cancels the download.
-using DownloadProgress = std::function<bool(qint64 received)>;
-
 // Writes the body fileURL delivers to FileAdi as it arrives, whatever the status: an error
 // page is written like any other. A URL that cannot be fetched (malformed, no connection,
-// not http, https or ftp) leaves the file empty; a transfer that breaks off, or is cancelled
-// by progress, keeps what came. Both end with true. Redirects are followed. Gives up on a
-// server that does not answer within kConnectTimeoutSeconds or sends nothing for
-// kStallSeconds. A body larger than maxBytes (announced or arriving) empties the file and
-// throws ql::Error. The file is replaced; failing to create or write it throws ql::Error.
+// not http, https or ftp) leaves the file empty; a transfer that breaks off keeps what came.
+// Both end with true. Redirects are followed. Gives up on a server that does not answer
+// within kConnectTimeoutSeconds or sends nothing for kStallSeconds. A body larger than
+// maxBytes (announced or arriving) empties the file and throws ql::Error. The file is
+// replaced; failing to create or write it throws ql::Error.
+// progress is told the bytes written so far (transferred) while the transfer goes on, also
+// while the server sends nothing; a stop it asks for ends the transfer, removes the file and
+// throws Cancelled.
 bool GetInetFile(const QString& fileURL, const QString& FileAdi,
                  qint64 maxBytes = kDefaultDownloadLimitMegabytes * kMegabyte,
-                 const DownloadProgress& progress = {});
+                 const Progress* progress = nullptr);
 
 // The largest download the settings allow, in bytes: key DownloadLimit of section Options,
 // in megabytes; absent, empty or below 1 gives the default. A value that is no integer throws
@@ -40,7 +39,7 @@ public:
     FileTemplateDownloader(QString fileName, CodePage ansi,
                            qint64 maxBytes = kDefaultDownloadLimitMegabytes * kMegabyte)
         : m_fileName(std::move(fileName)), m_ansi(ansi), m_maxBytes(maxBytes) {}
-    QString download(const QString& url) override;
+    QString download(const QString& url, const Progress* progress = nullptr) override;
 
 private:
     QString m_fileName;

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "ui/Handlers.h"
+#include "ui/PendingEvents.h"
 
 #include <QCollator>
 #include <QHash>

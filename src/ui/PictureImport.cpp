@@ -31,11 +31,14 @@ void ImportPictureAsText1Click(TAppForm& form)
 
     const QString caption = form.caption();
     const PendingEvents events = form.pendingEvents();
-    const QString text = PictureAsText(state.PictureBitmap, state.palette, [&](int y, int height) {
-        form.setCaption(pictureProgressCaption(y, height));
+    const Progress progress([&](qint64 y, qint64 height) {
+        if (y >= height)
+            return; // the end: the caption goes back below
+        form.setCaption(pictureProgressCaption(int(y), int(height)));
         if (events)
             events();
     });
+    const QString text = PictureAsText(state.PictureBitmap, state.palette, &progress);
     form.setCaption(caption);
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.

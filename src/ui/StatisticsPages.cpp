@@ -48,17 +48,21 @@ TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapte
             window->setWindowTitle(saved);
     });
     int shown = -1;
-    AnalysisOptions options;
-    options.withLineTable = withLineTable;
-    options.progress = [&](int percent) {
-        // One report per row: the caption changes only when the figure does.
+    const Progress progress([&](qint64 done, qint64) {
+        // The last report says the work is over: the caption goes back instead.
+        if (done >= kAnalysisTotal)
+            return;
+        const int percent = analysisPercent(done);
         if (percent != shown && window) {
             window->setWindowTitle(QString::number(percent) + QLatin1Char('%'));
             shown = percent;
         }
         if (pendingEvents)
             pendingEvents();
-    };
+    });
+    AnalysisOptions options;
+    options.withLineTable = withLineTable;
+    options.progress = &progress;
     return AnalyzeText(rows.rows, text, options, collator, locale);
 }
 

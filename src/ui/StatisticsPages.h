@@ -4,6 +4,7 @@
 #include "core/Strings.h"
 #include "core/TextStatistics.h"
 #include "ui/EditorAdapter.h"
+#include "ui/PendingEvents.h"
 
 #include <QPointer>
 #include <QString>

@@ -27,7 +27,8 @@ Alphabet alphabet(TAppForm& form)
 HandlerRegistration caseOfDocument(HandlerId id, CaseStyle style)
 {
     return HandlerRegistration(id, [style](TAppForm& form) {
-        form.applyResult(ChangeCaseOfDocument(form.Memo1().text(), style, alphabet(form), form.pendingEvents()));
+        const Progress events(reportByPendingEvents(form.pendingEvents()));
+        form.applyResult(ChangeCaseOfDocument(form.Memo1().text(), style, alphabet(form), &events));
     });
 }
 
@@ -35,8 +36,9 @@ HandlerRegistration caseOfSelection(HandlerId id, CaseStyle style)
 {
     return HandlerRegistration(id, [style](TAppForm& form) {
         EditorAdapter& memo = form.Memo1();
+        const Progress events(reportByPendingEvents(form.pendingEvents()));
         form.applyResult(ChangeCaseOfSelection(memo.text(), memo.selStart(), memo.selLength(), style,
-                                               alphabet(form), form.pendingEvents()));
+                                               alphabet(form), &events));
     });
 }
 
@@ -76,10 +78,11 @@ const HandlerRegistration registrations[] = {
     chooseAlphabet(handler::Turkish1Click, Alphabet::Turkish),
 
     HandlerRegistration(handler::ConvertTurkishCharstoEnglishChars1Click, [](TAppForm& form) {
-        form.applyResult(ConvertTurkishCharsToEnglishChars(form.Memo1().text(), form.pendingEvents()));
+        const Progress events(reportByPendingEvents(form.pendingEvents()));
+        form.applyResult(ConvertTurkishCharsToEnglishChars(form.Memo1().text(), &events));
     }),
     HandlerRegistration(handler::ConvertErroneousUTF8toANSI1Click, [](TAppForm& form) {
-        form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text(), form.pendingEvents()));
+        form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text()));
     }),
     HandlerRegistration(handler::HTTPEncode1Click, [](TAppForm& form) {
         form.applyResult(HTTPEncodeDocument(form.Memo1().text()));

@@ -98,7 +98,9 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// Ended by a signal in the middle of a download, the run leaves no temporary folder behind.
+// Ended by a signal in the middle of a download from a server that never sends the rest, the
+// run leaves no temporary folder behind. An interrupt stops the download: the run ends as
+// interrupted (130) and writes nothing; a termination ends it by the signal, as without us.
 class ExtractSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExtractSignal, RemovesTheTemporaryFolder)
@@ -117,7 +119,32 @@ TEST_P(ExtractSignal, RemovesTheTemporaryFolder)
 
     ASSERT_EQ(::kill(pid_t(run.process.processId()), GetParam()), 0);
     ASSERT_TRUE(run.process.waitForFinished(60000));
-    EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit); // ended by the signal, as without us
+    if (GetParam() == SIGINT) {
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 130);
+    } else {
+        EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(entries(temp.path()), QStringList());
+}
+
+// A server that takes the request and never answers at all: an interrupt still ends the run
+// as interrupted, with nothing written and nothing left behind.
+TEST(ExtractCommand, InterruptDuringADownloadThatNeverAnswers)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    LocalHttpServer server;
+    server.setResponse("/silent", "", LocalHttpServer::Then::Stall);
+    ExtractProcess run("kept\n$GETLINE[1]\n$GETURL[" + server.url("/silent") + "]\n", temp.path());
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_EQ(::kill(pid_t(run.process.processId()), SIGINT), 0);
+    ASSERT_TRUE(run.process.waitForFinished(60000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 130);
+    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(run.process.readAllStandardError(), QByteArray());
     EXPECT_EQ(entries(temp.path()), QStringList());
 }
 

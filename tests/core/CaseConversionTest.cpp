@@ -148,11 +148,12 @@ TEST(OnePassMappings, AgreeWithTheirReplaceAllChains)
     }
 }
 
-TEST(TurkishCase, GivesTheEventsAChanceDuringLongTexts)
+TEST(TurkishCase, ReportsDuringLongTexts)
 {
     int calls = 0;
     const QString big(300000, QLatin1Char('i'));
-    const QString upper = TurkishUpperCase(big, [&] { ++calls; });
+    const Progress progress([&](qint64, qint64) { ++calls; });
+    const QString upper = TurkishUpperCase(big, &progress);
     EXPECT_EQ(upper, QString(300000, QChar(0x0130)));
     EXPECT_GE(calls, 4);
 }

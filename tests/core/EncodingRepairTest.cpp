@@ -3,6 +3,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace ql;
@@ -50,6 +51,33 @@ TEST(RepairErroneousUtf8, LeavesAnEmptyDocumentAlone)
     ASSERT_TRUE(r.text.has_value());
     EXPECT_EQ(*r.text, QString::fromUtf8("okğ"));
     EXPECT_TRUE(r.message.isEmpty());
+}
+
+// The repair is stated as fourteen replace-alls in a fixed order; the one scan must give what
+// that chain gives on any text made of the characters involved.
+TEST(RepairErroneousUtf8, AgreesWithTheChainOfReplaceAlls)
+{
+    const std::pair<QString, QString> steps[] = {
+        {units({0xC4, 0x3F}), units({0x11F})},   {units({0xC4, 0xB1}), units({0x131})},
+        {units({0xC3, 0xB6}), units({0xF6})},    {units({0xC3, 0xA7}), units({0xE7})},
+        {units({0xC4, 0x178}), units({0x11F})},  {units({0xC5, 0x178}), units({0x15F})},
+        {units({0xC3, 0xBC}), units({0xFC})},    {units({0xC3, 0x2013}), units({0xD6})},
+        {units({0xC5, 0x9E}), units({0x15E})},   {units({0xC4, 0xB0}), units({0x130})},
+        {units({0xC3, 0x2021}), units({0xC7})},  {units({0xC3, 0x153}), units({0xDC})},
+        {units({0xC4, 0x9E}), units({0x11E})},   {QStringLiteral("?"), units({0x11F})},
+    };
+    const QString alphabet = units({0xC3, 0xC4, 0xC5, 0x3F, 0xB1, 0xB6, 0xA7, 0x178, 0xBC, 0x2013, 0x9E,
+                                    0xB0, 0x2021, 0x153, 0x11F, 0xF6, 0xC7, 'a', '\r', '\n'});
+    QRandomGenerator g(11);
+    for (int round = 0; round < 500; ++round) {
+        QString s;
+        for (int i = 0, n = 1 + round % 30; i < n; ++i)
+            s += alphabet[int(g.bounded(alphabet.size()))];
+        QString chained = s;
+        for (const auto& [find, replacement] : steps)
+            chained = ReplaceAll(chained, find, replacement);
+        EXPECT_EQ(RepairErroneousUtf8(s), chained) << round;
+    }
 }
 
 TEST(HTTPEncode, KeepsLettersAndFiveMarksAndEscapesTheRest)

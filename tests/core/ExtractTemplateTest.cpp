@@ -14,7 +14,7 @@ namespace {
 class FakeDownloader : public TemplateDownloader {
 public:
     explicit FakeDownloader(QMap<QString, QString> pages) : m_pages(std::move(pages)) {}
-    QString download(const QString& url) override
+    QString download(const QString& url, const Progress*) override
     {
         requested.append(url);
         return m_pages.value(url);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtractTemplateCases, ::testing::ValuesIn(kCases
 // A downloader error ends the run and no result comes out.
 class FailingDownloader : public TemplateDownloader {
 public:
-    QString download(const QString&) override { throw Error(QStringLiteral("Cannot open file \"t\". gone")); }
+    QString download(const QString&, const Progress*) override { throw Error(QStringLiteral("Cannot open file \"t\". gone")); }
 };
 
 TEST(ExtractTemplate, DownloaderErrorStopsTheRun)

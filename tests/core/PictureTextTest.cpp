@@ -131,8 +131,14 @@ TEST(PictureText, ProgressRunsOverEveryRow)
     PixelGrid p(2, 4, kWhite);
     PicturePalette palette;
     QStringList captions;
-    PictureAsText(p, palette, [&](int y, int height) { captions << pictureProgressCaption(y, height); });
+    const Progress progress([&](qint64 y, qint64 height) {
+        if (y < height)
+            captions << pictureProgressCaption(int(y), int(height));
+        else
+            captions << QStringLiteral("end");
+    });
+    PictureAsText(p, palette, &progress);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("0%"), QStringLiteral("25%"), QStringLiteral("50%"),
-                                     QStringLiteral("75%")}));
+                                     QStringLiteral("75%"), QStringLiteral("end")}));
     EXPECT_EQ(pictureProgressCaption(2, 3), QStringLiteral("66%"));
 }

@@ -1,14 +1,21 @@
 #include "core/CaseConversion.h"
+#include "core/CellGrid.h"
 #include "core/CombineLines.h"
+#include "core/EmailWordLists.h"
 #include "core/EncodingRepair.h"
+#include "core/ExtractTemplate.h"
+#include "core/IdTransform.h"
+#include "core/KeyedCoding.h"
 #include "core/LineCleanup.h"
 #include "core/LineFilters.h"
 #include "core/LineList.h"
 #include "core/LineOrder.h"
 #include "core/Numbering.h"
+#include "core/PictureText.h"
 #include "core/Progress.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "core/TextComparison.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -45,15 +52,17 @@ const QCollator& englishCollator()
 }
 
 // Long enough that every loop passes several checks on its way: mixed lengths, repeats,
-// blank lines, Turkish letters, spaces to trim, and all three kinds of line break.
+// blank lines, Turkish letters, spaces to trim, addresses, text mis-decoded from UTF-8, and
+// all three kinds of line break.
 QString generatedDocument(int lineCount)
 {
     static const char16_t* const words[] = {u"fox", u"Çamlık", u"  ılık su ", u"", u"Ağaç",
-                                            u"zebra\t", u"İzmir", u"quick brown", u"   "};
+                                            u"zebra\t", u"İzmir", u"quick brown", u"   ",
+                                            u"Mail.Me@example.com?", u"ÅŸiÅŸ"};
     QString d;
     RandomGenerator random(7);
     for (int i = 0; i < lineCount; ++i) {
-        d.append(QString::fromUtf16(words[random.Random(9)]));
+        d.append(QString::fromUtf16(words[random.Random(std::size(words))]));
         if (random.Random(3) == 0)
             d.append(QString::number(random.Random(500)));
         const quint32 brk = random.Random(10);
@@ -66,6 +75,46 @@ const QString& bigDocument()
 {
     static const QString d = generatedDocument(30000);
     return d;
+}
+
+// Every figure and table of an analysis, as one text.
+QString statisticsText(const TextStatistics& stats)
+{
+    QString text = csvText(generalGrid(stats));
+    for (FrequencyKind kind : {FrequencyKind::Chars, FrequencyKind::Words, FrequencyKind::Lines})
+        text += csvText(frequencyGrid(frequencyTable(stats, kind), kind));
+    return text;
+}
+
+TextStatistics analysisOf(QStringView d, bool withLineTable, const Progress* p)
+{
+    AnalysisOptions options;
+    options.withLineTable = withLineTable;
+    options.progress = p;
+    return AnalyzeText(splitLineViews(d), [d] { return d.toString(); }, options, englishCollator(), QLocale::c());
+}
+
+// A downloader for runs that have no URL lines.
+class NoDownloads : public TemplateDownloader {
+public:
+    QString download(const QString& url, const Progress*) override
+    {
+        ADD_FAILURE() << url.toStdString();
+        return QString();
+    }
+};
+
+// The document's characters as the greys of a picture 64 pixels wide.
+PixelGrid pictureOf(QStringView d)
+{
+    const int width = 64;
+    PixelGrid picture(width, int(d.size() / width));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const quint8 level = quint8(d[y * width + x].unicode());
+            picture.setPixel(x, y, rgbColour(level, level, level));
+        }
+    return picture;
 }
 
 const CommandCase kCommands[] = {
@@ -105,23 +154,67 @@ const CommandCase kCommands[] = {
      [](QStringView d, const Progress* p) { return SeparateRows(splitLines(d), p); }},
     {"UpperCaseEnglish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::Upper, Alphabet::English, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Upper, Alphabet::English, p);
      }},
     {"LowerCaseTurkish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::Lower, Alphabet::Turkish, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::Lower, Alphabet::Turkish, p);
      }},
     {"FirstLettersTurkish",
      [](QStringView d, const Progress* p) {
-         return ChangeCaseOfDocument(d.toString(), CaseStyle::FirstLetters, Alphabet::Turkish, {}, p);
+         return ChangeCaseOfDocument(d.toString(), CaseStyle::FirstLetters, Alphabet::Turkish, p);
      }},
     {"CaseOfSelection",
      [](QStringView d, const Progress* p) {
          return ChangeCaseOfSelection(d.toString(), 3, d.size() - 10, CaseStyle::FirstLetters, Alphabet::English,
-                                      {}, p);
+                                      p);
      }},
     {"HTTPEncode", [](QStringView d, const Progress* p) { return HTTPEncodeDocument(d, p); }},
-    {"TurkishToLatin", [](QStringView d, const Progress* p) { return ConvertTurkishCharsToEnglishChars(d, {}, p); }},
+    {"TurkishToLatin", [](QStringView d, const Progress* p) { return ConvertTurkishCharsToEnglishChars(d, p); }},
+    {"RepairUtf8", [](QStringView d, const Progress* p) { return ConvertErroneousUtf8ToAnsi(d, p); }},
+    {"EmailList", [](QStringView d, const Progress* p) { return GenerateEmailList(d, englishCollator(), p); }},
+    {"ErroneousEmails",
+     [](QStringView d, const Progress* p) {
+         // Every row an address that passes, so that the check runs over all of them.
+         QStringList rows;
+         forEachLine(d, [&](QStringView line) { rows.append(QStringLiteral("a.b") + line.toString()); });
+         std::vector<QStringView> views(rows.cbegin(), rows.cend());
+         return FindErroneousEmails(views, p);
+     }},
+    {"WordList",
+     [](QStringView d, const Progress* p) { return GenerateWordList(splitLineViews(d), englishCollator(), p); }},
+    {"Statistics",
+     [](QStringView d, const Progress* p) { return CommandResult::replaced(statisticsText(analysisOf(d, true, p))); }},
+    {"CompareWords",
+     [](QStringView d, const Progress* p) {
+         const SharedWords shared = compareWords(analysisOf(d, false, nullptr),
+                                                 analysisOf(d.mid(d.size() / 2), false, nullptr), p);
+         return CommandResult::replaced(shared.words.join(QLatin1Char(' ')) + shared.summary);
+     }},
+    {"ExtractTemplate",
+     [](QStringView d, const Progress* p) {
+         NoDownloads downloads;
+         QStringList messages;
+         const QString text = RunExtractTemplate(
+             {QStringLiteral("head"), QStringLiteral("$GETPARTOFLINE3[0;2,z]"), QStringLiteral("$GETLINE[3]")},
+             splitLines(d), [&](const QString& m) { messages.append(m); }, downloads, kMaxTemplateResultChars, p);
+         return CommandResult::replaced(text + messages.join(QLatin1Char('|')));
+     }},
+    {"Code", [](QStringView d, const Progress* p) { return KeyedCoding(CodingDirection::Code, d, u"kÿ\x01", p); }},
+    {"Decode",
+     [](QStringView d, const Progress* p) { return KeyedCoding(CodingDirection::Decode, d, u"kÿ\x01", p); }},
+    {"TransformIds",
+     [](QStringView d, const Progress* p) {
+         const QStringList abbreviations{QStringLiteral("fox"), QStringLiteral("Ağaç"), QStringLiteral("fox")};
+         const QStringList texts{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+         return CommandResult::replaced(joinLines(TransformIds(abbreviations, texts, splitLines(d), p)));
+     }},
+    {"PictureAsText",
+     [](QStringView d, const Progress* p) {
+         PixelGrid picture = pictureOf(d);
+         PicturePalette palette;
+         return CommandResult::replaced(PictureAsText(picture, palette, p));
+     }},
 };
 
 class CommandProgress : public ::testing::TestWithParam<CommandCase> {};

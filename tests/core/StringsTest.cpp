@@ -122,11 +122,7 @@ TEST(Strings, ReplaceAllIsLeftToRightAndNeverRescansReplacements)
     EXPECT_EQ(R(u"abc", u"", u"x"), u"abc");
     EXPECT_EQ(R(u"abab", u"ab", u"abab"), u"abababab");
     EXPECT_EQ(R(u"xAx", u"a", u"b"), u"xAx");
-    int pumped = 0;
-    EXPECT_EQ(ReplaceAll(QStringLiteral("a-a-a"), QStringLiteral("a"), QStringLiteral("bb"),
-                         [&] { ++pumped; }),
-              u"bb-bb-bb");
-    EXPECT_EQ(pumped, 3);
+    EXPECT_EQ(R(u"a-a-a", u"a", u"bb"), u"bb-bb-bb");
 }
 
 TEST(Strings, CapitalizeWords)

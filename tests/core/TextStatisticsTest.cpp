@@ -17,13 +17,26 @@ const QLocale& english()
     return l;
 }
 
-// The document's rows as an unwrapped editor shows them, and its whole text.
-TextStatistics analyze(const QString& text, bool withLineTable = true,
-                       AnalysisProgress progress = {}, const QLocale& locale = english())
+// Told the caption's figure of every report before the last (which says the work is over).
+using Percents = std::function<void(int percent)>;
+
+Progress::Report percentReport(Percents percents)
 {
+    return [percents = std::move(percents)](qint64 done, qint64 total) {
+        EXPECT_EQ(total, kAnalysisTotal);
+        if (done < total)
+            percents(analysisPercent(done));
+    };
+}
+
+// The document's rows as an unwrapped editor shows them, and its whole text.
+TextStatistics analyze(const QString& text, bool withLineTable = true, Percents percents = {},
+                       const QLocale& locale = english())
+{
+    const Progress progress(percentReport(percents ? std::move(percents) : [](int) {}));
     AnalysisOptions options;
     options.withLineTable = withLineTable;
-    options.progress = std::move(progress);
+    options.progress = &progress;
     return AnalyzeText(splitLines(text), [text] { return text; }, options, makeCollator(locale), locale);
 }
 
@@ -289,28 +302,34 @@ TEST(AnalyzeText, ProgressOverManyRowsStaysInItsRanges)
     std::vector<int> seen;
     analyze(joinLines(lines), true, [&](int p) { seen.push_back(p); });
     const TextStatistics s = analyze(joinLines(lines));
-    const size_t words = size_t(s.uniqueWords);
+    const qint64 words = s.uniqueWords;
     ASSERT_EQ(s.uniqueLines, 250);
-    ASSERT_GE(words, 20u);
-    // One call per row for the characters and the words, one per table row after that.
-    ASSERT_EQ(seen.size(), 250u + 250u + words + 250u);
-    EXPECT_EQ(seen.front(), 0);
-    EXPECT_EQ(seen[249], 9);
-    EXPECT_EQ(seen[250], 10);
-    EXPECT_EQ(seen[499], 59);
-    EXPECT_EQ(seen[500], 60);
-    EXPECT_EQ(seen[500 + words - 1], 79);
-    EXPECT_EQ(seen[500 + words], 80);
+    ASSERT_GE(words, 20);
+    // The figure of every row for the characters and the words, and of every table row after
+    // that, each time it changes.
+    std::vector<int> expected;
+    const auto phase = [&](int from, int width, qint64 count) {
+        for (qint64 i = 0; i < count; ++i) {
+            const int figure = from + int((i * 100) / count / (100 / width));
+            if (expected.empty() || expected.back() != figure)
+                expected.push_back(figure);
+        }
+    };
+    phase(0, 10, 250);
+    phase(10, 50, 250);
+    phase(60, 20, words);
+    phase(80, 20, 250);
+    EXPECT_EQ(seen, expected);
     EXPECT_EQ(seen.back(), 99);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 TEST(AnalyzeText, TextIsReadWhenLineFiguresBegin)
 {
     std::vector<int> events; // progress figures, and -1 for the text read
     const QString text = QStringLiteral("a b\r\nc");
+    const Progress progress(percentReport([&](int p) { events.push_back(p); }));
     AnalysisOptions options;
-    options.progress = [&](int p) { events.push_back(p); };
+    options.progress = &progress;
     AnalyzeText(splitLines(text), [&] { events.push_back(-1); return text; }, options,
                 makeCollator(english()), english());
     EXPECT_EQ(events, (std::vector<int>{0, 5, 10, 35, 60, 66, 73, -1, 80, 90}));

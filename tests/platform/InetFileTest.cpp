@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <thread>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -209,28 +211,76 @@ TEST_P(InetFileLimit, StopsAtTheLimit)
 INSTANTIATE_TEST_SUITE_P(Limit, InetFileLimit, ::testing::ValuesIn(kLimitCases),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(InetFile, ProgressIsToldAndCanCancel)
+TEST_F(InetFile, ProgressIsToldTheBytesAndAStopLeavesNoFile)
 {
     const QByteArray body = binaryBody(3 * 1024 * 1024);
     server.setResponse("/big", LocalHttpServer::ok(body));
     QList<qint64> told;
-    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/big")), target, body.size(), [&](qint64 received) {
+    qint64 lastAnnounced = -1;
+    const Progress watching({}, [&](qint64 received, qint64 announced) {
         told.append(received);
-        return true;
-    }));
+        EXPECT_TRUE(announced == 0 || announced == body.size()) << announced;
+        lastAnnounced = announced;
+    });
+    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/big")), target, body.size(), &watching));
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.last(), body.size());
+    EXPECT_EQ(lastAnnounced, body.size()); // the length the server sent
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(fileBytes(), body);
 
-    // Cancelled after the first piece: what came stays, as for a transfer broken off.
+    // Stopped once the first piece has come: nothing of it is left.
     server.setResponse("/endless", "HTTP/1.0 200 OK\r\n\r\n", LocalHttpServer::Then::Endless);
-    qint64 atCancel = 0;
-    EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/endless")), target, body.size(), [&](qint64 received) {
-        atCancel = received;
-        return false;
-    }));
-    EXPECT_GT(atCancel, 0);
-    EXPECT_EQ(fileBytes(), QByteArray(atCancel, 'e'));
+    qint64 atStop = 0;
+    Progress* self = nullptr;
+    Progress asking({}, [&](qint64 received, qint64) {
+        if (received > 0 && atStop == 0) {
+            atStop = received;
+            self->requestStop();
+        }
+    });
+    self = &asking;
+    EXPECT_THROW(GetInetFile(QString::fromLatin1(server.url("/endless")), target, body.size(), &asking), Cancelled)
+        << "stopped at " << atStop;
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+// A server that takes the request and never answers: the download waits until a stop is
+// asked for from another thread, then ends at once with Cancelled and leaves no file behind,
+// neither fetching into a file nor for a template.
+class SilentServer : public InetFile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilentServer, StopEndsTheDownloadAndLeavesNothing)
+{
+    server.setResponse("/silent", "", LocalHttpServer::Then::Stall);
+    const QString url = QString::fromLatin1(server.url("/silent"));
+    Progress progress;
+    std::thread stopper([&] {
+        if (server.waitForRequests(1))
+            progress.requestStop();
+    });
+    if (GetParam()) {
+        FileTemplateDownloader downloader(target, CodePage::byNumber(1252));
+        EXPECT_THROW(downloader.download(url, &progress), Cancelled);
+    } else {
+        EXPECT_THROW(GetInetFile(url, target, kMegabyte, &progress), Cancelled);
+    }
+    stopper.join();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fetch, SilentServer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Template") : std::string("File"); });
+
+// Asked to stop before it starts, the download does not even create its file.
+TEST_F(InetFile, StopAskedBeforeTheStartCreatesNothing)
+{
+    server.setResponse("/page", LocalHttpServer::ok("page"));
+    Progress progress;
+    progress.requestStop();
+    EXPECT_THROW(GetInetFile(QString::fromLatin1(server.url("/page")), target, kMegabyte, &progress), Cancelled);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST(DownloadLimitSetting, ReadFromOptions)
