@@ -42,7 +42,6 @@ bool isInputEvent(QEvent::Type t)
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod:
-    case QEvent::Close:
         return true;
     default:
         return false;
@@ -268,10 +267,6 @@ bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
 {
     if (!busy() || !isInputEvent(event->type()) || !inFrozenWindow(watched))
         return false;
-    if (event->type() == QEvent::Close) {
-        // The main window asks (closeEvent); other windows stay while the run may use them.
-        return watched != &m_form;
-    }
     if (watched == m_cancel && event->type() != QEvent::KeyPress)
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)

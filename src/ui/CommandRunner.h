@@ -6,10 +6,11 @@
 // one straight line (dialog checks, the run, the result, a question after it), and a dialog
 // that ran it can close itself afterwards as before. Re-entrancy is what such a loop risks,
 // so while a run is going every window that was open when it started takes no input (keys,
-// clicks, shortcuts, drops, closing) except the status bar's "Cancel" button and Esc; the
-// menu bar is disabled, the editor is read-only, handlers do not run, and a second run is
-// refused. Closing the main window asks whether to stop the run. Windows opened during the
-// run (a question box) work normally.
+// clicks, shortcuts, drops) except the status bar's "Cancel" button and Esc; the menu bar is
+// disabled, the editor is read-only, handlers do not run, and a second run is refused.
+// Closing the main window asks whether to stop the run; a tool window may close (its run
+// goes on, and it checks that it still exists afterwards). Windows opened during the run (a
+// question box) work normally.
 //
 // Work never sees the window: it gets a copy of the document (implicitly shared, so taking
 // it copies nothing) and a Progress, which it checks; Cancel asks the Progress to stop and

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -46,7 +47,8 @@ void TwoOptionFilterWindow::Button1Click()
 {
     // A length that is no integer shows the error and keeps the window and the document; on
     // an empty document nothing happens and the window stays open.
-    if (m_runner.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied)
+    const QPointer<TwoOptionFilterWindow> alive(this);
+    if (m_runner.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied && alive)
         close();
 }
 
