@@ -2,6 +2,7 @@
 #include "core/PictureText.h"
 #include "platform/BitmapFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
@@ -30,13 +31,23 @@ void ImportPictureAsText1Click(TAppForm& form)
     state.palette.clear();
     state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
 
+    // Converted on the worker; each row's caption is queued to the window, in order, ahead of
+    // the end of the run.
     const QString caption = form.caption();
-    const PendingEvents events = form.pendingEvents();
-    const QString text = PictureAsText(state.PictureBitmap, state.palette, [&](int y, int height) {
-        form.setCaption(pictureProgressCaption(y, height));
-        if (events)
-            events();
-    });
+    QString text;
+    try {
+        text = form.runner().compute<QString>([&state, &form](const Progress& progress) {
+            return PictureAsText(state.PictureBitmap, state.palette, [&](int y, int height) {
+                progress.check(y, height);
+                QMetaObject::invokeMethod(
+                    &form, [&form, y, height] { form.setCaption(pictureProgressCaption(y, height)); },
+                    Qt::QueuedConnection);
+            });
+        });
+    } catch (...) {
+        form.setCaption(caption);
+        throw;
+    }
     form.setCaption(caption);
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.
