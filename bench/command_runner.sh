@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 window="$work/command-runner-$lines.txt"
 status=0
 "$build/bench/bench_command_runner" "$doc" > "$window" || status=$?
-echo "document: $doc ($(stat -c %s "$doc") bytes, $lines lines); window: one run, command line: median of $runs"
+echo "document: $doc ($(stat -L -c %s "$doc") bytes, $lines lines); window: one run, command line: median of $runs"
 printf '%-22s %10s %10s %8s %10s\n' command window_s cli_s ratio gap_ms
 while read -r name ms gap rest; do
   if [ "$name" = cancel-sort-half-way ]; then

@@ -58,7 +58,7 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {"same-lines", "DeleteSameLines1"},
+    {"delete-same-lines", "DeleteSameLines1"},
     {"sort-alphabetical", "SortLines1"},
     {"trim-both", "rimBoth1"},
     {"uppercase", "All2"},

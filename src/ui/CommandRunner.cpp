@@ -54,14 +54,13 @@ bool isInputEvent(QEvent::Type t)
 // however the run ends.
 class CommandRunner::Running {
 public:
-    Running(CommandRunner& r, Progress& progress, const ProgressView& view) : m_r(r)
+    Running(CommandRunner& r, Progress& progress) : m_r(r)
     {
         TAppForm& form = r.m_form;
         r.m_progress = &progress;
         r.m_progressForCancel.store(&progress);
         r.m_done.store(0);
         r.m_total.store(0);
-        r.m_view = view;
         r.m_frozen.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             r.m_frozen.insert(w);
@@ -87,7 +86,6 @@ public:
             m_r.m_cursorSet = false;
         }
         m_r.m_frozen.clear();
-        m_r.m_view = nullptr;
         m_r.m_progressForCancel.store(nullptr);
         m_r.m_progress = nullptr;
         if (m_r.m_closeAfterRun) {
@@ -170,7 +168,7 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const A
     return outcome;
 }
 
-void CommandRunner::runWork(const std::function<void(const Progress&)>& work, const ProgressView& view)
+void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
 {
     if (busy())
         throw Cancelled();
@@ -182,7 +180,7 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work, co
     });
     std::exception_ptr failure;
     {
-        Running running(*this, progress, view);
+        Running running(*this, progress);
         QEventLoop loop;
         std::thread worker([&] {
             try {
@@ -194,7 +192,6 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work, co
         });
         loop.exec();
         worker.join();
-        refreshProgress(); // the caption shows where the work ended
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -251,8 +248,6 @@ void CommandRunner::refreshProgress()
     } else {
         m_bar->setRange(0, 0); // no total yet: the bar just moves
     }
-    if (m_view)
-        m_view(done, total);
 }
 
 bool CommandRunner::inFrozenWindow(QObject* watched) const

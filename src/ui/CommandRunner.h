@@ -56,8 +56,6 @@ public:
 
     using Command = std::function<CommandResult(const QString& document, const Progress& progress)>;
     using Apply = std::function<void(const CommandResult& result)>;
-    // Called on the window's thread with the latest progress while a run is going.
-    using ProgressView = std::function<void(qint64 done, qint64 total)>;
 
     // A text command's whole flow: copies the document, runs command on the worker, writes
     // the new text (one undo step) and shows the message; errors go to the error box.
@@ -69,12 +67,12 @@ public:
     // For flows with their own steps around the work: runs work on the worker and waits for
     // it. Rethrows what work threw (Cancelled when stopped; Cancelled too, at once, when
     // another run is going), so the caller's error guard sees it as if run here.
-    void runWork(const std::function<void(const Progress&)>& work, const ProgressView& view = {});
+    void runWork(const std::function<void(const Progress&)>& work);
     template <class T>
-    T compute(const std::function<T(const Progress&)>& work, const ProgressView& view = {})
+    T compute(const std::function<T(const Progress&)>& work)
     {
         std::optional<T> value;
-        runWork([&](const Progress& p) { value.emplace(work(p)); }, view);
+        runWork([&](const Progress& p) { value.emplace(work(p)); });
         return std::move(*value);
     }
 
@@ -124,7 +122,6 @@ private:
     Progress* m_progress = nullptr;
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};
-    ProgressView m_view;
     Progress::Report m_observer;
     QSet<QWidget*> m_frozen;
     bool m_cursorSet = false;
