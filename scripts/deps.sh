@@ -3,16 +3,16 @@
 # Safe to run again: it asks apt for nothing when everything is there.
 set -euo pipefail
 
+# Each line says who needs it.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev ca-certificates
-  fonts-dejavu-core
-  xvfb xauth x11-apps
-  python3 mawk hyperfine time locales
-  poppler-utils
-  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
+  build-essential cmake ninja-build ccache pkg-config      # the build
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libcurl4-openssl-dev
+  ca-certificates                                          # downloads over https
+  libgtest-dev                                             # the tests
+  fonts-dejavu-core                                        # a fixed font for widget tests
+  poppler-utils                                            # printing tests read the PDF back
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev # install tests and the icons
+  python3 mawk hyperfine time locales                      # the benchmarks
 )
 
 missing=()

@@ -7,8 +7,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORY_ASAN_BUILD_DIR:-$root/build-asan}"
 bash "$root/scripts/deps.sh"
 flags="-O1 -fsanitize=address,undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_BUILD_BENCH=OFF \
+  -DQUILLORY_WERROR="${QUILLORY_WERROR:-0}" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 targets=(test_core test_platform test_cli quillory-text)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 

@@ -146,9 +146,11 @@ QString FormatShare(qint64 usage, qint64 total, const QLocale& locale)
     // usage x 10000 / total hundredths, the half decided in integers and rounded away from 0.
     if (total <= 0)
         return QString();
+    // usage x 20000 needs more than 64 bits; GCC and Clang have a wider integer.
+    __extension__ typedef __int128 Wide;
     const bool negative = usage < 0;
-    const __int128 magnitude = negative ? -__int128(usage) : __int128(usage);
-    const auto hundredths = qint64((magnitude * 20000 + total) / (__int128(total) * 2));
+    const Wide magnitude = negative ? -Wide(usage) : Wide(usage);
+    const auto hundredths = qint64((magnitude * 20000 + total) / (Wide(total) * 2));
     return shareText(negative ? -hundredths : hundredths, locale);
 }
 

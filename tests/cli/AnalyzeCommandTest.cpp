@@ -30,11 +30,7 @@ TEST(AnalyzeCommand, WritesTheFourCsvFiles)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // An existing file is replaced without a question.
-    {
-        QFile old(dir.filePath(QStringLiteral("words.csv")));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old content that is longer than the new one\r\n");
-    }
+    writeBytes(dir.filePath(QStringLiteral("words.csv")), "old content that is longer than the new one\r\n");
     const CliRun r = runCli({QStringLiteral("--locale"), QStringLiteral("de_DE"),
                                 QStringLiteral("analyze"), QStringLiteral("--csv-dir"), dir.path()},
                                "b;a\r\nb;a\r\nzz\r\n");
@@ -57,11 +53,7 @@ TEST(AnalyzeCommand, OnAFullDiskTheCsvFilesStayAndTheRunFails)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString general = dir.filePath(QStringLiteral("general.csv"));
-    {
-        QFile old(general);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    writeBytes(general, "old");
     CliRun r;
     {
         FileSizeLimit limit(16); // the child inherits it

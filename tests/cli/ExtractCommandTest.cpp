@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "CliRunner.h"
 #include "platform/LocalHttpServer.h"
 
@@ -17,10 +18,7 @@ CliRun runExtract(const QByteArray& templateBytes, const QByteArray& document)
 {
     QTemporaryDir dir;
     const QString templateFile = dir.filePath(QStringLiteral("template.txt"));
-    QFile f(templateFile);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(templateBytes);
-    f.close();
+    writeBytes(templateFile, templateBytes);
     // Downloads go to the test's own server, never through a proxy of the machine.
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(v);
@@ -70,10 +68,7 @@ public:
     {
         EXPECT_TRUE(m_dir.isValid());
         const QString templateFile = m_dir.filePath(QStringLiteral("template.txt"));
-        QFile f(templateFile);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(templateBytes);
-        f.close();
+        writeBytes(templateFile, templateBytes);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), tempFolder);
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
@@ -149,9 +144,7 @@ TEST(ExtractCommand, UnusableTemporaryFolderMattersOnlyForADownload)
     ASSERT_TRUE(temp.isValid());
     // A file where the folder should be: nothing can be made in it, whoever runs the test.
     const QString missing = temp.filePath(QStringLiteral("not-a-folder"));
-    QFile file(missing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    writeBytes(missing, QByteArray());
     {
         ExtractProcess run("head\n$GETLINE[1]\n", missing);
         ASSERT_TRUE(run.process.waitForFinished(60000));

@@ -21,8 +21,10 @@ TEST(LineCommandsCli, Commands)
     } cases[] = {
         {{"reverse-lines"}, "a\nb\n\n", "\r\nb\r\na\r\n"},
         {{"reverse-line-contents"}, "abc\n\nçx", "cba\r\n\r\nxç\r\n"},
-        {{"sort-alphabetical"}, "b\nA\na\nC", "a\r\nA\r\nb\r\nC\r\n"},
-        {{"sort-by-length"}, "bb\nB\na\nccc", "a\r\nB\r\nbb\r\nccc\r\n"},
+        // One case per command that no other command passes; the order of ties and of
+        // letter cases is the line-order tests' to check.
+        {{"sort-alphabetical"}, "b\nC\na", "a\r\nb\r\nC\r\n"},
+        {{"sort-by-length"}, "ccc\na\nbb", "a\r\nbb\r\nccc\r\n"},
         {{"randomize-lines", "--seed", "12345"}, "a\nb\nc\nd\ne\n", "e\r\nb\r\nc\r\nd\r\na\r\n"},
         {{"combine-lines"}, " a \nb\n\nc", "a, b, , c\r\n"},
         {{"combine-lines", ""}, "a\n b", "ab\r\n"},

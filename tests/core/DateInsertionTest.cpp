@@ -37,8 +37,9 @@ TEST(DateTexts, FollowTheLocaleWithTwoDigitDayAndMonthAndFourDigitYear)
         const auto texts = DateTexts(QLocale(QString::fromLatin1(c.locale)), kMoment);
         for (int i = 0; i < kDateFormCount; ++i) {
             SCOPED_TRACE(i + 1);
-            if (c.forms[i])
+            if (c.forms[i]) {
                 EXPECT_EQ(texts[size_t(i)], QString::fromUtf8(c.forms[i]));
+            }
             EXPECT_FALSE(texts[size_t(i)].contains(QLatin1String("UTC")));
             EXPECT_FALSE(texts[size_t(i)].contains(QLatin1String("()")));
         }

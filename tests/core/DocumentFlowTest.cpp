@@ -67,7 +67,8 @@ private:
         EXPECT_FALSE(q.empty());
         if (q.empty())
             return std::nullopt;
-        auto v = q.front();
+        std::optional<QString> v; // swapped out: GCC 12 warns on a copied optional<QString>
+        std::swap(v, q.front());
         q.pop_front();
         return v;
     }

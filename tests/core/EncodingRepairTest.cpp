@@ -1,3 +1,4 @@
+#include "support/Units.h"
 #include "core/EncodingRepair.h"
 
 #include "support/QtPrinters.h"
@@ -7,14 +8,6 @@
 using namespace ql;
 
 namespace {
-
-QString units(std::initializer_list<char16_t> codes)
-{
-    QString s;
-    for (char16_t c : codes)
-        s += QChar(c);
-    return s;
-}
 
 struct RepairCase {
     const char* name;

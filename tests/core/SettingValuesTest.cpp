@@ -68,8 +68,9 @@ TEST(SettingValues, FontStyleCodes)
         EXPECT_EQ(s.bold, c.bold);
         EXPECT_EQ(s.italic, c.italic);
         EXPECT_EQ(s.underline, c.underline);
-        if (c.code >= 0 && c.code <= 7)
+        if (c.code >= 0 && c.code <= 7) {
             EXPECT_EQ(fontStyleCode(s), c.code);
+        }
     }
 }
 

@@ -379,7 +379,7 @@ EditOp command(qsizetype pos, const char* s)
 {
     return {Op::Insert, pos, 0, QString::fromUtf8(s), TextBuffer::Merge::Never};
 }
-EditOp only(Op op) { return {op}; }
+EditOp only(Op op) { return {op, 0, 0, {}}; }
 
 struct GroupingCase {
     const char* name;

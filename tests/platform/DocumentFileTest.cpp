@@ -15,13 +15,6 @@ namespace {
 
 const CodePage kTurkish = CodePage::byNumber(1254);
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
 } // namespace
 
 TEST(ReadDocumentFile, DecodesByMarkAndMakesEveryBreakCrLf)
@@ -74,13 +67,13 @@ TEST(WriteDocumentFile, AnsiWithoutMarkAndUtf8WithMark)
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     const QString text = QString::fromUtf8("\xC4\x9F\xC3\xBC\r\nx");
     writeDocumentFile(path, text, TextEncoding::Ansi, kTurkish);
-    EXPECT_EQ(bytesOf(path), QByteArray("\xF0\xFC\r\nx"));
+    EXPECT_EQ(readBytes(path), QByteArray("\xF0\xFC\r\nx"));
     writeDocumentFile(path, text, TextEncoding::Utf8Bom, kTurkish);
-    EXPECT_EQ(bytesOf(path), QByteArray("\xEF\xBB\xBF\xC4\x9F\xC3\xBC\r\nx"));
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF\xC4\x9F\xC3\xBC\r\nx"));
     // Reading what was written gives the text back.
     EXPECT_EQ(readDocumentFile(path, kTurkish), text);
     writeDocumentFile(path, QString(), TextEncoding::Utf8Bom, kTurkish);
-    EXPECT_EQ(bytesOf(path), QByteArray("\xEF\xBB\xBF"));
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF"));
 }
 
 TEST(WriteDocumentFile, AWriteThatFailsPartWayLeavesTheOldFileWhole)
@@ -103,7 +96,7 @@ TEST(WriteDocumentFile, AWriteThatFailsPartWayLeavesTheOldFileWhole)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path))) << message.toStdString();
-    EXPECT_EQ(bytesOf(path), QByteArray("old contents"));
+    EXPECT_EQ(readBytes(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")})
         << "a temporary file was left behind";
 }

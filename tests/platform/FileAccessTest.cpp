@@ -1,5 +1,6 @@
 // Writing our files: a full disk, special files, owners, modes and hard links; reading only
 // what fits; file names by their bytes.
+#include "support/TestFiles.h"
 #include "core/Error.h"
 #include "platform/DocumentFile.h"
 #include "platform/FileAccess.h"
@@ -33,19 +34,6 @@ using namespace ql;
 namespace {
 
 const CodePage kAnsi = CodePage::byNumber(1252);
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 struct stat statOf(const QString& path)
 {
@@ -150,10 +138,11 @@ TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("file.txt"));
-        put(path, old);
+        writeBytes(path, old);
         const QString other = dir.filePath(QStringLiteral("other.txt"));
-        if (c.secondLink)
+        if (c.secondLink) {
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        }
         QString message;
         {
             FileSizeLimit limit(1024);
@@ -161,17 +150,19 @@ TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid)
             message = errorOf([&] { w.write(path, text); });
         }
         EXPECT_TRUE(message.startsWith(w.messageStart(path))) << message.toStdString();
-        EXPECT_EQ(bytesOf(path), old);
-        if (c.secondLink)
-            EXPECT_EQ(bytesOf(other), old);
+        EXPECT_EQ(readBytes(path), old);
+        if (c.secondLink) {
+            EXPECT_EQ(readBytes(other), old);
+        }
         // No temporary file or backup copy is left behind.
         EXPECT_EQ(namesIn(dir).size(), c.secondLink ? 2 : 1) << namesIn(dir).join(u' ').toStdString();
 
         // With room, the same write goes through.
         w.write(path, text);
-        EXPECT_TRUE(bytesOf(path).contains(text.toLatin1()));
-        if (c.secondLink)
-            EXPECT_EQ(bytesOf(other), bytesOf(path));
+        EXPECT_TRUE(readBytes(path).contains(text.toLatin1()));
+        if (c.secondLink) {
+            EXPECT_EQ(readBytes(other), readBytes(path));
+        }
     }
 }
 
@@ -191,10 +182,10 @@ TEST(SaveKeeps, TheModeOfTheOldFile)
         SCOPED_TRACE(mode);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        put(path, "old");
+        writeBytes(path, "old");
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         writeDocumentFile(path, u"new", TextEncoding::Ansi, kAnsi);
-        EXPECT_EQ(bytesOf(path), QByteArray("new"));
+        EXPECT_EQ(readBytes(path), QByteArray("new"));
         EXPECT_EQ(statOf(path).st_mode & 07777, mode);
     }
 }
@@ -214,11 +205,11 @@ TEST(SaveKeeps, BothNamesOfAHardLinkedFileEqual)
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.txt"));
     const QString b = dir.filePath(QStringLiteral("b.txt"));
-    put(a, "old");
+    writeBytes(a, "old");
     ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
     writeDocumentFile(a, u"new text", TextEncoding::Ansi, kAnsi);
-    EXPECT_EQ(bytesOf(a), QByteArray("new text"));
-    EXPECT_EQ(bytesOf(b), QByteArray("new text"));
+    EXPECT_EQ(readBytes(a), QByteArray("new text"));
+    EXPECT_EQ(readBytes(b), QByteArray("new text"));
     EXPECT_EQ(statOf(a).st_ino, statOf(b).st_ino);
     EXPECT_EQ(statOf(a).st_nlink, nlink_t(2));
     EXPECT_EQ(namesIn(dir).size(), 2); // the backup copy is gone
@@ -229,10 +220,10 @@ TEST(SaveKeeps, TheLinkAndWritesTheFileItNames)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("target.txt"));
     const QString link = dir.filePath(QStringLiteral("link.txt"));
-    put(target, "old");
+    writeBytes(target, "old");
     ASSERT_EQ(::symlink("target.txt", QFile::encodeName(link).constData()), 0);
     writeDocumentFile(link, u"new", TextEncoding::Ansi, kAnsi);
-    EXPECT_EQ(bytesOf(target), QByteArray("new"));
+    EXPECT_EQ(readBytes(target), QByteArray("new"));
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
 }
 
@@ -242,7 +233,7 @@ TEST(SaveKeeps, TheOwnerAndGroupOfAnotherUsersFile)
         GTEST_SKIP() << "only root can give a file to another user";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("theirs.txt"));
-    put(path, "old");
+    writeBytes(path, "old");
     const QByteArray native = QFile::encodeName(path);
     ASSERT_EQ(::chown(native.constData(), kNobody, kNobody), 0);
     ASSERT_EQ(::chmod(native.constData(), 0600), 0);
@@ -251,7 +242,7 @@ TEST(SaveKeeps, TheOwnerAndGroupOfAnotherUsersFile)
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_gid, gid_t(kNobody));
     EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
-    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+    EXPECT_EQ(readBytes(path), QByteArray("new"));
 }
 
 TEST(SaveKeeps, TheOwnerItCannotGiveByWritingInPlace)
@@ -262,7 +253,7 @@ TEST(SaveKeeps, TheOwnerItCannotGiveByWritingInPlace)
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString path = dir.filePath(QStringLiteral("roots.txt"));
-    put(path, "old");
+    writeBytes(path, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     const ino_t inode = statOf(path).st_ino;
     const QString result = inChildAs(kNobody, [&] {
@@ -273,7 +264,7 @@ TEST(SaveKeeps, TheOwnerItCannotGiveByWritingInPlace)
     EXPECT_EQ(st.st_uid, uid_t(0));
     EXPECT_EQ(st.st_ino, inode);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0666));
-    EXPECT_EQ(bytesOf(path), QByteArray("new by another"));
+    EXPECT_EQ(readBytes(path), QByteArray("new by another"));
     EXPECT_EQ(namesIn(dir).size(), 1);
 }
 
@@ -284,11 +275,12 @@ TEST(SaveKeeps, ASettingsFileThatCannotBeReadIsNotRewrittenWithoutItsLines)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     const QByteArray old("[Options]\r\nStatusBar=False\r\n");
-    put(path, old);
+    writeBytes(path, old);
     const QByteArray native = QFile::encodeName(path);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(native.constData(), kNobody, kNobody), 0);
+    }
     ASSERT_EQ(::chmod(native.constData(), 0200), 0);
     const auto write = [&] {
         return errorOf([&] {
@@ -298,7 +290,7 @@ TEST(SaveKeeps, ASettingsFileThatCannotBeReadIsNotRewrittenWithoutItsLines)
     // Root reads any file: the write is tried by the file's owner then.
     EXPECT_EQ(root ? inChildAs(kNobody, write) : write(), QStringLiteral("Unable to write to ") + path);
     ASSERT_EQ(::chmod(native.constData(), 0600), 0);
-    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(readBytes(path), old);
 }
 
 // ---- targets that are not regular files ------------------------------------------------------

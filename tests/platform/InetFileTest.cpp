@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "LocalHttpServer.h"
 
 #include "core/Error.h"
@@ -24,12 +25,7 @@ protected:
         target = dir.filePath(QStringLiteral("temp.txt"));
     }
 
-    QByteArray fileBytes() const
-    {
-        QFile f(target);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "the file was not created";
-        return f.readAll();
-    }
+    QByteArray fileBytes() const { return readBytes(target); }
 
     QTemporaryDir dir;
     QString target;
@@ -98,11 +94,9 @@ TEST_F(InetFile, RedirectIsFollowed)
 
 TEST_F(InetFile, RedirectToAnotherSchemeIsNotFollowed)
 {
-    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("private");
-    secret.close();
-    server.setResponse("/sly", "HTTP/1.1 302 Found\r\nLocation: file://" + secret.fileName().toUtf8()
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    writeBytes(secret, "private");
+    server.setResponse("/sly", "HTTP/1.1 302 Found\r\nLocation: file://" + secret.toUtf8()
                                    + "\r\nContent-Length: 0\r\n\r\n");
     EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/sly")), target));
     EXPECT_EQ(fileBytes(), QByteArray());
@@ -110,10 +104,7 @@ TEST_F(InetFile, RedirectToAnotherSchemeIsNotFollowed)
 
 TEST_F(InetFile, ExistingFileIsReplaced)
 {
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(10000, 'o'));
-    old.close();
+    writeBytes(target, QByteArray(10000, 'o'));
     server.setResponse("/short", LocalHttpServer::ok("short"));
     EXPECT_TRUE(GetInetFile(QString::fromLatin1(server.url("/short")), target));
     EXPECT_EQ(fileBytes(), QByteArray("short"));
@@ -122,26 +113,21 @@ TEST_F(InetFile, ExistingFileIsReplaced)
 // Every address that cannot be fetched leaves an empty file (an old one emptied) and true.
 TEST_F(InetFile, UnfetchableAddressesGiveAnEmptyFile)
 {
-    QFile unrelated(dir.filePath(QStringLiteral("local.txt")));
-    ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
-    unrelated.write("local file");
-    unrelated.close();
+    const QString unrelated = dir.filePath(QStringLiteral("local.txt"));
+    writeBytes(unrelated, "local file");
     const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(LocalHttpServer::closedPort());
     const QString urls[] = {
         closed,
         QString(),
         QStringLiteral("not a url"),
         QStringLiteral("127.0.0.1:%1/page").arg(server.port()), // no scheme
-        QStringLiteral("file://") + unrelated.fileName(),
+        QStringLiteral("file://") + unrelated,
         QStringLiteral("gopher://127.0.0.1:%1/").arg(server.port()),
         QStringLiteral("http://[::1"),
     };
     for (const QString& url : urls) {
         SCOPED_TRACE(url.toStdString());
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("previous download");
-        old.close();
+        writeBytes(target, "previous download");
         EXPECT_TRUE(GetInetFile(url, target));
         EXPECT_EQ(fileBytes(), QByteArray());
     }
@@ -268,17 +254,11 @@ TEST(DownloadLimitSetting, ReadFromOptions)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         QFile::remove(path);
-        if (c.file) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.file);
-        }
+        if (c.file)
+            writeBytes(path, c.file);
         EXPECT_EQ(downloadLimit(IniFile(path, CodePage::byNumber(1252))), c.megabytes * 1024 * 1024);
     }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[Options]\r\nDownloadLimit=lots\r\n");
-    f.close();
+    writeBytes(path, "[Options]\r\nDownloadLimit=lots\r\n");
     try {
         downloadLimit(IniFile(path, CodePage::byNumber(1252)));
         ADD_FAILURE() << "no error raised";

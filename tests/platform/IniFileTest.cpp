@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "core/Error.h"
 #include "platform/IniFile.h"
 
@@ -9,19 +10,6 @@
 using ql::IniFile;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Store {
     QTemporaryDir dir;
@@ -35,7 +23,7 @@ TEST(IniFile, MissingFileSectionOrKeyReadsEmpty)
 {
     Store s;
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
-    writeAll(s.path, "[Other]\r\nWordWrap=False\r\n[Options]\r\nStatusBar=False\r\n");
+    writeBytes(s.path, "[Other]\r\nWordWrap=False\r\n[Options]\r\nStatusBar=False\r\n");
     const IniFile fresh(s.path, ql::CodePage::byNumber(1252)); // the first store read the file already
     EXPECT_EQ(fresh.ReadString(QStringLiteral("Options"), QStringLiteral("StatusBar")), QStringLiteral("False"));
     EXPECT_EQ(fresh.ReadString(QStringLiteral("Options"), QStringLiteral("WordWrap")), QString());
@@ -45,7 +33,7 @@ TEST(IniFile, MissingFileSectionOrKeyReadsEmpty)
 TEST(IniFile, NamesWithoutRegardToCaseAndBlanksAroundValuesIgnored)
 {
     Store s;
-    writeAll(s.path, "; comment\n[ settings ]\n  FONTNAME =  Courier New  \n[Options]\nwordwrap=False\n");
+    writeBytes(s.path, "; comment\n[ settings ]\n  FONTNAME =  Courier New  \n[Options]\nwordwrap=False\n");
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Fontname")), QStringLiteral("Courier New"));
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("WordWrap")), QStringLiteral("False"));
 }
@@ -53,7 +41,7 @@ TEST(IniFile, NamesWithoutRegardToCaseAndBlanksAroundValuesIgnored)
 TEST(IniFile, LongValuesAreCut)
 {
     Store s;
-    writeAll(s.path, "[Settings]\r\nFontname=" + QByteArray(3000, 'x') + "\r\n");
+    writeBytes(s.path, "[Settings]\r\nFontname=" + QByteArray(3000, 'x') + "\r\n");
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Fontname")).size(), 2047);
 }
 
@@ -61,20 +49,20 @@ TEST(IniFile, WritingCreatesTheFileTheSectionAndTheKey)
 {
     Store s;
     s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("False"));
-    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=False\r\n"));
+    EXPECT_EQ(readBytes(s.path), QByteArray("[Options]\r\nWordWrap=False\r\n"));
     s.ini.WriteString(QStringLiteral("Settings"), QStringLiteral("Fontname"), QStringLiteral("Courier New"));
     s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("StatusBar"), QStringLiteral("True"));
-    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=False\r\nStatusBar=True\r\n"
+    EXPECT_EQ(readBytes(s.path), QByteArray("[Options]\r\nWordWrap=False\r\nStatusBar=True\r\n"
                                           "[Settings]\r\nFontname=Courier New\r\n"));
 }
 
 TEST(IniFile, WritingKeepsEveryOtherLine)
 {
     Store s;
-    writeAll(s.path, "; my notes\n[options]\nwordwrap = True\n\n[Mine]\nx=1\n");
+    writeBytes(s.path, "; my notes\n[options]\nwordwrap = True\n\n[Mine]\nx=1\n");
     s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("WordWrap"), QStringLiteral("False"));
     s.ini.WriteString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop"), QStringLiteral("True"));
-    EXPECT_EQ(readAll(s.path), QByteArray("; my notes\n[options]\nWordWrap=False\nAlwaysOnTop=True\n\n[Mine]\nx=1\n"));
+    EXPECT_EQ(readBytes(s.path), QByteArray("; my notes\n[options]\nWordWrap=False\nAlwaysOnTop=True\n\n[Mine]\nx=1\n"));
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop")), QStringLiteral("True"));
 }
 
@@ -103,13 +91,13 @@ TEST(IniFile, TheFileIsReadOnceAtTheFirstRead)
 {
     Store s;
     const QString options = QStringLiteral("Options");
-    writeAll(s.path, "[Options]\r\nWordWrap=False\r\nStatusBar=False\r\n");
+    writeBytes(s.path, "[Options]\r\nWordWrap=False\r\nStatusBar=False\r\n");
     EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("WordWrap")), QStringLiteral("False"));
-    writeAll(s.path, "[Options]\r\nWordWrap=True\r\nStatusBar=True\r\n"); // behind its back
+    writeBytes(s.path, "[Options]\r\nWordWrap=True\r\nStatusBar=True\r\n"); // behind its back
     EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("StatusBar")), QStringLiteral("False"));
 
     // A write starts from the file as it is now, and later reads see what was written.
     s.ini.WriteString(options, QStringLiteral("Alphabet"), QStringLiteral("Turkish"));
-    EXPECT_EQ(readAll(s.path), QByteArray("[Options]\r\nWordWrap=True\r\nStatusBar=True\r\nAlphabet=Turkish\r\n"));
+    EXPECT_EQ(readBytes(s.path), QByteArray("[Options]\r\nWordWrap=True\r\nStatusBar=True\r\nAlphabet=Turkish\r\n"));
     EXPECT_EQ(s.ini.ReadString(options, QStringLiteral("WordWrap")), QStringLiteral("True"));
 }

@@ -1,4 +1,5 @@
 // A key read back from its file is the key written: every unit counts.
+#include "support/TestFiles.h"
 #include "platform/KeyFile.h"
 
 #include <QFile>
@@ -26,15 +27,10 @@ TEST(KeyFile, RoundTripOnRealFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeKeyFile(path, c.key, ansi);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.bytes);
+        EXPECT_EQ(readBytes(path), c.bytes);
         EXPECT_EQ(readKeyFile(path, ansi), c.key);
     }
     // A file written elsewhere with lone breaks gives a key with CR LF pairs.
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("a\rb\nc\n");
-    f.close();
+    writeBytes(path, "a\rb\nc\n");
     EXPECT_EQ(readKeyFile(path, ansi), QStringLiteral("a\r\nb\r\nc\r\n"));
 }

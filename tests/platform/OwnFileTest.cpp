@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "core/Error.h"
 #include "platform/DocumentFile.h"
 
@@ -8,13 +9,6 @@
 using namespace ql;
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
 
 TEST(OwnFile, WrittenInTheCodePageWhenItFitsElseAsUtf8WithMark)
 {
@@ -32,7 +26,7 @@ TEST(OwnFile, WrittenInTheCodePageWhenItFitsElseAsUtf8WithMark)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         writeOwnFile(path, c.text, turkish);
-        EXPECT_EQ(bytesOf(path), c.bytes);
+        EXPECT_EQ(readBytes(path), c.bytes);
         EXPECT_EQ(readDocumentFile(path, turkish), c.text);
     }
 }

@@ -74,8 +74,9 @@ TEST_P(RemovedOnSignal, TheFileGoesAndTheProcessEndsByTheSignal)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status)) {
         EXPECT_EQ(WTERMSIG(status), sig);
+    }
     EXPECT_FALSE(QFile::exists(name));
 }
 

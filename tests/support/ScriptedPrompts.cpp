@@ -12,9 +12,11 @@ T ScriptedPrompts::take(std::deque<T>& queue, T fallback)
         ++unanswered;
         return fallback;
     }
-    T v = std::move(queue.front());
+    // Swapped out rather than moved: GCC 12 takes a moved-from std::optional<QString> for
+    // uninitialised.
+    std::swap(fallback, queue.front());
     queue.pop_front();
-    return v;
+    return fallback;
 }
 
 QStringList ScriptedPrompts::texts(Kind kind) const

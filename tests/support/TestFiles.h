@@ -4,13 +4,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Writes bytes to the file at path (made or emptied).
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
 // Writes bytes to the file name in dir and returns its path.
 inline QString writeBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    writeBytes(path, bytes);
     return path;
 }
 

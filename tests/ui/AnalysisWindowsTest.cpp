@@ -1,3 +1,4 @@
+#include "TestWindow.h"
 #include "core/LineList.h"
 #include "support/ComparisonCases.h"
 #include "support/FileSizeLimit.h"
@@ -41,17 +42,8 @@ std::vector<W*> openWindows()
 struct Main {
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    std::unique_ptr<TAppForm> form;
+    std::unique_ptr<TAppForm> form = makeTestWindow(prompts, dir.path());
 
-    Main()
-    {
-        AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
-        form = std::make_unique<TAppForm>(o);
-    }
     ~Main()
     {
         for (auto* w : openWindows<TAnalyzetext>())
@@ -192,11 +184,7 @@ TEST(AnalysisWindow, SavesEachPageAsCsv)
     // ğ is not in windows-1252 (the en_US code page): that file is written as UTF-8 with a mark.
     m.form->Memo1().setLinesText(QStringLiteral("a\u011F a;b\r\n\u00E9t\u00E9\r\n"));
     TAnalyzetext w(*m.form, [] {});
-    {
-        QFile existing(m.path("words.csv"));
-        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-        existing.write("an older and longer file that is replaced without a question\r\n");
-    }
+    writeBytes(m.path("words.csv"), "an older and longer file that is replaced without a question\r\n");
     m.prompts.fileNames = {m.path("general.csv"), m.path("chars.csv"), m.path("words.csv"),
                            m.path("lines.csv")};
     click(&w, "Button2");
@@ -256,11 +244,7 @@ TEST(AnalysisWindow, OnAFullDiskTheOldCsvFileStays)
     m.form->Memo1().setLinesText(kDocument);
     TAnalyzetext w(*m.form, [] {});
     const QString path = m.path("general.csv");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    writeBytes(path, "old");
     m.prompts.fileNames = {path};
     {
         FileSizeLimit limit(16);

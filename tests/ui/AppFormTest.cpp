@@ -1,3 +1,5 @@
+#include "support/TestFiles.h"
+#include "TestWindow.h"
 #include "core/Error.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -43,11 +45,7 @@ struct Window {
 
     explicit Window(QStringList arguments = {})
     {
-        ql::AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
+        ql::AppFormOptions o = testWindowOptions(&prompts, dir.path());
         o.arguments = std::move(arguments);
         form = std::make_unique<TAppForm>(o);
     }
@@ -99,8 +97,9 @@ TEST(CommandTable, EveryItemRowHasARegisteredHandler)
             ++items;
             EXPECT_FALSE(row.handler.isNone());
         }
-        if (!row.handler.isNone())
+        if (!row.handler.isNone()) {
             EXPECT_NE(ql::findHandler(row.handler), nullptr) << row.handler.name();
+        }
     }
     EXPECT_GT(items, 60);
 }
@@ -124,8 +123,9 @@ TEST(AppForm, TheMenuFollowsTheCommandTable)
             // Every item can be chosen; the edit items follow the editor (an empty new
             // document has nothing to undo, cut, copy, delete or select).
             static const QStringList followEditor{"Undo1", "CutItem", "CopyItem", "PasteItem", "Delete1", "SelectAll1"};
-            if (!followEditor.contains(QString::fromLatin1(row.name)))
+            if (!followEditor.contains(QString::fromLatin1(row.name))) {
                 EXPECT_TRUE(a->isEnabled());
+            }
         }
     }
     EXPECT_GT(items, 60);
@@ -240,10 +240,7 @@ TEST(AppForm, CommandLineFileJoinedFromItsPieces)
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("My Notes a b.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBFone\ntwo\rthree");
-    f.close();
+    writeBytes(path, "\xEF\xBB\xBFone\ntwo\rthree");
     const QString dir = files.path();
     Window w({dir + QStringLiteral("/My"), QStringLiteral("Notes"), QStringLiteral("a"), QStringLiteral("b.txt")});
     w.form->show();
@@ -262,10 +259,7 @@ TEST(AppForm, CommandLineFileRelativeToTheWorkingFolderGetsItsFullPath)
     QTemporaryDir files;
     ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("files")));
     const QString full = files.filePath(QStringLiteral("files/a.txt"));
-    QFile f(full);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("abc");
-    f.close();
+    writeBytes(full, "abc");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.path()));
     const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
@@ -410,10 +404,7 @@ TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
     // A 1280 x 900 screen at a scale factor of 2 is 640 x 450 to the window.
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    ql::AppFormOptions o;
-    o.prompts = &prompts;
-    o.settingsFolder = dir.path();
-    o.locale = QLocale(QStringLiteral("en_US"));
+    ql::AppFormOptions o = testWindowOptions(&prompts, dir.path());
     o.screenSize = QSize(640, 450);
     TAppForm form(o);
     form.show();

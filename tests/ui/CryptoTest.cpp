@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "MainWindowFixture.h"
 #include "core/KeyedCoding.h"
 #include "support/QtPrinters.h"
@@ -152,9 +153,7 @@ TEST(KeyDialog, KeyFilesOnDisk)
     const FileDialogRequest& request = m.prompts.calls.back().request;
     EXPECT_EQ(request.filter, QStringLiteral("Key Files (*.key)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("key"));
-    QFile f(m.path("my.key"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "first line\r\n\xC4\x9Fsecond\r\n"));
+    EXPECT_EQ(readBytes(m.path("my.key")), QByteArray("\xEF\xBB\xBF" "first line\r\n\xC4\x9Fsecond\r\n"));
 
     Tcrypt dialog(*m.form, CodingDirection::Code);
     m.prompts.fileNames.push_back(m.path("my.key"));

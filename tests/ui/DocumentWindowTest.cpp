@@ -1,5 +1,6 @@
 // The File menu, the encoding choice, dropped files and the close query, through the real
 // window with scripted prompts, on real files.
+#include "support/TestFiles.h"
 #include "TestWindow.h"
 #include "core/DocumentFlow.h"
 #include "support/FileSizeLimit.h"
@@ -25,12 +26,6 @@ using A = Prompts::Answer;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 class DocumentWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,11 +36,7 @@ protected:
 
     QString file(const char* name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return writeBytes(dir, name, bytes);
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -125,7 +116,7 @@ TEST_F(DocumentWindow, SaveWritesTheTickedEncoding)
     ASSERT_EQ(memo().text(), QString::fromUtf8("\xC4\x9F" "a\r\nb"));
     EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
     run(ql::handler::FileSave1Execute); // ANSI ticked: no mark, code page 1254, CR LF
-    EXPECT_EQ(bytesOf(p), QByteArray("\xF0" "a\r\nb"));
+    EXPECT_EQ(readBytes(p), QByteArray("\xF0" "a\r\nb"));
 
     run(ql::handler::UTF81Click);
     EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
@@ -135,7 +126,7 @@ TEST_F(DocumentWindow, SaveWritesTheTickedEncoding)
     type(QStringLiteral("c"));
     EXPECT_EQ(form->panelText(1), QStringLiteral("Modified"));
     run(ql::handler::FileSave1Execute);
-    EXPECT_EQ(bytesOf(p), QByteArray("\xEF\xBB\xBF" "\xC4\x9F" "a\r\nbc"));
+    EXPECT_EQ(readBytes(p), QByteArray("\xEF\xBB\xBF" "\xC4\x9F" "a\r\nbc"));
     EXPECT_FALSE(form->modified());
     expectTitled(p);
 
@@ -154,14 +145,14 @@ TEST_F(DocumentWindow, SaveAsOffersNonameOrTheFullPath)
     ASSERT_EQ(prompts.count(Kind::SaveFile), 1);
     EXPECT_EQ(prompts.calls.back().request.fileName, QStringLiteral("Noname"));
     EXPECT_EQ(prompts.calls.back().request.defaultSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(bytesOf(first), QByteArray("x"));
+    EXPECT_EQ(readBytes(first), QByteArray("x"));
     expectTitled(first);
 
     const QString second = path("second.txt");
     prompts.fileNames = {second};
     run(ql::handler::FileSaveAsItemClick);
     EXPECT_EQ(prompts.calls.back().request.fileName, first);
-    EXPECT_EQ(bytesOf(second), QByteArray("x"));
+    EXPECT_EQ(readBytes(second), QByteArray("x"));
     expectTitled(second);
 
     prompts.fileNames = {std::nullopt};
@@ -169,7 +160,7 @@ TEST_F(DocumentWindow, SaveAsOffersNonameOrTheFullPath)
     run(ql::handler::FileSaveAsItemClick); // cancelled: nothing changes
     EXPECT_TRUE(form->modified());
     expectTitled(second);
-    EXPECT_EQ(bytesOf(second), QByteArray("x"));
+    EXPECT_EQ(readBytes(second), QByteArray("x"));
 }
 
 TEST_F(DocumentWindow, NewOnAnUnmodifiedDocumentAsksNothing)
@@ -274,10 +265,10 @@ TEST_F(DocumentWindow, SavePromptBranches)
         EXPECT_EQ(memo().text(), QString::fromLatin1(c.endsWith));
         EXPECT_EQ(closed, c.mayClose);
         // The saved document went to disk in the ticked encoding (ANSI); no other file changed.
-        EXPECT_EQ(bytesOf(doc), QByteArray(QLatin1String(c.savedTo) == QLatin1String("doc.txt") ? "old+" : "old"));
-        EXPECT_EQ(bytesOf(chosen), QLatin1String(c.savedTo) == QLatin1String("chosen.txt") ? QByteArray("+")
+        EXPECT_EQ(readBytes(doc), QByteArray(QLatin1String(c.savedTo) == QLatin1String("doc.txt") ? "old+" : "old"));
+        EXPECT_EQ(readBytes(chosen), QLatin1String(c.savedTo) == QLatin1String("chosen.txt") ? QByteArray("+")
                                                                                           : QByteArray("(missing)"));
-        EXPECT_EQ(bytesOf(other), QByteArray("other"));
+        EXPECT_EQ(readBytes(other), QByteArray("other"));
         EXPECT_EQ(prompts.unanswered, 0);
         EXPECT_TRUE(prompts.fileNames.empty());
         form.reset();
@@ -294,7 +285,7 @@ TEST_F(DocumentWindow, YesWritesInTheTickedEncoding)
     prompts.fileNames = {p};
     EXPECT_TRUE(form->close());
     EXPECT_EQ(questions(), QStringList{QStringLiteral("Do you want to save the current file before exit?")});
-    EXPECT_EQ(bytesOf(p), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    EXPECT_EQ(readBytes(p), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     EXPECT_EQ(prompts.count(Kind::Confirm), 0);
 }
 
@@ -306,7 +297,7 @@ TEST_F(DocumentWindow, AnsiAsksBeforeLosingCharacters)
     prompts.answers = {A::No};
     run(ql::handler::FileSaveAsItemClick);
     EXPECT_EQ(prompts.texts(Kind::Confirm), QStringList{ansiLossQuestion()});
-    EXPECT_EQ(bytesOf(p), QByteArray("(missing)"));
+    EXPECT_EQ(readBytes(p), QByteArray("(missing)"));
     EXPECT_TRUE(form->modified());
     EXPECT_EQ(form->currentFileName(), QString());
     EXPECT_EQ(form->caption(), appCaption());
@@ -314,7 +305,7 @@ TEST_F(DocumentWindow, AnsiAsksBeforeLosingCharacters)
     prompts.fileNames = {p};
     prompts.answers = {A::Yes};
     run(ql::handler::FileSaveAsItemClick);
-    EXPECT_EQ(bytesOf(p), QByteArray("\xF0 ?"));
+    EXPECT_EQ(readBytes(p), QByteArray("\xF0 ?"));
     EXPECT_FALSE(form->modified());
     expectTitled(p);
 
@@ -322,7 +313,7 @@ TEST_F(DocumentWindow, AnsiAsksBeforeLosingCharacters)
     memo().setText(QStringLiteral("plain"));
     run(ql::handler::FileSave1Execute);
     EXPECT_EQ(prompts.count(Kind::Confirm), 2);
-    EXPECT_EQ(bytesOf(p), QByteArray("plain"));
+    EXPECT_EQ(readBytes(p), QByteArray("plain"));
 }
 
 TEST_F(DocumentWindow, AFileThatCannotBeOpenedKeepsTheDocument)
@@ -376,7 +367,7 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
             << prompts.errors().front().toStdString();
         EXPECT_TRUE(form->modified());
         expectTitled(p);
-        EXPECT_EQ(bytesOf(p), QByteArray("old text"));
+        EXPECT_EQ(readBytes(p), QByteArray("old text"));
 
         // Exit still asks; the failed save keeps the window open.
         prompts.answers = {A::Yes};
@@ -384,12 +375,12 @@ TEST_F(DocumentWindow, AFullDiskKeepsTheOldFileAndTheDocumentModified)
         EXPECT_EQ(prompts.errors().size(), 2);
         EXPECT_TRUE(form->modified());
     }
-    EXPECT_EQ(bytesOf(p), QByteArray("old text"));
+    EXPECT_EQ(readBytes(p), QByteArray("old text"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
 
     run(ql::handler::FileSave1Execute);
     EXPECT_FALSE(form->modified());
-    EXPECT_EQ(bytesOf(p), QByteArray("old text") + QByteArray(4000, 'y'));
+    EXPECT_EQ(readBytes(p), QByteArray("old text") + QByteArray(4000, 'y'));
 }
 
 TEST_F(DocumentWindow, ASpecialFileIsNotOpened)
@@ -423,18 +414,14 @@ TEST_F(DocumentWindow, DroppedFilesLoadInOrder)
                                         savePromptText(c, SaveQuestion::BeforeReplacing)}));
     EXPECT_EQ(memo().text(), QStringLiteral("B"));
     expectTitled(b);
-    EXPECT_EQ(bytesOf(c), QByteArray("C"));
+    EXPECT_EQ(readBytes(c), QByteArray("C"));
 
     // A long path is taken whole.
     QString longName = QString(120, QLatin1Char('d')) + QLatin1Char('/') + QString(150, QLatin1Char('e'));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QString(120, QLatin1Char('d'))));
     const QString longPath = dir.filePath(longName + QStringLiteral(".txt"));
     ASSERT_GT(longPath.size(), 260);
-    {
-        QFile f(longPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("long");
-    }
+    writeBytes(longPath, "long");
     drop({longPath});
     EXPECT_EQ(memo().text(), QStringLiteral("long"));
     expectTitled(longPath);

@@ -1,3 +1,4 @@
+#include "support/Units.h"
 #include "support/QtPrinters.h"
 #include "core/Random.h"
 #include "ui/EditorAdapter.h"
@@ -9,14 +10,6 @@
 using ql::EditorAdapter;
 
 namespace {
-
-QString units(std::initializer_list<char16_t> us)
-{
-    QString s;
-    for (char16_t u : us)
-        s.append(QChar(u));
-    return s;
-}
 
 struct Editor {
     QPlainTextEdit edit;

@@ -1,3 +1,5 @@
+#include "support/TestFiles.h"
+#include "TestWindow.h"
 #include "platform/LocalHttpServer.h"
 
 #include "platform/AppPaths.h"
@@ -20,21 +22,6 @@ using namespace ql;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Prompts that let a test act while a message box is up, as a user could.
 class ActivePrompts : public ScriptedPrompts {
 public:
@@ -52,11 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(settings.isValid() && folder.isValid());
-        AppFormOptions options;
-        options.prompts = &prompts;
-        options.settingsFolder = settings.path();
-        options.locale = QLocale(QStringLiteral("en_US"));
-        form = std::make_unique<TAppForm>(options);
+        form = makeTestWindow(prompts, settings.path());
         // Without a settings file word wrap is on, and the rows of an unshown editor are
         // its display rows: these tests address lines.
         form->setWordWrap(false);
@@ -98,7 +81,7 @@ TEST_F(ExtractTextWindow, NewWindowHoldsTheSampleAndStaysOnTop)
     EXPECT_EQ(lines[1], QStringLiteral("$GETURL[https://example.com/]"));
     EXPECT_EQ(lines[6], QStringLiteral("$GETPARTOFLINE4[5;starttext,20]"));
     // Showing reads the template; it writes nothing.
-    EXPECT_EQ(fileBytes(templateFile()), QByteArray("(missing)"));
+    EXPECT_EQ(readBytes(templateFile()), QByteArray("(missing)"));
 }
 
 TEST_F(ExtractTextWindow, TemplateIsLoadedOnShowingAndSavedOnEveryChange)
@@ -106,15 +89,15 @@ TEST_F(ExtractTextWindow, TemplateIsLoadedOnShowingAndSavedOnEveryChange)
     writeBytes(templateFile(), "Head\r\n$GETLINE[1]\r\n");
     TExtract* w = open();
     EXPECT_EQ(w->Memo1().text(), QStringLiteral("Head\r\n$GETLINE[1]\r\n"));
-    EXPECT_EQ(fileBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\n"));
+    EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\n"));
 
     QPlainTextEdit* edit = w->Memo1().widget();
     edit->moveCursor(QTextCursor::End);
     edit->insertPlainText(QStringLiteral(u"Gül"));
-    EXPECT_EQ(fileBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\nG\xFCl\r\n"));
+    EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\nG\xFCl\r\n"));
     // A character the code page cannot hold keeps the whole template as UTF-8 with a mark.
     edit->insertPlainText(QStringLiteral(u" ✓"));
-    EXPECT_EQ(fileBytes(templateFile()),
+    EXPECT_EQ(readBytes(templateFile()),
               QByteArray("\xEF\xBB\xBFHead\r\n$GETLINE[1]\r\nG\xC3\xBCl \xE2\x9C\x93\r\n"));
     EXPECT_TRUE(prompts.calls.empty());
 
@@ -224,7 +207,7 @@ TEST_F(ExtractTextWindow, AbortClosesWithoutRunning)
     flushDeletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(form->Memo1().text(), QStringLiteral("a\r\n"));
-    EXPECT_EQ(fileBytes(templateFile()), QByteArray("replaced\r\n"));
+    EXPECT_EQ(readBytes(templateFile()), QByteArray("replaced\r\n"));
 }
 
 TEST_F(ExtractTextWindow, HelpOpensTheShippedPage)
@@ -265,7 +248,7 @@ TEST_F(ExtractTextWindow, OnAFullDiskTheTemplateFileStays)
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(templateFile())))
         << prompts.errors()[0].toStdString();
-    EXPECT_EQ(fileBytes(templateFile()), QByteArray("Head\r\n"));
+    EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n"));
 }
 
 TEST_F(ExtractTextWindow, DownloadedPageBecomesLinesOfTheDocument)
@@ -280,7 +263,7 @@ TEST_F(ExtractTextWindow, DownloadedPageBecomesLinesOfTheDocument)
                        + QStringLiteral("]\n$GETLINE[1]\n"));
     w->okButton()->click();
     EXPECT_EQ(form->Memo1().text(), QStringLiteral("Before\r\nfirst line\r\nsecond line\r\n\r\ndoc\r\n"));
-    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("temp.txt"))), QByteArray("first line\nsecond line\n"));
+    EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("temp.txt"))), QByteArray("first line\nsecond line\n"));
     EXPECT_TRUE(prompts.calls.empty());
 }
 

@@ -1,5 +1,7 @@
 // Options > Change Font... with the real dialog, offscreen: it opens on the font the editor
 // shows, OK without a change changes nothing, and it offers the two effects and a colour.
+#include "support/TestFiles.h"
+#include "TestWindow.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/FontDialog.h"
@@ -31,17 +33,12 @@ struct RealWindow {
 
     RealWindow()
     {
-        AppFormOptions o;
-        o.settingsFolder = dir.path();
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
-        form = std::make_unique<TAppForm>(o);
+        form = std::make_unique<TAppForm>(testWindowOptions(nullptr, dir.path()));
     }
     QPlainTextEdit* editor() { return form->Memo1().widget(); }
     QString settings() const
     {
-        QFile f(dir.filePath(QStringLiteral("settings.ini")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("settings.ini"))));
     }
     // Runs Change Font; act gets the dialog that opens, then its OK is pressed.
     void changeFont(const std::function<void(QDialog&)>& act)

@@ -1,6 +1,7 @@
 // The editor as installed: with no settings folder given, options go to the user's
 // configuration folder and survive a restart, and the Extract Text window keeps its template
 // there; the key-press simulator's copy of the document is a private file removed at close.
+#include "TestWindow.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
@@ -42,11 +43,8 @@ struct InstalledEditor : ::testing::Test {
     {
         // Else the test program's folder is a portable one, and rightly used.
         EXPECT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/settings.ini")));
-        AppFormOptions o;
-        o.prompts = &prompts;
-        o.locale = QLocale(QStringLiteral("en_US"));
-        o.screenSize = QSize(1280, 1024);
-        return std::make_unique<TAppForm>(o);
+        // No settings folder: the window finds its own, as an installed one does.
+        return std::make_unique<TAppForm>(testWindowOptions(&prompts, QString()));
     }
     QString ownFolder() const { return config.filePath(QStringLiteral("quillory")); }
 };
@@ -97,9 +95,10 @@ TEST_F(InstalledEditor, SimulatorKeepsAPrivateCopyUntilTheWindowCloses)
         ASSERT_TRUE(form->runHandler(simulatorHandler(item)));
         ASSERT_TRUE(s.savedCopy);
         const QString copy = s.savedCopy->fileName();
-        if (QLatin1String(item) == QLatin1String("Computerwillpresskeys1"))
+        if (QLatin1String(item) == QLatin1String("Computerwillpresskeys1")) {
             EXPECT_EQ(copyAtPause, copy); // there while the typing went on
         EXPECT_EQ(QFileInfo(copy).absolutePath(), runtime.path());
+        }
         EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QLatin1String("quillory-typing-")));
         EXPECT_EQ(readBytes(copy), QByteArray("hi\r\nyo\r\n"));
         prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};

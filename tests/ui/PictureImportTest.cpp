@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/QtPrinters.h"
 #include "MainWindowFixture.h"
 #include "ui/AppForm.h"
@@ -28,10 +29,7 @@ QString writeBmp(const QString& path, const std::vector<std::vector<QRgb>>& rows
 
 QString settingsText(const MainWindowFixture& m)
 {
-    QFile f(m.path("settings.ini"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(f.readAll());
+    return QString::fromLatin1(readBytes(m.path("settings.ini")));
 }
 
 } // namespace
@@ -74,10 +72,7 @@ TEST(PictureImport, ABitmapBecomesTheDocument)
 TEST(PictureImport, FailuresLeaveTheDocument)
 {
     MainWindowFixture m;
-    QFile f(m.path("bad.bmp"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BM but nothing like a picture");
-    f.close();
+    writeBytes(m.path("bad.bmp"), "BM but nothing like a picture");
     m.form->Memo1().setText(QStringLiteral("keep me"));
     const QString caption = m.form->caption();
 
@@ -100,10 +95,7 @@ TEST(PictureImport, TheOpenDialogShowsAPreviewOfThePicture)
     MainWindowFixture m;
     const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
     const QString bmp = writeBmp(m.path("p.bmp"), {{red, blue}, {blue, red}});
-    QFile text(m.path("notes.txt"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("not a picture");
-    text.close();
+    writeBytes(m.path("notes.txt"), "not a picture");
 
     m.prompts.fileNames.push_back(bmp);
     EXPECT_TRUE(m.form->runHandler(ql::handler::ImportPictureAsText1Click));

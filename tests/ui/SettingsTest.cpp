@@ -1,4 +1,6 @@
 // The settings file as the main window reads and writes it, on real files.
+#include "support/TestFiles.h"
+#include "TestWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
@@ -30,17 +32,8 @@ struct Session {
     QString folder = dir.path();
     QString path = dir.filePath(QStringLiteral("settings.ini"));
 
-    void write(const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray file() const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void write(const QByteArray& bytes) { writeBytes(path, bytes); }
+    QByteArray file() const { return readBytes(path); }
 };
 
 struct Window {
@@ -48,10 +41,7 @@ struct Window {
     std::unique_ptr<TAppForm> form;
     explicit Window(const QString& folder, QSize screen = QSize(1280, 1024))
     {
-        ql::AppFormOptions o;
-        o.prompts = &prompts;
-        o.settingsFolder = folder;
-        o.locale = QLocale(QStringLiteral("en_US"));
+        ql::AppFormOptions o = testWindowOptions(&prompts, folder);
         o.screenSize = screen;
         form = std::make_unique<TAppForm>(o);
     }

@@ -1,19 +1,27 @@
 #pragma once
 // A main window for tests: scripted prompts, settings in a temporary folder, a pinned
-// locale and a fixed screen size.
+// locale and a fixed screen size. Tests that need something else (arguments, another screen,
+// the real dialogs) change the options before building the window.
 #include "ui/AppForm.h"
 
 #include <QLocale>
 #include <QSize>
 #include <memory>
 
-inline std::unique_ptr<ql::TAppForm> makeTestWindow(ql::Prompts& prompts, const QString& folder,
-                                                    const QString& locale = QStringLiteral("en_US"))
+// prompts may be null: the window then uses the real dialogs.
+inline ql::AppFormOptions testWindowOptions(ql::Prompts* prompts, const QString& folder,
+                                            const QString& locale = QStringLiteral("en_US"))
 {
     ql::AppFormOptions o;
-    o.prompts = &prompts;
+    o.prompts = prompts;
     o.settingsFolder = folder;
     o.locale = QLocale(locale);
     o.screenSize = QSize(1280, 1024);
-    return std::make_unique<ql::TAppForm>(o);
+    return o;
+}
+
+inline std::unique_ptr<ql::TAppForm> makeTestWindow(ql::Prompts& prompts, const QString& folder,
+                                                    const QString& locale = QStringLiteral("en_US"))
+{
+    return std::make_unique<ql::TAppForm>(testWindowOptions(&prompts, folder, locale));
 }
