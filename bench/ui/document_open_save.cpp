@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     }
 
     const bool utf8 = std::strcmp(mode, "save-utf8") == 0;
-    if (!utf8 && std::strcmp(mode, "save-ansi") != 0 || argc < 4) {
+    if ((!utf8 && std::strcmp(mode, "save-ansi") != 0) || argc < 4) {
         std::fprintf(stderr, "unknown mode\n");
         return 2;
     }
