@@ -7,6 +7,7 @@
 // Prints one line per command: NAME <ms> <longest gap ms>   (bench/command_runner.sh)
 #include "platform/DocumentFile.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/TestWindow.h"
 #include "ui/AppForm.h"
 #include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
@@ -77,12 +78,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     ql::ScriptedPrompts prompts;
-    ql::AppFormOptions o;
-    o.prompts = &prompts;
-    o.settingsFolder = dir.path();
-    o.locale = QLocale(QStringLiteral("en_US"));
-    o.screenSize = QSize(1280, 1024);
-    ql::TAppForm form(o);
+    ql::TAppForm form(testWindowOptions(&prompts, dir.path()));
     form.setWordWrap(false);
     form.runHandler(ql::handler::English1Click);
     form.show();
