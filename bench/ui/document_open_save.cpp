@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

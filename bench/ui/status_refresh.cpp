@@ -7,11 +7,11 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ Stats refreshesWhileMoving(ql::TAppForm& form, std::mt19937& rng, int n)
 void typing(ql::TAppForm& form, std::mt19937& rng, int n, Stats* keystroke, Stats* refresh)
 {
     ql::EditorAdapter& memo = form.Memo1();
-    QPlainTextEdit* edit = memo.widget();
+    QWidget* edit = memo.widget();
     std::vector<qint64> press, release;
     QElapsedTimer t;
     for (int i = 0; i < n; ++i) {

@@ -117,7 +117,6 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     m_edit = new MemoEdit(this);
     m_edit->setObjectName(QStringLiteral("Memo1"));
     m_edit->setFont(designFont());
-    m_edit->setTabChangesFocus(false);
     m_memo = new EditorAdapter(m_edit, this);
     m_memo->setWordWrap(false);
     setCentralWidget(m_edit);
@@ -139,7 +138,6 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
             runGuarded([&] { consumed = consumed || hook(e); });
         return consumed;
     };
-    m_edit->onEdit = [this](QKeyEvent& e) { return m_memo->editKey(e); };
     m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
     m_edit->onClick = [this] { ImlecNerede(); };
     m_edit->onFilesDropped = [this](const QStringList& files) {

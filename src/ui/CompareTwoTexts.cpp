@@ -4,10 +4,10 @@
 #include "core/TextComparison.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/StringGrid.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,7 +17,7 @@ namespace {
 
 EditorAdapter* addMemo(QWidget* parent, const QString& name, const QString& initialText, QRect geometry)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new TextView(parent);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
     auto* memo = new EditorAdapter(edit, edit);
@@ -66,7 +66,7 @@ TCompareTwoTexts::TCompareTwoTexts(TAppForm& main, PendingEvents pendingEvents)
     auto* sameLayout = new QVBoxLayout(same);
     sameLayout->setContentsMargins(0, 0, 0, 0);
     sameLayout->setSpacing(0);
-    auto* memo3 = new QPlainTextEdit(same);
+    auto* memo3 = new TextView(same);
     memo3->setObjectName(QStringLiteral("Memo3"));
     m_memo3 = new EditorAdapter(memo3, memo3);
     m_memo3->setWordWrap(true);

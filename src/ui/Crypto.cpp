@@ -3,12 +3,12 @@
 #include "ui/AppForm.h"
 #include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 #include "ui/StatisticsPages.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ql {
@@ -33,7 +33,7 @@ Tcrypt::Tcrypt(TAppForm& form, CodingDirection direction, QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Key:"), this);
     label->setGeometry(8, 6, 60, 16);
 
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new TextView(this);
     m_edit->setObjectName(QStringLiteral("Memo1"));
     m_edit->setGeometry(8, 22, 370, 97);
     QFont fixed(QStringLiteral("Fixedsys"));
@@ -41,6 +41,10 @@ Tcrypt::Tcrypt(TAppForm& form, CodingDirection direction, QWidget* parent)
     fixed.setPixelSize(12);
     m_edit->setFont(fixed);
     m_memo = new EditorAdapter(m_edit, this);
+    // The key box wraps its lines and shows a scroll bar only when it needs one, as a plain
+    // edit box does.
+    m_memo->setWordWrap(true);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* warning = new QLabel(codingWarningText(), this);
     warning->setObjectName(QStringLiteral("Warning"));

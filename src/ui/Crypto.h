@@ -6,12 +6,12 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ql {
 
 class EditorAdapter;
+class TextView;
 class TAppForm;
 
 // The plain word on what the coding is, shown beside the key.
@@ -37,7 +37,7 @@ public:
 private:
     TAppForm& m_form;
     CodingDirection m_direction;
-    QPlainTextEdit* m_edit;
+    TextView* m_edit;
     EditorAdapter* m_memo;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;

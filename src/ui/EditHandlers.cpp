@@ -3,20 +3,20 @@
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
+#include "ui/TextView.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextEdit>
 
 namespace ql {
 
 namespace {
 
-QPlainTextEdit* focusedEditor(TAppForm& form)
+TextView* focusedEditor(TAppForm& form)
 {
-    QPlainTextEdit* w = form.Memo1().widget();
+    TextView* w = form.Memo1().widget();
     return form.focusWidget() == w ? w : nullptr;
 }
 
@@ -35,9 +35,9 @@ void enable(TAppForm& form, const char* item, bool on)
 void updateEditItems(TAppForm& form)
 {
     EditorAdapter& memo = form.Memo1();
-    const QPlainTextEdit* w = memo.widget();
+    const TextView* w = memo.widget();
     const bool writable = !w->isReadOnly();
-    const bool selection = w->textCursor().hasSelection();
+    const bool selection = w->hasSelection();
     enable(form, "Undo1", writable && memo.canUndo());
     enable(form, "CutItem", writable && selection);
     enable(form, "CopyItem", selection);
@@ -52,15 +52,15 @@ const HandlerRegistration handlers[] = {
              f.Memo1().undo();
      }},
     {handler::EditCut1Execute, [](TAppForm& f) {
-         if (QPlainTextEdit* w = focusedEditor(f))
+         if (TextView* w = focusedEditor(f))
              w->cut();
      }},
     {handler::EditCopy1Execute, [](TAppForm& f) {
-         if (QPlainTextEdit* w = focusedEditor(f))
+         if (TextView* w = focusedEditor(f))
              w->copy();
      }},
     {handler::EditPaste1Execute, [](TAppForm& f) {
-         if (QPlainTextEdit* w = focusedEditor(f))
+         if (TextView* w = focusedEditor(f))
              w->paste();
      }},
     {handler::EditDelete1Execute, [](TAppForm& f) {
@@ -74,11 +74,11 @@ const HandlerRegistration handlers[] = {
 };
 
 const WindowSetup setup{[](TAppForm& form) {
-    QPlainTextEdit* w = form.Memo1().widget();
+    TextView* w = form.Memo1().widget();
     auto update = [&form] { updateEditItems(form); };
-    QObject::connect(w, &QPlainTextEdit::undoAvailable, &form, update);
-    QObject::connect(w, &QPlainTextEdit::selectionChanged, &form, update);
-    QObject::connect(w, &QPlainTextEdit::textChanged, &form, update);
+    QObject::connect(w, &TextView::undoAvailable, &form, update);
+    QObject::connect(w, &TextView::selectionChanged, &form, update);
+    QObject::connect(w, &TextView::textChanged, &form, update);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
     update();
 }};

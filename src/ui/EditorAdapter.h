@@ -1,42 +1,38 @@
 #pragma once
-// The document control. Everything the commands ask of an editor goes through here, and this
-// is the only code that touches the QPlainTextEdit's document.
+// The document control. Everything the commands ask of an editor goes through here: it maps
+// the program's positions, lines and rows onto the text view and its buffer, and owns nothing.
 //
 // Positions and lengths count UTF-16 units of the text as the program sees it, where a CR LF
-// break counts as two. QTextDocument holds every break as one block separator, so the kind of
-// each break that is not CR LF (a lone CR, a lone LF, U+2029, U+FDD0, U+FDD1) is kept as a
-// property of the block it ends: what a whole-text assignment puts in, a read gives back.
+// break counts as two. The buffer keeps every break as it was given, so what a whole-text
+// assignment puts in, a read gives back.
 //
 // The line view: with word wrap off a row is a line of the text; with word wrap on it is a
-// display row. QPlainTextEdit lays wrapped blocks out lazily; the adapter lays the rest out in
-// the background a few milliseconds at a time, and every operation that reads rows lays out
-// what it needs first.
+// display row. The view counts wrapped rows on worker threads; every operation that reads
+// rows counts what is not counted yet first.
+#include "core/TextBuffer.h"
+
 #include <QObject>
-#include <QStringView>
-#include <functional>
-#include <vector>
 #include <QString>
 #include <QStringList>
-#include <QTextBlock>
-
-class QKeyEvent;
-class QPlainTextEdit;
-class QTextCursor;
-class QTextDocument;
-class QTimer;
+#include <QStringView>
+#include <vector>
 
 namespace ql {
+
+class TextView;
 
 class EditorAdapter : public QObject {
     Q_OBJECT
 public:
-    explicit EditorAdapter(QPlainTextEdit* edit, QObject* parent = nullptr);
+    explicit EditorAdapter(TextView* view, QObject* parent = nullptr);
     ~EditorAdapter() override;
 
-    QPlainTextEdit* widget() const { return m_edit; }
+    TextView* widget() const { return m_view; }
 
     // The whole text exactly as held.
     QString text() const;
+    // The text as it is now, in O(1): readable on any thread while the editor goes on.
+    TextSnapshot snapshot() const;
     // The length of text(), without building it.
     qsizetype length() const;
     bool isEmpty() const;
@@ -58,9 +54,11 @@ public:
     qsizetype rowCount();
     QString row(qsizetype i);
     QStringList rows();
-    // The rows as views into a snapshot of the whole text, which the value keeps alive.
+    // The rows as views into a snapshot of the text, which the value keeps alive. A row that
+    // crosses a seam between the buffer's chunks is copied into `joined`; nothing else is.
     struct RowViews {
-        QString text;
+        TextSnapshot text;
+        std::vector<QString> joined;
         std::vector<QStringView> rows;
     };
     RowViews rowViews();
@@ -84,8 +82,8 @@ public:
 
     // The caret as the status bar reports it: row of the end of the selection, column in that
     // row, that row's length and the row count. Cheap: no time proportional to the document.
-    // With word wrap on, rows of blocks not yet laid out count as one until the background
-    // layout reaches them.
+    // With word wrap on, lines not counted yet count as one row until the view has counted
+    // them.
     struct Caret {
         qsizetype row = 0;
         qsizetype column = 0;
@@ -96,69 +94,32 @@ public:
 
     bool wordWrap() const;
     void setWordWrap(bool on);
-    // True while some block of a wrapped document is not laid out yet.
-    bool layoutPending() const { return m_scanFrom >= 0; }
-    // Lays out every block that is not laid out yet (word wrap on); no-op otherwise.
+    // True while some line of a wrapped document is not counted yet.
+    bool layoutPending() const;
+    // Counts every line not counted yet (word wrap on); no-op otherwise.
     void ensureLaidOut();
 
     bool canUndo() const;
     void undo();
 
-    // Typing that adds or removes a break (Enter, Backspace or Delete across a break, typing
-    // or pasting over a selection of several lines) done here rather than by the widget, so
-    // that every break keeps its kind and a typed break is CR LF. True when the key was
-    // handled. The owner of the widget calls this before the widget's own key handling.
-    bool editKey(QKeyEvent& e);
-
 signals:
     // The editor's change event: any change of the text, typed or programmatic.
     void changed();
-    // The background layout has reached the end: row counts are exact.
+    // Every row count is exact (word wrap on).
     void layoutSettled();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    class Operation;
     void replaceIfDifferent(const QString& t);
     void replaceAll(const QString& t);
-    void primeTextCache(const QString& t);
-    // Replaces the cursor's selection by t inside the caller's edit block, keeping the kind of
-    // every break: the breaks of t and the one that ended the selection's last block.
-    void replaceRange(QTextCursor& cursor, QStringView t);
-    void mergeWithNext(const QTextBlock& block);
-    QString rangeText(int from, int to) const;
-    qsizetype unitsBefore(int docPos) const;
-    int docPosition(qsizetype units) const;
-    qsizetype singleUnitBreaksBefore(int blockNumber) const;
-    void scheduleLayout(int fromBlock);
-    void layoutSlice();
-    void onContentsChange(int from, int removed, int added);
-    static void layOut(const QTextBlock& block);
-    // Visits every block in order once it is laid out (when wrapping), laying out on the way.
-    void visitBlocksLaidOut(const std::function<void(const QTextBlock&)>& visit);
+    bool holds(const QString& t) const;
+    // Rows the final empty line would add: a final break starts no row.
+    qsizetype trailingEmptyLine() const;
 
-    QPlainTextEdit* m_edit;
-    QTextDocument* m_doc;
-    QTimer* m_layoutTimer;
-    int m_scanFrom = -1;          // first block the background layout still has to visit
-    bool m_mayHoldOddBreaks = false; // some block may end with a break other than CR LF
+    TextView* m_view;
     bool m_silent = false;
     int m_operation = 0;
     bool m_changedInOperation = false;
-    class Operation;
-    int m_blockCount = 1;
-    // The whole text as last read or assigned, so commands run one after another (and a save
-    // after an open) read it once. After an edit it is stale: only the units between the
-    // first m_staleHead and the last m_staleTail characters of the document may differ, and
-    // the next read copies the rest from it instead of reading the whole document again.
-    enum class Cache { None, Valid, Stale };
-    mutable QString m_textCache;
-    mutable Cache m_cache = Cache::None;
-    qsizetype m_staleHead = 0;
-    qsizetype m_staleTail = 0;
-    void noteChange(int from, int added);
-    void patchTextCache() const;
 };
 
 } // namespace ql

@@ -9,10 +9,10 @@
 #include "ui/AppForm.h"
 #include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -47,12 +47,10 @@ TExtract::TExtract(TAppForm& form, QString folder, UrlOpener openUrl, QWidget* p
     setFont(f);
     setFixedSize(326, 273);
 
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new TextView(this);
     m_edit->setGeometry(8, 8, 309, 226);
-    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo = new EditorAdapter(m_edit, this);
+    m_memo->setWordWrap(false);
     m_memo->setText(sampleExtractTemplate());
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);

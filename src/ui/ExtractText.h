@@ -6,12 +6,12 @@
 #include <QUrl>
 #include <functional>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ql {
 
 class EditorAdapter;
+class TextView;
 class TAppForm;
 
 // The template a new window starts with, before "extractform.txt" is read.
@@ -50,7 +50,7 @@ private:
     TAppForm& m_form;
     QString m_folder;
     UrlOpener m_openUrl;
-    QPlainTextEdit* m_edit;
+    TextView* m_edit;
     EditorAdapter* m_memo;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;

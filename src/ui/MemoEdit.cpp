@@ -20,7 +20,11 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+MemoEdit::MemoEdit(QWidget* parent) : TextView(parent)
+{
+    // Files dropped on the text open; the view itself takes no drops.
+    viewport()->setAcceptDrops(true);
+}
 
 void MemoEdit::keyPressEvent(QKeyEvent* e)
 {
@@ -30,19 +34,19 @@ void MemoEdit::keyPressEvent(QKeyEvent* e)
         return;
     if (onEdit && onEdit(*e))
         return;
-    QPlainTextEdit::keyPressEvent(e);
+    TextView::keyPressEvent(e);
 }
 
 void MemoEdit::keyReleaseEvent(QKeyEvent* e)
 {
-    QPlainTextEdit::keyReleaseEvent(e);
+    TextView::keyReleaseEvent(e);
     if (onKeyUp)
         onKeyUp(*e);
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent* e)
 {
-    QPlainTextEdit::mouseReleaseEvent(e);
+    TextView::mouseReleaseEvent(e);
     if (onClick)
         onClick();
 }
@@ -53,7 +57,7 @@ void MemoEdit::dragEnterEvent(QDragEnterEvent* e)
         e->acceptProposedAction();
         return;
     }
-    QPlainTextEdit::dragEnterEvent(e);
+    TextView::dragEnterEvent(e);
 }
 
 void MemoEdit::dragMoveEvent(QDragMoveEvent* e)
@@ -62,14 +66,14 @@ void MemoEdit::dragMoveEvent(QDragMoveEvent* e)
         e->acceptProposedAction();
         return;
     }
-    QPlainTextEdit::dragMoveEvent(e);
+    TextView::dragMoveEvent(e);
 }
 
 void MemoEdit::dropEvent(QDropEvent* e)
 {
     const QStringList files = onFilesDropped ? droppedFiles(e->mimeData()) : QStringList();
     if (files.isEmpty()) {
-        QPlainTextEdit::dropEvent(e);
+        TextView::dropEvent(e);
         return;
     }
     e->acceptProposedAction();

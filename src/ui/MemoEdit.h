@@ -1,15 +1,17 @@
 #pragma once
-// The editor widget of the main window: a QPlainTextEdit that reports its key, click and
-// drop events to its owner before handling them.
-#include <QPlainTextEdit>
+// The editor widget of the main window: a text view that reports its key, click and drop
+// events to its owner before handling them.
+#include "ui/TextView.h"
+
 #include <QStringList>
 #include <functional>
 
 class QKeyEvent;
+class QMimeData;
 
 namespace ql {
 
-class MemoEdit : public QPlainTextEdit {
+class MemoEdit : public TextView {
     Q_OBJECT
 public:
     explicit MemoEdit(QWidget* parent = nullptr);

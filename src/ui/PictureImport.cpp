@@ -6,8 +6,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
-
-#include <QPlainTextEdit>
+#include "ui/TextView.h"
 
 namespace ql {
 namespace {
@@ -51,7 +50,7 @@ void ImportPictureAsText1Click(TAppForm& form)
     form.setCaption(caption);
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.
-    QPlainTextEdit* editor = form.Memo1().widget();
+    TextView* editor = form.Memo1().widget();
     QFont font = editor->font();
     font.setFamily(QStringLiteral("Fixedsys"));
     font.setStyleHint(QFont::TypeWriter);

@@ -5,8 +5,8 @@
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
+#include "ui/TextView.h"
 
-#include <QPlainTextEdit>
 #include <QPrinter>
 
 namespace ql {
@@ -23,7 +23,7 @@ void print(TAppForm& form)
     QPrinter& printer = form.extension<PrinterChoice>().printer;
     if (!form.prompts().printDialog(printer))
         return;
-    const QPlainTextEdit* w = form.Memo1().widget();
+    const TextView* w = form.Memo1().widget();
     if (!printPlainText(printer, form.Memo1().rows(), w->font(), w->palette().color(QPalette::Text)))
         throw Error(printerNotFoundMessage());
 }

@@ -9,7 +9,6 @@
 #include "ui/SettingKeys.h"
 #include "ui/ViewToggles.h"
 
-#include <QPlainTextEdit>
 #include <QStatusBar>
 
 namespace ql {

@@ -80,6 +80,9 @@ public:
     RowPlace rowRange(qsizetype row);
     // Lays out and counts on this thread every line the workers have not counted yet.
     void countAllRows();
+    // The display rows of a line and the first of them, as known (exact once rowsCounted()).
+    int lineRows(qsizetype line) const;
+    qsizetype firstRowOfLine(qsizetype line) const;
 
     // Geometry, in viewport coordinates.
     QRect cursorRect(qsizetype position);
@@ -138,13 +141,11 @@ private:
     void receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 tag, qsizetype firstLine);
     // Rows of each piece of a line, as known (exact or estimated).
     int pieceRows(qsizetype line, qsizetype piece, qsizetype pieces);
-    int lineRows(qsizetype line) const;
     void noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p);
     const PieceLayout& piece(qsizetype line, qsizetype k);
     LayoutStyle style() const;
     qreal rowHeight() const { return m_rowHeight; }
     int visibleRows() const;
-    qsizetype firstRowOfLine(qsizetype line) const;
     qsizetype firstRowOfPiece(qsizetype line, qsizetype piece);
     Spot spotOfRow(qsizetype row);
     qsizetype positionAtRowX(qsizetype row, qreal x);

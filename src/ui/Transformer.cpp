@@ -3,11 +3,11 @@
 #include "core/LineList.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/Handlers.h"
 #include "ui/StatisticsPages.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -29,12 +29,9 @@ TIDTrans::TIDTrans(QWidget* parent)
         const int x = 8 + i * 160;
         auto* label = new QLabel(QString::fromLatin1(captions[i]), this);
         label->setGeometry(x, 6, 153, 16);
-        auto* edit = new QPlainTextEdit(this);
+        auto* edit = new TextView(this);
         edit->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
         edit->setGeometry(x, 22, 153, 233);
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_memos[i] = new EditorAdapter(edit, this);
         m_memos[i]->setWordWrap(false);
         m_memos[i]->loadText(QString::fromLatin1(initial[i]));

@@ -9,10 +9,10 @@
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 #include "ui/SettingKeys.h"
+#include "ui/TextView.h"
 #include "ui/ViewToggles.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 
 namespace ql {
@@ -37,7 +37,7 @@ const HandlerRegistration fullScreen{handler::FullScreen1Click, [](TAppForm& for
 }};
 
 const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm& form) {
-    QPlainTextEdit* editor = form.Memo1().widget();
+    TextView* editor = form.Memo1().widget();
     const QPalette system = QApplication::palette(editor);
     FontChoice initial{editor->font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
     const std::optional<FontChoice> chosen = form.prompts().chooseFont(initial);

@@ -9,6 +9,7 @@
 #include "ui/AppForm.h"
 #include "ui/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/StringGrid.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -367,6 +367,8 @@ TEST_P(CompareWindowCases, ShowsWhatCoreComputes)
     const ComparisonPages expected = expectedComparison(c, QLocale(QStringLiteral("en_US")));
     Main m;
     TCompareTwoTexts w(*m.form, [] {});
+    // The boxes wrap at their width, which they have once shown: these lines fit in them.
+    w.show();
     w.Memo1().setText(c.first);
     w.Memo2().setText(c.second);
     for (int round = 0; round < 2; ++round) { // "Go" twice gives the same

@@ -7,6 +7,7 @@
 #include "ui/CommandTable.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/Handlers.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -49,7 +49,7 @@ struct Window {
         o.arguments = std::move(arguments);
         form = std::make_unique<TAppForm>(o);
     }
-    QPlainTextEdit* editor() { return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    ql::TextView* editor() { return form->findChild<ql::TextView*>(QStringLiteral("Memo1")); }
     void type(const QString& text)
     {
         for (QChar c : text) {

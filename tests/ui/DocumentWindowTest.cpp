@@ -8,13 +8,13 @@
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ protected:
     // The user types: a change the editor reports like any edit.
     void type(const QString& s)
     {
-        memo().widget()->moveCursor(QTextCursor::End);
-        memo().widget()->insertPlainText(s);
+        memo().widget()->setCursorPosition(memo().widget()->buffer().size());
+        memo().widget()->insertText(s);
     }
     void drop(const QStringList& paths)
     {

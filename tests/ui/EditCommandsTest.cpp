@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/FindReplaceDialogs.h"
 
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -138,7 +138,7 @@ TEST_F(EditWindow, EditItemsAreEnabledOnlyWhenTheyCanAct)
     EXPECT_FALSE(enabled("SelectAll1"));
     EXPECT_FALSE(enabled("PasteItem"));
 
-    memo().widget()->insertPlainText(QStringLiteral("hello world"));
+    memo().widget()->insertText(QStringLiteral("hello world"));
     EXPECT_TRUE(enabled("Undo1"));
     EXPECT_TRUE(enabled("SelectAll1"));
     EXPECT_FALSE(enabled("CopyItem"));

@@ -1,8 +1,8 @@
 // A lone CR and a lone LF that come together through separate edits are one CR LF break.
 #include "support/QtPrinters.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace ql;
@@ -28,7 +28,7 @@ TEST(EditorAdapterSeams, LoneCrAndLoneLfMeetingMakeOneBreak)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QPlainTextEdit edit;
+        TextView edit;
         EditorAdapter a(&edit);
         a.setWordWrap(false);
         a.setText(c.start);
@@ -38,7 +38,7 @@ TEST(EditorAdapterSeams, LoneCrAndLoneLfMeetingMakeOneBreak)
         EXPECT_EQ(a.rowCount(), c.rows);
         EXPECT_EQ(a.length(), c.text.size());
         // The line view matches the text: the same rows as a fresh assignment of it gives.
-        QPlainTextEdit fresh;
+        TextView fresh;
         EditorAdapter b(&fresh);
         b.setWordWrap(false);
         b.setText(c.text);

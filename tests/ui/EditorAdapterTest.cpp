@@ -1,18 +1,20 @@
 #include "support/Units.h"
 #include "support/QtPrinters.h"
+#include "core/LineList.h"
 #include "core/Random.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QFontMetricsF>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using ql::EditorAdapter;
+using ql::TextView;
 
 namespace {
 
 struct Editor {
-    QPlainTextEdit edit;
+    TextView edit;
     EditorAdapter memo{&edit};
     Editor()
     {
@@ -130,6 +132,9 @@ TEST(EditorAdapter, RowsWithoutWordWrapAreTheLines)
         {QStringLiteral("abc\r\n\r\n"), {QStringLiteral("abc"), QString()}},
         {QStringLiteral("\r\n"), {QString()}},
         {QStringLiteral("a\nb\rc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("a\r\n\nb\r\r"), {QStringLiteral("a"), QString(), QStringLiteral("b"), QString()}},
+        // Only CR and LF break lines.
+        {units({'a', 0x2029, 'b', 0x2028, 'c', 0x0085}), {units({'a', 0x2029, 'b', 0x2028, 'c', 0x0085})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -174,7 +179,7 @@ TEST(EditorAdapter, RowsWithWordWrapAreDisplayRows)
     EXPECT_EQ(e.memo.row(lastWrapped), wrapped.back());
 
     // Breaks of one unit before and between wrapped lines: the same rows, one by one.
-    e.memo.setText(QStringLiteral("x\ny\r") + line + QChar(0x2029) + line + QStringLiteral("\nshort"));
+    e.memo.setText(QStringLiteral("x\ny\r") + line + QStringLiteral("\r") + line + QStringLiteral("\nshort"));
     QStringList expected = {QStringLiteral("x"), QStringLiteral("y")};
     expected += wrapped;
     expected += wrapped;
@@ -199,6 +204,12 @@ TEST(EditorAdapter, AddLine)
         Editor e;
         e.memo.setText(c.before);
         EXPECT_EQ(changes(e.memo, [&] { e.memo.addLine(QStringLiteral("x")); }), 1);
+        EXPECT_EQ(e.memo.text(), c.after);
+        EXPECT_EQ(e.memo.selStart(), c.after.size());
+        // One step; redoing it puts the caret after the line again.
+        e.memo.undo();
+        EXPECT_EQ(e.memo.text(), c.before);
+        e.edit.redo();
         EXPECT_EQ(e.memo.text(), c.after);
         EXPECT_EQ(e.memo.selStart(), c.after.size());
     }
@@ -273,9 +284,8 @@ TEST(EditorAdapter, TheWholeTextFollowsEveryKindOfChangeAfterALoad)
     e.memo.loadText(QStringLiteral("one\r\ntwo\r\n"));
     EXPECT_EQ(e.memo.text(), u"one\r\ntwo\r\n");
     // Typed through the widget, not the adapter.
-    QTextCursor c = e.edit.textCursor();
-    c.setPosition(3);
-    c.insertText(QStringLiteral("!"));
+    e.edit.setCursorPosition(3);
+    e.edit.insertText(QStringLiteral("!"));
     EXPECT_EQ(e.memo.text(), u"one!\r\ntwo\r\n");
     e.edit.undo();
     EXPECT_EQ(e.memo.text(), u"one\r\ntwo\r\n");
@@ -295,9 +305,8 @@ TEST(EditorAdapter, AReadAfterAReplacementGivesWhatTheDocumentHolds)
     const QString odd = QStringLiteral("a\rb\nc") + QChar(0x2029) + QStringLiteral("d") + QChar(0);
     e.memo.setText(odd);
     EXPECT_EQ(e.memo.text(), odd);
-    QTextCursor c = e.edit.textCursor();
-    c.setPosition(0);
-    c.insertText(QStringLiteral("x"));
+    e.edit.setCursorPosition(0);
+    e.edit.insertText(QStringLiteral("x"));
     EXPECT_EQ(e.memo.text(), QStringLiteral("x") + odd);
     e.memo.setLinesText(QStringLiteral("p\rq"));
     EXPECT_EQ(e.memo.text(), u"p\r\nq");
@@ -305,8 +314,8 @@ TEST(EditorAdapter, AReadAfterAReplacementGivesWhatTheDocumentHolds)
     EXPECT_EQ(e.memo.text(), QStringLiteral("x") + odd);
 }
 
-// After an edit the adapter patches the text it last held instead of reading the whole
-// document again; any mix of edits made through the widget must still read back exactly.
+// Edits of every kind, through the widget and through the adapter, read back exactly, and
+// each undo and redo step gives back the text it should.
 TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
 {
     Editor e;
@@ -316,36 +325,111 @@ TEST(EditorAdapter, TheWholeTextFollowsRandomEditsBetweenReads)
     e.memo.loadText(start);
     ql::RandomGenerator random(2026);
     const QString pieces[] = {QStringLiteral("x"), QStringLiteral("\r\n"), QStringLiteral("ab\ncd"),
-                              QStringLiteral("Ğü\r\nşi\r\n"), QString()};
-    QTextDocument* doc = e.edit.document();
-    for (int round = 0; round < 300; ++round) {
-        const int edits = 1 + int(random.Random(3));
-        for (int k = 0; k < edits; ++k) {
-            const int end = doc->characterCount() - 1;
-            QTextCursor c(doc);
-            c.setPosition(int(random.Random(quint32(end + 1))));
-            switch (random.Random(5)) {
-            case 0: // insert, maybe over a selection
-                c.setPosition(int(random.Random(quint32(end + 1))), QTextCursor::KeepAnchor);
-                c.insertText(pieces[random.Random(5)]);
-                break;
-            case 1: // delete a range
-                c.setPosition(int(random.Random(quint32(end + 1))), QTextCursor::KeepAnchor);
-                c.removeSelectedText();
-                break;
-            case 2:
-                e.edit.undo();
-                break;
-            case 3:
-                e.edit.redo();
-                break;
-            default:
-                e.memo.addLine(QStringLiteral("added"));
-                break;
-            }
+                              QStringLiteral("Ğü\r\nşi\r"), QString()};
+    // The texts before each undoable step, and those undone since.
+    std::vector<QString> undone;
+    std::vector<QString> before;
+    QString model = start;
+    auto step = [&](const QString& next) {
+        if (next == model)
+            return;
+        before.push_back(model);
+        undone.clear();
+        model = next;
+    };
+    // An undo or a redo: the model takes the text on top of `from` and leaves its own on `to`.
+    auto travel = [&](std::vector<QString>& from, std::vector<QString>& to) {
+        to.push_back(std::exchange(model, from.back()));
+        from.pop_back();
+    };
+    for (int round = 0; round < 400; ++round) {
+        const qsizetype size = model.size();
+        const qsizetype a = qsizetype(random.Random(quint32(size + 1)));
+        const qsizetype b = qsizetype(random.Random(quint32(size + 1)));
+        switch (random.Random(5)) {
+        case 0: { // a replacement through the adapter
+            e.memo.setSelection(std::min(a, b), std::abs(a - b));
+            const qsizetype from = e.memo.selStart();
+            const qsizetype length = e.memo.selLength();
+            const QString piece = pieces[random.Random(5)];
+            e.memo.replaceSelection(piece);
+            step(QString(model).replace(from, length, piece));
+            break;
         }
-        const QString expected = doc->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        ASSERT_EQ(e.memo.text(), expected) << "round " << round;
-        ASSERT_EQ(e.memo.length(), expected.size());
+        case 1: // a cut through the widget
+            e.edit.setSelection(a, b);
+            if (e.edit.hasSelection()) {
+                const qsizetype from = e.edit.selectionStart();
+                const qsizetype to = e.edit.selectionEnd();
+                e.edit.cut();
+                step(QString(model).remove(from, to - from));
+            }
+            break;
+        case 2:
+            if (!before.empty()) {
+                e.memo.undo();
+                travel(before, undone);
+            }
+            break;
+        case 3:
+            if (!undone.empty()) {
+                e.edit.redo();
+                travel(undone, before);
+            }
+            break;
+        default:
+            e.memo.addLine(QStringLiteral("added"));
+            step(model.isEmpty() || model.endsWith(u'\r') || model.endsWith(u'\n')
+                     ? model + QStringLiteral("added\r\n")
+                     : model + QStringLiteral("\r\nadded"));
+            break;
+        }
+        ASSERT_EQ(e.memo.text(), model) << "round " << round;
+        ASSERT_EQ(e.memo.length(), model.size());
+        ASSERT_EQ(e.memo.canUndo(), !before.empty());
     }
+}
+
+// Lines longer than a chunk of the buffer, and CR LF pairs at every place around a chunk's
+// end: the row views are the lines, before and after edits reshape the chunks.
+TEST(EditorAdapter, RowViewsAreTheLinesAcrossChunkSeams)
+{
+    const auto viewedRows = [](const EditorAdapter::RowViews& views) {
+        QStringList out;
+        for (QStringView r : views.rows)
+            out.append(r.toString());
+        return out;
+    };
+    for (qsizetype lead : {4093, 4094, 4095, 4096, 4097, 8190, 8191}) {
+        SCOPED_TRACE(lead);
+        Editor e;
+        const QString text = QString(lead, QLatin1Char('a')) + QStringLiteral("\r\n")
+            + QString(5000, QLatin1Char('b')) + QStringLiteral("\rc\n") + QString(3000, QLatin1Char('d'))
+            + QStringLiteral("\r\n\r\ne");
+        e.memo.setText(text);
+        const EditorAdapter::RowViews views = e.memo.rowViews();
+        // The 5000-unit line lies in two chunks at least: it was put together.
+        EXPECT_FALSE(views.joined.empty());
+        EXPECT_EQ(viewedRows(views), ql::splitLines(text));
+
+        e.memo.setSelection(lead - 2, 3);
+        e.memo.replaceSelection(QStringLiteral("xy\rz\n"));
+        const QStringList lines = ql::splitLines(e.memo.text());
+        EXPECT_EQ(viewedRows(e.memo.rowViews()), lines);
+        EXPECT_EQ(e.memo.rows(), lines);
+        EXPECT_EQ(e.memo.rowCount(), lines.size());
+    }
+}
+
+TEST(EditorAdapter, ASnapshotKeepsTheTextItWasTakenFrom)
+{
+    Editor e;
+    e.memo.loadText(QStringLiteral("one\r\ntwo"));
+    const ql::TextSnapshot before = e.memo.snapshot();
+    EXPECT_TRUE(before.sharesTreeWith(e.memo.snapshot()));
+    e.memo.setSelection(3, 0);
+    e.memo.replaceSelection(QStringLiteral("!"));
+    EXPECT_EQ(before.text(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(e.memo.snapshot().text(), QStringLiteral("one!\r\ntwo"));
+    EXPECT_FALSE(before.sharesTreeWith(e.memo.snapshot()));
 }

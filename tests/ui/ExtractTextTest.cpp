@@ -7,12 +7,12 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/ExtractText.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -91,12 +91,12 @@ TEST_F(ExtractTextWindow, TemplateIsLoadedOnShowingAndSavedOnEveryChange)
     EXPECT_EQ(w->Memo1().text(), QStringLiteral("Head\r\n$GETLINE[1]\r\n"));
     EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\n"));
 
-    QPlainTextEdit* edit = w->Memo1().widget();
-    edit->moveCursor(QTextCursor::End);
-    edit->insertPlainText(QStringLiteral(u"Gül"));
+    ql::TextView* edit = w->Memo1().widget();
+    edit->setCursorPosition(edit->buffer().size());
+    edit->insertText(QStringLiteral(u"Gül"));
     EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\nG\xFCl\r\n"));
     // A character the code page cannot hold keeps the whole template as UTF-8 with a mark.
-    edit->insertPlainText(QStringLiteral(u" ✓"));
+    edit->insertText(QStringLiteral(u" ✓"));
     EXPECT_EQ(readBytes(templateFile()),
               QByteArray("\xEF\xBB\xBFHead\r\n$GETLINE[1]\r\nG\xC3\xBCl \xE2\x9C\x93\r\n"));
     EXPECT_TRUE(prompts.calls.empty());
@@ -226,11 +226,11 @@ TEST_F(ExtractTextWindow, UnwritableTemplateFileIsReportedAndEditingGoesOn)
 {
     window = new TExtract(*form, folder.filePath(QStringLiteral("no-such-folder")), {}, form.get());
     window->show();
-    window->Memo1().widget()->insertPlainText(QStringLiteral("x"));
+    window->Memo1().widget()->insertText(QStringLiteral("x"));
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ")
                                                     .arg(folder.filePath(QStringLiteral("no-such-folder/extractform.txt")))));
-    window->Memo1().widget()->insertPlainText(QStringLiteral("y"));
+    window->Memo1().widget()->insertText(QStringLiteral("y"));
     EXPECT_EQ(prompts.errors().size(), 2);
     EXPECT_TRUE(window->Memo1().text().startsWith(QStringLiteral("xy")));
 }
@@ -242,8 +242,8 @@ TEST_F(ExtractTextWindow, OnAFullDiskTheTemplateFileStays)
     {
         FileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
-        w->Memo1().widget()->moveCursor(QTextCursor::End);
-        w->Memo1().widget()->insertPlainText(QString(200, QLatin1Char('z')));
+        w->Memo1().widget()->setCursorPosition(w->Memo1().widget()->buffer().size());
+        w->Memo1().widget()->insertText(QString(200, QLatin1Char('z')));
     }
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(templateFile())))

@@ -4,6 +4,7 @@
 #include "TestWindow.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 #include "ui/FontDialog.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,7 +35,7 @@ struct RealWindow {
     {
         form = std::make_unique<TAppForm>(testWindowOptions(nullptr, dir.path()));
     }
-    QPlainTextEdit* editor() { return form->Memo1().widget(); }
+    ql::TextView* editor() { return form->Memo1().widget(); }
     QString settings() const
     {
         return QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("settings.ini"))));

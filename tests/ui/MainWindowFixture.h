@@ -3,11 +3,11 @@
 // menu items and key presses in the editor.
 #include "TestWindow.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/TextView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct MainWindowFixture {
     std::unique_ptr<ql::TAppForm> form = makeTestWindow(prompts, dir.path());
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QPlainTextEdit* editor() { return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    ql::TextView* editor() { return form->findChild<ql::TextView*>(QStringLiteral("Memo1")); }
     void trigger(const char* item)
     {
         QAction* a = form->menuAction(QString::fromLatin1(item));

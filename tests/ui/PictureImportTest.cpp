@@ -4,12 +4,12 @@
 #include "ui/AppForm.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace ql;

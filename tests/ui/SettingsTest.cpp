@@ -6,13 +6,13 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
+#include "ui/TextView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ struct Window {
         o.screenSize = screen;
         form = std::make_unique<TAppForm>(o);
     }
-    QPlainTextEdit* editor() const { return form->Memo1().widget(); }
+    ql::TextView* editor() const { return form->Memo1().widget(); }
     QColor text() const { return editor()->palette().color(QPalette::Text); }
     QColor base() const { return editor()->palette().color(QPalette::Base); }
 };

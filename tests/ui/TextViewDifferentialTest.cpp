@@ -27,6 +27,7 @@
 //   the test sends the third click on purpose only, and keeps other presses away from that
 //   spot. Shift+click right after a double or triple click extends by words or lines in
 //   QPlainTextEdit and by characters in the view; not sent.
+#include "TextViewFixture.h"
 #include "ui/TextView.h"
 
 #include <QApplication>
@@ -539,3 +540,53 @@ TEST_P(TextViewDifferential, SameTextCaretAndSelectionAfterEveryStep)
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, TextViewDifferential, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WordWrap" : "NoWrap"; });
+
+namespace {
+
+// Display rows QPlainTextEdit gives the same text at the same width, with every block laid out.
+qsizetype oracleRows(const QString& text, int width)
+{
+    QPlainTextEdit e;
+    e.setFont(testFont());
+    e.resize(width, 300);
+    e.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    e.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    e.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e.setPlainText(text);
+    e.show();
+    qsizetype rows = 0;
+    for (QTextBlock b = e.document()->firstBlock(); b.isValid(); b = b.next()) {
+        e.document()->documentLayout()->blockBoundingRect(b);
+        rows += std::max(1, b.layout()->lineCount());
+    }
+    return rows;
+}
+
+} // namespace
+
+// Rows once every line is counted, at the width the view opened with and after a resize.
+TEST(TextViewRows, WrappedRowCountsMatchQPlainTextEditOnceCounted)
+{
+    const struct {
+        int lines;
+        int wordsModulo;
+        int width;
+    } cases[] = {{3000, 40, 420}, {2000, 31, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines << longWords(i % c.wordsModulo);
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        View v(text, true);
+        waitSettled(v.view);
+        if (v.view.width() != c.width) {
+            v.view.resize(c.width, 300);
+            waitSettled(v.view);
+        }
+        EXPECT_TRUE(v.view.rowsCounted());
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(v.view.rowCount(), oracleRows(plain, c.width));
+    }
+}

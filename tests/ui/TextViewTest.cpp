@@ -1,3 +1,4 @@
+#include "TextViewFixture.h"
 #include "ui/TextView.h"
 
 #include <QAccessible>
@@ -5,101 +6,11 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 
 using ql::TextView;
-
-namespace {
-
-QFont testFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPixelSize(12);
-    return f;
-}
-
-struct View {
-    TextView view;
-    explicit View(const QString& text = {}, bool wrap = false)
-    {
-        view.setFont(testFont());
-        view.resize(420, 300);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        view.setWordWrap(wrap);
-        view.loadText(text);
-        view.show();
-    }
-};
-
-QString longWords(int words)
-{
-    QString s;
-    for (int i = 0; i < words; ++i)
-        s += QStringLiteral("word%1 ").arg(i % 97);
-    return s;
-}
-
-// Display rows QPlainTextEdit gives the same text at the same width, with every block laid out.
-qsizetype oracleRows(const QString& text, int width)
-{
-    QPlainTextEdit e;
-    e.setFont(testFont());
-    e.resize(width, 300);
-    e.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    e.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    e.setPlainText(text);
-    e.show();
-    qsizetype rows = 0;
-    for (QTextBlock b = e.document()->firstBlock(); b.isValid(); b = b.next()) {
-        e.document()->documentLayout()->blockBoundingRect(b);
-        rows += std::max(1, b.layout()->lineCount());
-    }
-    return rows;
-}
-
-void waitSettled(TextView& v)
-{
-    if (v.rowsCounted())
-        return;
-    QSignalSpy spy(&v, &TextView::rowsSettled);
-    ASSERT_TRUE(spy.wait(60000));
-}
-
-} // namespace
-
-TEST(TextView, WrappedRowCountsMatchQPlainTextEditOnceCounted)
-{
-    QStringList lines;
-    for (int i = 0; i < 3000; ++i)
-        lines << longWords(i % 40);
-    const QString text = lines.join(QStringLiteral("\r\n"));
-    View v(text, true);
-    waitSettled(v.view);
-    EXPECT_TRUE(v.view.rowsCounted());
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_EQ(v.view.rowCount(), oracleRows(plain, 420));
-}
-
-TEST(TextView, ResizingCountsEveryLineAgain)
-{
-    QStringList lines;
-    for (int i = 0; i < 2000; ++i)
-        lines << longWords(i % 31);
-    const QString text = lines.join(QStringLiteral("\r\n"));
-    View v(text, true);
-    waitSettled(v.view);
-    v.view.resize(300, 300);
-    waitSettled(v.view);
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_EQ(v.view.rowCount(), oracleRows(plain, 300));
-}
 
 TEST(TextView, EditsWhileCountingLandOnTheRightLines)
 {
