@@ -4,6 +4,7 @@
 #include "core/DocumentFlow.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Prompts.h"
+#include "ui/TextView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -64,7 +64,7 @@ public:
         r.m_frozen.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             r.m_frozen.insert(w);
-        QPlainTextEdit* edit = form.Memo1().widget();
+        TextView* edit = form.Memo1().widget();
         m_wasReadOnly = edit->isReadOnly();
         edit->setReadOnly(true);
         form.menuBar()->setEnabled(false);
@@ -148,9 +148,10 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const A
     Outcome outcome = Outcome::Failed;
     m_form.runGuarded([&] {
         try {
-            const QString document = m_form.Memo1().text();
+            // O(1) here; the whole text is put together on the worker.
+            const TextSnapshot snapshot = m_form.Memo1().snapshot();
             const CommandResult result = compute<CommandResult>(
-                [&](const Progress& progress) { return command(document, progress); });
+                [&](const Progress& progress) { return command(snapshot.text(), progress); });
             if (result.refused) {
                 outcome = Outcome::Refused;
             } else if (result.text) {

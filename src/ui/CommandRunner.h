@@ -12,8 +12,8 @@
 // goes on, and it checks that it still exists afterwards). Windows opened during the run (a
 // question box) work normally.
 //
-// Work never sees the window: it gets a copy of the document (implicitly shared, so taking
-// it copies nothing) and a Progress, which it checks; Cancel asks the Progress to stop and
+// Work never sees the window: it gets the document from a snapshot taken in O(1) (made
+// into one string on the worker) and a Progress, which it checks; Cancel asks the Progress to stop and
 // the work unwinds with Cancelled, leaving document, selection and undo history untouched.
 #include "core/CommandResult.h"
 #include "core/Progress.h"
