@@ -12,6 +12,7 @@
 #include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/SeparateForm.h"
+#include "ui/TextView.h"
 
 #include <QAction>
 #include <QApplication>
