@@ -1,8 +1,12 @@
-// The text view on a large document, offscreen: time from start to the first painted screen,
-// the longest gap of a 10 ms timer while scrolling to the end, typing and counting wrapped
-// rows, one key press at the end with the status figures read after it, undo and redo of a
-// whole-document replacement, and resident memory.
+// The text view on a large document, offscreen: the document opened as the editor opens it
+// (read, decoded, handed to the view) until the first screen is painted; resident memory;
+// the longest gap of a 10 ms timer while the document is opened again on a worker thread with
+// the window showing, while scrolling to the end, typing and counting wrapped rows; a key
+// press at the end with the status figures read after it; undo and redo of a whole-document
+// replacement; and the time until every wrapped row is counted, against the opening time.
 // Usage: QT_QPA_PLATFORM=offscreen bench_text_view DOCUMENT
+//        bench_text_view DOCUMENT --first-paint   (opens, paints once and quits: timed whole,
+//        from the command line, by bench/text_view.sh)
 //        bench_text_view DOCUMENT --show SECONDS   (on a display: opens the document with word
 //        wrap on, scrolls to the middle, selects with the mouse, types, and stays open)
 #include "core/CodePage.h"
@@ -16,11 +20,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -38,49 +45,90 @@ long residentKb()
     return -1;
 }
 
-// Records the longest gap between ticks of a 10 ms timer while it runs.
+// Processor time of the whole process so far, in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+qint64 threadCpuNs()
+{
+    timespec c{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+}
+
+// Records the longest gap between ticks of a 10 ms timer while it runs, and the most
+// processor time the window's thread spent within one gap: on a busy machine a gap also
+// holds the time other processes had the core, the processor time only this thread's work.
 class GapMeter : public QObject {
 public:
     GapMeter()
     {
         m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     }
     void start()
     {
         m_longest = 0;
+        m_busiest = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     qint64 stop()
     {
         m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed() - m_last);
+        tick();
+        return m_longest;
     }
+    // The most processor time within one gap, in ms (after stop()).
+    double busiest() const { return m_busiest / 1e6; }
 
 private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        const qint64 cpu = threadCpuNs();
+        m_longest = std::max(m_longest, now - m_last);
+        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
+        m_last = now;
+        m_lastCpu = cpu;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_busiest = 0;
 };
 
 // Runs each step from the event loop, one per turn, so timers fire between them.
+// The most processor time one step of the last runSteps took, and which step it was.
+double g_slowestStepMs = 0;
+int g_slowestStep = -1;
+
 void runSteps(int count, const std::function<void(int)>& step)
 {
     QEventLoop loop;
     int i = 0;
+    g_slowestStepMs = 0;
+    g_slowestStep = -1;
     std::function<void()> next = [&] {
         if (i >= count) {
             loop.quit();
             return;
         }
+        const qint64 cpu0 = threadCpuNs();
         step(i++);
+        const double ms = (threadCpuNs() - cpu0) / 1e6;
+        if (ms > g_slowestStepMs) {
+            g_slowestStepMs = ms;
+            g_slowestStep = i - 1;
+        }
         QTimer::singleShot(0, next);
     };
     QTimer::singleShot(0, next);
@@ -118,6 +166,7 @@ class PaintWatch : public QObject {
 public:
     bool painted = false;
     qint64 at = 0;
+    double cpu = 0;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !painted) {
@@ -126,12 +175,45 @@ public:
                 if (!painted) {
                     painted = true;
                     at = g_clock.elapsed();
+                    cpu = cpuMs();
                 }
             });
         }
         return QObject::eventFilter(o, e);
     }
 };
+
+// Wall and processor time of each key: on a busy machine the wall clock includes the time
+// other processes had the core.
+struct KeyTimes {
+    std::vector<qint64> ns;
+    std::vector<qint64> cpuNs;
+    static double at(std::vector<qint64>& v, double quantile)
+    {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(quantile * double(v.size())))] / 1e6;
+    }
+    double ms(double quantile) { return at(ns, quantile); }
+    double cpuMs(double quantile) { return at(cpuNs, quantile); }
+};
+
+// Typed keys at the caret, each timed with the status figures read after it, one per turn of
+// the event loop and each followed by a paint, as a user's keys are.
+KeyTimes typeKeys(ql::TextView& view, int count)
+{
+    KeyTimes t;
+    runSteps(count, [&](int i) {
+        QElapsedTimer k;
+        const qint64 cpu0 = threadCpuNs();
+        k.start();
+        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
+        statusFigures(view);
+        t.ns.push_back(k.nsecsElapsed());
+        t.cpuNs.push_back(threadCpuNs() - cpu0);
+        view.viewport()->repaint();
+    });
+    return t;
+}
 
 } // namespace
 
@@ -141,11 +223,12 @@ int main(int argc, char** argv)
     g_clock.start();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_text_view DOCUMENT\n");
+        std::fprintf(stderr, "usage: bench_text_view DOCUMENT [--first-paint | --show SECONDS]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const double fileMb = QFile(path).size() / 1e6;
+    const ql::CodePage& ansi = ql::CodePage::byNumber(1254);
 
     ql::TextView view;
     QFont f(QStringLiteral("DejaVu Sans Mono"));
@@ -154,13 +237,13 @@ int main(int argc, char** argv)
     view.resize(1200, 800);
     PaintWatch watch;
     view.viewport()->installEventFilter(&watch);
-    {
-        const QString text = ql::readDocumentFile(path, ql::CodePage::byNumber(1254));
-        view.loadText(text);
-    }
+    view.loadText(ql::readDocumentFile(path, ansi));
     view.show();
     waitFor([&] { return watch.painted; });
     const qint64 firstPaint = watch.at;
+    const double firstPaintCpu = watch.cpu;
+    if (argc >= 3 && QByteArray(argv[2]) == "--first-paint")
+        return 0;
     if (argc >= 4 && QByteArray(argv[2]) == "--show") {
         view.setWindowTitle(QStringLiteral("Quillory text view"));
         view.setWordWrap(true);
@@ -198,34 +281,68 @@ int main(int argc, char** argv)
     const long rssOpen = residentKb();
 
     GapMeter gap;
+    QElapsedTimer t;
+    // Opening again with the window showing: the file is read, decoded and indexed on a
+    // worker thread and handed to the view, which paints it.
+    qint64 reopenMs = 0, reopenGap = 0, readGap = 0, handMs = 0;
+    double reopenBusy = 0, readBusy = 0;
+    {
+        view.loadText(QString()); // the old text goes first, as when a window opens a file
+        watch.painted = false;
+        gap.start();
+        t.start();
+        ql::TextSnapshot opened;
+        bool ready = false;
+        QThread* reader = QThread::create([&] { opened = ql::TextSnapshot(ql::readDocumentFile(path, ansi)); });
+        QObject::connect(reader, &QThread::finished, &app, [&] { ready = true; });
+        reader->start();
+        waitFor([&] { return ready; });
+        reader->wait();
+        delete reader;
+        readGap = gap.stop();
+        readBusy = gap.busiest();
+        gap.start();
+        QElapsedTimer handing;
+        handing.start();
+        view.loadSnapshot(opened);
+        opened = ql::TextSnapshot();
+        handMs = handing.elapsed();
+        waitFor([&] { return watch.painted; });
+        reopenMs = t.elapsed();
+        reopenGap = std::max(readGap, gap.stop());
+        reopenBusy = std::max(readBusy, gap.busiest());
+    }
+
     // Scrolling to the end: page by page for a while, then the scroll bar dragged down in
     // steps, then Ctrl+End.
     gap.start();
-    QElapsedTimer t;
     t.start();
-    runSteps(200, [&](int) { key(view, Qt::Key_PageDown); });
+    runSteps(200, [&](int) {
+        key(view, Qt::Key_PageDown);
+        view.viewport()->repaint();
+    });
+    const double pageDownStepMs = g_slowestStepMs;
     runSteps(100, [&](int i) {
         QScrollBar* s = view.verticalScrollBar();
         s->setValue(int(qint64(s->maximum()) * (i + 1) / 100));
         view.viewport()->repaint();
     });
-    runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
-    const qint64 scrollMs = t.elapsed();
-    const qint64 scrollGap = gap.stop();
-
-    // Typing at the end.
-    std::vector<qint64> keyNs;
-    gap.start();
-    runSteps(300, [&](int i) {
-        QElapsedTimer k;
-        k.start();
-        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
-        statusFigures(view);
-        keyNs.push_back(k.nsecsElapsed());
+    const double dragStepMs = g_slowestStepMs;
+    runSteps(1, [&](int) {
+        key(view, Qt::Key_End, Qt::ControlModifier);
         view.viewport()->repaint();
     });
+    const double endStepMs = g_slowestStepMs;
+    const qint64 scrollMs = t.elapsed();
+    const qint64 scrollGap = gap.stop();
+    const double scrollBusy = gap.busiest();
+
+    // Typing at the end.
+    gap.start();
+    KeyTimes keys = typeKeys(view, 300);
+    const double typeStepMs = g_slowestStepMs;
     const qint64 typeGap = gap.stop();
-    std::sort(keyNs.begin(), keyNs.end());
+    const double typeBusy = gap.busiest();
 
     // Whole-document replacement, undone and redone.
     QString reversed = view.buffer().text();
@@ -243,45 +360,56 @@ int main(int argc, char** argv)
     // Word wrap on: rows counted on the workers while the window goes on.
     gap.start();
     t.start();
+    const double wrapCpu0 = cpuMs();
+    QElapsedTimer switching;
+    switching.start();
     view.setWordWrap(true);
-    const bool settledAtOnce = view.rowsCounted();
+    const qint64 switchMs = switching.elapsed();
     waitFor([&] { return view.rowsCounted(); });
     const qint64 wrapMs = t.elapsed();
+    const double wrapCpu = cpuMs() - wrapCpu0;
     const qint64 wrapGap = gap.stop();
-    Q_UNUSED(settledAtOnce);
+    const double wrapBusy = gap.busiest();
     gap.start();
     runSteps(100, [&](int) { key(view, Qt::Key_PageUp); });
     const qint64 wrapScrollGap = gap.stop();
-    std::vector<qint64> wrapKeyNs;
-    runSteps(100, [&](int i) {
-        QElapsedTimer k;
-        k.start();
-        key(view, Qt::Key_A + i % 26, {}, QString(QChar(u'a' + i % 26)));
-        statusFigures(view);
-        wrapKeyNs.push_back(k.nsecsElapsed());
-    });
-    std::sort(wrapKeyNs.begin(), wrapKeyNs.end());
+    const double wrapScrollBusy = gap.busiest();
+    runSteps(1, [&](int) { key(view, Qt::Key_End, Qt::ControlModifier); });
+    gap.start();
+    KeyTimes wrapKeys = typeKeys(view, 300);
+    const double wrapTypeStepMs = g_slowestStepMs;
+    const int wrapTypeStep = g_slowestStep;
+    const qint64 wrapTypeGap = gap.stop();
+    const double wrapTypeBusy = gap.busiest();
     const long rssEnd = residentKb();
 
-    std::printf("document                                 %s (%.1f MB, %lld lines)\n", argv[1], fileMb,
-                static_cast<long long>(view.buffer().lineCount()));
-    std::printf("first painted screen, from start         %lld ms\n", static_cast<long long>(firstPaint));
-    std::printf("resident after first paint               %.0f MB (%.1fx the file)\n", rssOpen / 1024.0,
+    auto ll = [](qint64 v) { return static_cast<long long>(v); };
+    std::printf("document                                  %s (%.1f MB, %lld lines)\n", argv[1], fileMb,
+                ll(view.buffer().lineCount()));
+    std::printf("first painted screen, from start          %lld ms (processor %.0f ms)\n", ll(firstPaint),
+                firstPaintCpu);
+    std::printf("resident after first paint                %.0f MB (%.2fx the file)\n", rssOpen / 1024.0,
                 rssOpen / 1024.0 / fileMb * 1.048576);
-    std::printf("scroll to the end                        %lld ms, longest 10 ms-timer gap %lld ms\n",
-                static_cast<long long>(scrollMs), static_cast<long long>(scrollGap));
-    std::printf("typing at the end (300 keys)             longest gap %lld ms\n", static_cast<long long>(typeGap));
-    std::printf("key press at the end + status figures    median %.3f ms, max %.3f ms\n",
-                keyNs[keyNs.size() / 2] / 1e6, keyNs.back() / 1e6);
-    std::printf("undo / redo of a whole-text replacement  %lld ms / %lld ms\n", static_cast<long long>(undoMs),
-                static_cast<long long>(redoMs));
-    std::printf("word wrap on: all rows counted           %lld ms, longest gap %lld ms, %lld rows\n",
-                static_cast<long long>(wrapMs), static_cast<long long>(wrapGap),
-                static_cast<long long>(view.rowCount()));
-    std::printf("word wrap on: 100 x Page Up              longest gap %lld ms\n",
-                static_cast<long long>(wrapScrollGap));
-    std::printf("word wrap on: key press + status figures median %.3f ms, max %.3f ms\n",
-                wrapKeyNs[wrapKeyNs.size() / 2] / 1e6, wrapKeyNs.back() / 1e6);
-    std::printf("resident at the end                      %.0f MB\n", rssEnd / 1024.0);
+    std::printf("longest gap of a 10 ms timer (and most processor time of the window's thread within one gap):\n");
+    std::printf("  opened again on a worker, window showing %lld ms (%.1f ms); open took %lld ms, handing the text to the view %lld ms\n",
+                ll(reopenGap), reopenBusy, ll(reopenMs), ll(handMs));
+    std::printf("  scrolling to the end                     %lld ms (%.1f ms); took %lld ms; slowest step (processor): "
+                "Page Down + paint %.1f ms, scroll bar moved + paint %.1f ms, Ctrl+End + paint %.1f ms\n",
+                ll(scrollGap), scrollBusy, ll(scrollMs), pageDownStepMs, dragStepMs, endStepMs);
+    std::printf("  typing at the end                        %lld ms (%.1f ms); slowest key + paint %.1f ms\n", ll(typeGap),
+                typeBusy, typeStepMs);
+    std::printf("  word wrap on, counting rows              %lld ms (%.1f ms)\n", ll(wrapGap), wrapBusy);
+    std::printf("  word wrap on, 100 x Page Up              %lld ms (%.1f ms)\n", ll(wrapScrollGap), wrapScrollBusy);
+    std::printf("  word wrap on, typing at the end          %lld ms (%.1f ms); slowest key + paint %.1f ms (key %d)\n",
+                ll(wrapTypeGap), wrapTypeBusy, wrapTypeStepMs, wrapTypeStep);
+    std::printf("key press at the end + status figures     median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
+                keys.ms(0.5), keys.ms(0.99), keys.ms(1), keys.cpuMs(0.5), keys.cpuMs(1));
+    std::printf("  the same with word wrap on               median %.3f ms, 99th %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
+                wrapKeys.ms(0.5), wrapKeys.ms(0.99), wrapKeys.ms(1), wrapKeys.cpuMs(0.5), wrapKeys.cpuMs(1));
+    std::printf("undo / redo of a whole-text replacement   %lld ms / %lld ms\n", ll(undoMs), ll(redoMs));
+    std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), %lld rows; the switch itself %lld ms\n",
+                ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(view.rowCount()),
+                ll(switchMs));
+    std::printf("resident at the end                       %.0f MB\n", rssEnd / 1024.0);
     return 0;
 }

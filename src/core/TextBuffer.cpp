@@ -2,6 +2,8 @@
 
 #include "core/LineList.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -11,6 +13,17 @@
 namespace ql {
 
 namespace {
+
+// Lets go of old texts on a worker thread: dropping the last reference to a large document
+// frees hundreds of megabytes, tens of milliseconds that a key press or an open should not
+// wait for. Snapshots are immutable, so any thread may drop them.
+template <typename T>
+void releaseElsewhere(T& value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    value = T();
+    QThreadPool::globalInstance()->start([held] { *held = T(); });
+}
 
 // Chunks hold at most kMaxChunk units; an edit that would leave a smaller piece than kMinChunk
 // takes a neighbour in, so typing never fragments the text into tiny chunks.
@@ -623,7 +636,7 @@ void TextBuffer::apply(qsizetype position, qsizetype count, QStringView text, Me
         }
     }
 
-    m_redo.clear();
+    dropRedo();
     if (merged) {
         top->after = m_text;
         top->widen(position, count, text.size());
@@ -696,7 +709,7 @@ void TextBuffer::replaceAll(const TextSnapshot& text, const Selections& selectio
         return;
     const TextSnapshot before = m_text;
     m_appended += text.size();
-    m_redo.clear();
+    dropRedo();
     if (m_groupDepth > 0 && m_groupHasEdit) {
         Step* top = m_undo.back().get();
         top->after = text;
@@ -726,8 +739,10 @@ void TextBuffer::replaceAll(const QString& text, const Selections& selections)
 void TextBuffer::reset(const TextSnapshot& text)
 {
     clearUndoHistory();
+    TextSnapshot old = m_text;
     const qsizetype oldSize = size();
     switchTo(text, 0, oldSize, text.size());
+    releaseElsewhere(old);
 }
 
 void TextBuffer::reset(const QString& text) { reset(TextSnapshot(text)); }
@@ -791,8 +806,15 @@ TextBuffer::UndoResult TextBuffer::travel(bool forward)
 
 void TextBuffer::clearUndoHistory()
 {
-    m_undo.clear();
-    m_redo.clear();
+    if (!m_undo.empty())
+        releaseElsewhere(m_undo);
+    dropRedo();
+}
+
+void TextBuffer::dropRedo()
+{
+    if (!m_redo.empty())
+        releaseElsewhere(m_redo);
 }
 
 } // namespace ql

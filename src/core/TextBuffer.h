@@ -265,6 +265,8 @@ private:
                   qsizetype inserted);
     void notify(const TextChange& change);
     UndoResult travel(bool forward);
+    // Forgets the redo steps (their texts are freed on a worker thread).
+    void dropRedo();
     TextChange describe(const TextSnapshot& before, const TextSnapshot& after,
                         qsizetype position, qsizetype removed, qsizetype inserted) const;
 

@@ -1,6 +1,8 @@
 #include "ui/LineLayouts.h"
 
 #include <QChar>
+#include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -80,32 +82,66 @@ std::unique_ptr<QTextLayout> layOutText(const QString& text, const LayoutStyle& 
     return layout;
 }
 
+AdvanceBounds makeAdvanceBounds(const QFont& font, const QTextOption& option)
+{
+    AdvanceBounds b;
+    const QFontMetricsF fm(font);
+    const QRawFont raw = QRawFont::fromFont(font);
+    // Whatever font draws a character the font lacks, one and a half line heights is more
+    // than its advance takes.
+    const float fallback = float(1.5 * fm.height());
+    b.table.assign(0x0600, -1.f);
+    for (char16_t u = 0x20; u < 0x0600; ++u) {
+        const QChar c(u);
+        // C1 controls and unassigned code points are left to the layout.
+        if ((u >= 0x7F && u < 0xA0) || c.category() == QChar::Other_NotAssigned)
+            continue;
+        b.table[u] = raw.supportsCharacter(c) ? float(fm.horizontalAdvance(c) * 1.05 + 0.5) : fallback;
+    }
+    b.wide = fallback;
+    // A tab's advance: from the start of a row to the first tab stop, the largest it takes.
+    QTextLayout probe(QStringLiteral("\t"), font);
+    QTextOption o = option;
+    o.setWrapMode(QTextOption::NoWrap);
+    probe.setTextOption(o);
+    probe.beginLayout();
+    QTextLine l = probe.createLine();
+    probe.endLayout();
+    b.tab = float(std::max<qreal>(l.cursorToX(1), o.tabStopDistance()) + 1);
+    return b;
+}
+
+bool provablyOneRow(const TextSnapshot& text, qsizetype start, qsizetype length, const LayoutStyle& style)
+{
+    if (!style.advances || length > kPieceUnits)
+        return false;
+    const AdvanceBounds& adv = *style.advances;
+    const float limit = float(style.width);
+    float width = 0;
+    bool plain = true;
+    text.forEachChunk(start, length, [&](QStringView v) {
+        for (QChar c : v) {
+            const char16_t u = c.unicode();
+            const float a = u == u'\t' ? adv.tab : adv.of(u);
+            width += a;
+            if (a < 0 || width >= limit) {
+                plain = false;
+                break;
+            }
+        }
+        return plain;
+    });
+    return plain;
+}
+
 std::vector<qint32> countPieceRows(const TextSnapshot& text, qsizetype line, const LayoutStyle& style)
 {
     const qsizetype start = text.lineStart(line);
     const qsizetype length = text.lineLength(line);
     const qsizetype n = pieceCount(length);
+    if (n == 1 && provablyOneRow(text, start, length, style))
+        return {1};
     std::vector<qint32> rows;
-    if (n == 1 && style.advances && length * 2 < style.width) {
-        // Short enough for one row when every character is from the alphabetic scripts and
-        // their widths add up to less than the width (no tab, no control character).
-        const std::vector<float>& adv = *style.advances;
-        qreal width = 0;
-        bool plain = true;
-        text.forEachChunk(start, length, [&](QStringView v) {
-            for (QChar c : v) {
-                const char16_t u = c.unicode();
-                if (u < 0x20 || u >= 0x20 + adv.size()) {
-                    plain = false;
-                    break;
-                }
-                width += adv[u - 0x20];
-            }
-            return plain;
-        });
-        if (plain && width < style.width)
-            return {1};
-    }
     rows.reserve(std::size_t(n));
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype a = pieceStart(text, start, length, k);

@@ -22,17 +22,42 @@ namespace ql {
 
 constexpr qsizetype kPieceUnits = 4096;
 
+// Upper bounds of the advances of the characters that need no shaping across characters
+// (Latin, Greek, Cyrillic, Armenian, Hebrew, the CJK ideographs, kana and Hangul syllables),
+// and of a tab. A line of such characters whose bounds add up to less than the width takes one
+// row: no layout is needed to know it. Any other unit (a control character, a surrogate, a
+// line separator, Arabic, Indic scripts, ...) has no bound.
+struct AdvanceBounds {
+    std::vector<float> table; // U+0000..U+05FF; a negative value: no bound
+    float tab = 0;            // a tab ends at the next tab stop: at most one stop away
+    float wide = 0;           // the CJK ranges, from whatever font draws them
+    // The bound of unit u, or a negative value.
+    float of(char16_t u) const
+    {
+        if (u < table.size())
+            return table[u];
+        if ((u >= 0x3040 && u < 0x3100) || (u >= 0x4E00 && u < 0xA000) || (u >= 0xAC00 && u < 0xD7A4))
+            return wide;
+        return -1;
+    }
+};
+// The bounds for a font, with room for kerning and for a fallback font drawing a character
+// the font lacks.
+AdvanceBounds makeAdvanceBounds(const QFont& font, const QTextOption& option);
+
 // What a layout depends on besides the text.
 struct LayoutStyle {
     QFont font;
     qreal width = 0;      // the text width: short right-to-left lines align to its right edge
     bool wrap = false;    // wrap at `width`
     qreal rowHeight = 14; // every row the same height
-    // Upper bounds of the advance of U+0020..U+058F (alphabetic scripts): a line of such
-    // characters whose advances add up to less than the width takes one row, with no layout.
-    std::shared_ptr<const std::vector<float>> advances;
+    std::shared_ptr<const AdvanceBounds> advances;
     QTextOption option() const;
 };
+
+// True when the advance bounds prove that units [start, start + length) of text take one row
+// at style.width; false means only that no layout was spared, not that the text wraps.
+bool provablyOneRow(const TextSnapshot& text, qsizetype start, qsizetype length, const LayoutStyle& style);
 
 // Piece index k of a line of `length` units starting at `lineStart` in `text`: where it
 // starts within the line. pieceStart(..., pieceCount) == length.

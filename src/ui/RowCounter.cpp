@@ -1,8 +1,11 @@
 #include "ui/RowCounter.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace ql {
 
@@ -13,16 +16,23 @@ struct RowCounter::Job {
     quint64 tag = 0;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancelled{false};
+    // Batches counted and not yet handed over; posted: a delivery is on its way.
+    std::mutex mutex;
+    std::deque<Batch> done;
+    bool posted = false;
 };
 
 namespace {
 constexpr qsizetype kBatchLines = 512;
+// How long one turn of the owner's event loop may spend taking batches.
+constexpr qint64 kDeliveryBudgetMs = 8;
 }
 
 RowCounter::RowCounter(Receiver receiver, QObject* parent)
     : QObject(parent), m_receiver(std::move(receiver))
 {
-    // Leave a core to the window's thread when there are only a few.
+    // Leave a core to the window's thread when there are only a few: with both cores
+    // counting, the window's longest wait doubled on two cores (bench/text_view.sh).
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
@@ -79,20 +89,48 @@ void RowCounter::work(const std::shared_ptr<Job>& job)
             batch.rows.push_back(countPieceRows(job->text, line, job->style));
         if (job->cancelled)
             return;
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            job->done.push_back(std::move(batch));
+            post = !job->posted;
+            job->posted = true;
+        }
         // The receiver runs on the owner's thread; a batch of a job cancelled meanwhile is
         // dropped there.
-        QMetaObject::invokeMethod(
-            this,
-            [this, job, b = std::move(batch)]() mutable {
-                if (job != m_job)
-                    return;
-                m_receiver(std::move(b));
-                if (--m_running == 0) {
-                    m_job.reset();
-                    emit finished();
-                }
-            },
-            Qt::QueuedConnection);
+        if (post)
+            QMetaObject::invokeMethod(this, [this, job] { deliver(job); }, Qt::QueuedConnection);
+    }
+}
+
+void RowCounter::deliver(const std::shared_ptr<Job>& job)
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (job == m_job) {
+        Batch b;
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            if (job->done.empty()) {
+                job->posted = false;
+                return;
+            }
+            b = std::move(job->done.front());
+            job->done.pop_front();
+        }
+        m_receiver(std::move(b));
+        if (job != m_job)
+            return; // the receiver started another count
+        if (--m_running == 0) {
+            m_job.reset();
+            emit finished();
+            return;
+        }
+        if (spent.elapsed() >= kDeliveryBudgetMs) {
+            // The rest on a later turn, after the timers and the input that came meanwhile.
+            QMetaObject::invokeMethod(this, [this, job] { deliver(job); }, Qt::QueuedConnection);
+            return;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Counts the display rows of a range of lines on worker threads, over a snapshot of the
-// document, in batches; each batch's counts are handed to the owner on the owner's thread.
+// Counts the display rows of a range of lines on worker threads, over a
+// snapshot of the document, in batches; each batch's counts are handed to the owner on the
+// owner's thread, a few milliseconds' worth of batches per turn of its event loop, so that
+// the window's thread never falls behind in one long stretch.
 // A new count cancels the one before; results of a cancelled count are never delivered.
 #include "ui/LineLayouts.h"
 
@@ -45,6 +47,7 @@ signals:
 private:
     struct Job;
     void work(const std::shared_ptr<Job>& job);
+    void deliver(const std::shared_ptr<Job>& job);
 
     Receiver m_receiver;
     QThreadPool m_pool;

@@ -7,6 +7,7 @@ namespace ql {
 void RowTable::reset(qsizetype lines)
 {
     m_chunks.clear();
+    m_indexed = 0;
     m_lines = std::max<qsizetype>(lines, 0);
     m_rows = m_lines;
     m_counted = 0;
@@ -35,18 +36,39 @@ void RowTable::materialize(Chunk& c)
         c.values.assign(std::size_t(c.lines), -1);
 }
 
+void RowTable::updateIndex() const
+{
+    const std::size_t n = m_chunks.size();
+    m_indexed = std::min(m_indexed, n + 1);
+    if (m_indexed == n + 1 && m_firstLine.size() == n + 1)
+        return;
+    m_firstLine.resize(n + 1);
+    m_firstRow.resize(n + 1);
+    if (m_indexed == 0) {
+        m_firstLine[0] = 0;
+        m_firstRow[0] = 0;
+        m_indexed = 1;
+    }
+    for (std::size_t j = m_indexed; j <= n; ++j) {
+        m_firstLine[j] = m_firstLine[j - 1] + m_chunks[j - 1].lines;
+        m_firstRow[j] = m_firstRow[j - 1] + m_chunks[j - 1].rows;
+    }
+    m_indexed = n + 1;
+}
+
 std::size_t RowTable::chunkOf(qsizetype line, qsizetype* chunkFirst) const
 {
-    qsizetype first = 0;
-    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        if (line < first + m_chunks[i].lines) {
-            *chunkFirst = first;
-            return i;
-        }
-        first += m_chunks[i].lines;
+    updateIndex();
+    // The last chunk whose first line is at or before line.
+    const auto it = std::upper_bound(m_firstLine.begin(), m_firstLine.end() - 1, line);
+    std::size_t i = std::size_t(it - m_firstLine.begin());
+    i = i == 0 ? 0 : i - 1;
+    if (m_chunks.empty() || line >= m_firstLine.back() || line < 0) {
+        *chunkFirst = m_firstLine.back();
+        return m_chunks.size();
     }
-    *chunkFirst = first;
-    return m_chunks.size();
+    *chunkFirst = m_firstLine[i];
+    return i;
 }
 
 int RowTable::rows(qsizetype line) const
@@ -93,12 +115,15 @@ void RowTable::set(qsizetype line, int rows, bool exact)
     m_rows += delta;
     c.counted += countedDelta;
     m_counted += countedDelta;
+    if (delta != 0)
+        touched(i);
 }
 
 void RowTable::setExact(qsizetype first, const qint32* rows, qsizetype count)
 {
     qsizetype chunkFirst = 0;
     std::size_t i = chunkOf(first, &chunkFirst);
+    touched(i);
     qsizetype k = 0;
     while (k < count && i < m_chunks.size()) {
         Chunk& c = m_chunks[i];
@@ -122,21 +147,18 @@ void RowTable::setExact(qsizetype first, const qint32* rows, qsizetype count)
 qsizetype RowTable::firstRow(qsizetype line) const
 {
     line = std::clamp<qsizetype>(line, 0, m_lines);
-    qsizetype rows = 0;
     qsizetype first = 0;
-    for (const Chunk& c : m_chunks) {
-        if (line < first + c.lines) {
-            const qsizetype n = line - first;
-            if (c.values.empty())
-                return rows + n;
-            for (qsizetype k = 0; k < n; ++k) {
-                const qint32 v = c.values[std::size_t(k)];
-                rows += v < 0 ? -v : v;
-            }
-            return rows;
-        }
-        rows += c.rows;
-        first += c.lines;
+    const std::size_t i = chunkOf(line, &first);
+    if (i >= m_chunks.size())
+        return m_rows;
+    const Chunk& c = m_chunks[i];
+    qsizetype rows = m_firstRow[i];
+    const qsizetype n = line - first;
+    if (c.values.empty())
+        return rows + n;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qint32 v = c.values[std::size_t(k)];
+        rows += v < 0 ? -v : v;
     }
     return rows;
 }
@@ -147,9 +169,15 @@ RowTable::Place RowTable::lineAtRow(qsizetype row) const
     if (m_lines == 0)
         return p;
     row = std::clamp<qsizetype>(row, 0, m_rows - 1);
-    qsizetype rows = 0;
-    qsizetype first = 0;
-    for (const Chunk& c : m_chunks) {
+    updateIndex();
+    // The last chunk whose first row is at or before row (chunks never hold zero rows
+    // unless they hold no lines).
+    const auto it = std::upper_bound(m_firstRow.begin(), m_firstRow.end() - 1, row);
+    const std::size_t start = it == m_firstRow.begin() ? 0 : std::size_t(it - m_firstRow.begin()) - 1;
+    qsizetype rows = m_firstRow[start];
+    qsizetype first = m_firstLine[start];
+    for (std::size_t ci = start; ci < m_chunks.size(); ++ci) {
+        const Chunk& c = m_chunks[ci];
         if (row < rows + c.rows) {
             if (c.values.empty()) {
                 p.line = first + (row - rows);
@@ -190,6 +218,7 @@ void RowTable::splitIfLarge(std::size_t index)
         }
         c.rows -= tail.rows;
         c.counted -= tail.counted;
+        touched(index);
         m_chunks.insert(m_chunks.begin() + std::ptrdiff_t(index) + 1, std::move(tail));
         ++index;
     }
@@ -207,6 +236,7 @@ void RowTable::replaceLines(qsizetype first, qsizetype removed, qsizetype added)
     while (removed > 0) {
         qsizetype chunkFirst = 0;
         const std::size_t i = chunkOf(first, &chunkFirst);
+        touched(i);
         Chunk& c = m_chunks[i];
         const qsizetype from = first - chunkFirst;
         const qsizetype n = std::min(removed, c.lines - from);
@@ -244,6 +274,7 @@ void RowTable::replaceLines(qsizetype first, qsizetype removed, qsizetype added)
         }
         i = m_chunks.size() - 1;
     }
+    touched(i);
     Chunk& c = m_chunks[i];
     const qsizetype at = first - chunkFirst;
     if (c.values.empty()) {

@@ -65,8 +65,16 @@ private:
     // Index of the chunk holding line, and the first line of that chunk.
     std::size_t chunkOf(qsizetype line, qsizetype* chunkFirst) const;
     void splitIfLarge(std::size_t index);
+    // The chunk at `index` (and so every later start) changed.
+    void touched(std::size_t index) { m_indexed = std::min(m_indexed, index + 1); }
+    void updateIndex() const;
 
     std::vector<Chunk> m_chunks;
+    // Lines and rows before each chunk, and the totals after the last: the first m_indexed
+    // entries are up to date.
+    mutable std::vector<qsizetype> m_firstLine;
+    mutable std::vector<qsizetype> m_firstRow;
+    mutable std::size_t m_indexed = 0;
     qsizetype m_lines = 0;
     qsizetype m_rows = 0;
     qsizetype m_counted = 0;

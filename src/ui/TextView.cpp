@@ -7,13 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -61,9 +62,15 @@ bool isWordSeparator(char16_t u)
 // selection of the whole document the primary selection costs nothing until it is pasted.
 class SnapshotMime : public QMimeData {
 public:
-    SnapshotMime(TextSnapshot text, qsizetype from, qsizetype count)
-        : m_text(std::move(text)), m_from(from), m_count(count) {}
+    SnapshotMime(TextSnapshot text, qsizetype from, qsizetype count, const TextView* origin = nullptr)
+        : m_text(std::move(text)), m_from(from), m_count(count), m_origin(origin) {}
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    // The selection [from, from + count) of `view` as it is now, when this is that very text.
+    bool isSelectionOf(const TextView* view) const
+    {
+        return view == m_origin && m_text.sharesTreeWith(view->buffer().snapshot())
+            && m_from == view->selectionStart() && m_count == view->selectionEnd() - view->selectionStart();
+    }
     bool hasFormat(const QString& f) const override { return f == QLatin1String("text/plain"); }
 
 protected:
@@ -81,6 +88,7 @@ private:
     TextSnapshot m_text;
     qsizetype m_from;
     qsizetype m_count;
+    const TextView* m_origin;
 };
 
 } // namespace
@@ -93,6 +101,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_KeyCompression, false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_listener = m_buffer.addChangeListener([this](const TextChange& c) { onBufferChanged(c); });
     m_counter = new RowCounter(
         [this](RowCounter::Batch&& b) { receiveCounts(std::move(b.rows), b.tag, b.firstLine); }, this);
@@ -382,16 +392,7 @@ void TextView::updateGeometryCache()
     m_rowHeight = std::max<qreal>(1, l.height());
     const QFontMetricsF fm(font());
     m_charWidth = std::max<qreal>(1, fm.averageCharWidth());
-    // Advances of the alphabetic characters, with room for kerning; a letter this font lacks
-    // comes from a fallback font, and one and a half line heights is more than it takes.
-    auto advances = std::make_shared<std::vector<float>>(0x0590 - 0x20);
-    const QRawFont raw = QRawFont::fromFont(font());
-    for (char16_t u = 0x20; u < 0x0590; ++u) {
-        const QChar c(u);
-        (*advances)[u - 0x20] = raw.supportsCharacter(c) ? float(fm.horizontalAdvance(c) * 1.05 + 0.5)
-                                                         : float(1.5 * fm.height());
-    }
-    m_advances = std::move(advances);
+    m_advances = std::make_shared<const AdvanceBounds>(makeAdvanceBounds(font(), style().option()));
     m_textWidth = std::max(1, viewport()->width() - 2 * kMargin);
 }
 
@@ -778,6 +779,8 @@ void TextView::paintEvent(QPaintEvent*)
         if (!m_wrap)
             y += rowHeightOfLine;
     }
+    if (m_dropCaret >= 0)
+        p.fillRect(cursorRect(m_dropCaret).adjusted(0, 0, 1, 0), pal.brush(QPalette::Text));
     if (m_rowsChangedInPaint || (!m_wrap && horizontalScrollBar()->maximum()
                                  < int(m_widestSeen + 2 * kMargin - viewport()->width())))
         QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
@@ -1249,8 +1252,17 @@ void TextView::mousePressEvent(QMouseEvent* e)
         return;
     const qsizetype pos = positionAt(pt);
     m_lastMouse = pt;
-    if (m_tripleClick.isActive()
-        && (pt - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+    m_mayDrag = false;
+    const bool tripleClick = m_tripleClick.isActive()
+        && (pt - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance();
+    if (!tripleClick && !(e->modifiers() & Qt::ShiftModifier) && hasSelection() && pos >= selectionStart()
+        && pos < selectionEnd()) {
+        // The selection stays as it is until the mouse moves (a drag) or is released (a click).
+        m_mayDrag = true;
+        m_dragStartPoint = pt;
+        return;
+    }
+    if (tripleClick) {
         m_tripleClick.stop();
         m_unit = Unit::Line;
         m_unitAnchor = lineRangeAt(pos);
@@ -1269,6 +1281,13 @@ void TextView::mousePressEvent(QMouseEvent* e)
 
 void TextView::mouseMoveEvent(QMouseEvent* e)
 {
+    if (m_mayDrag && (e->buttons() & Qt::LeftButton)) {
+        if ((e->position().toPoint() - m_dragStartPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_mayDrag = false;
+            startDrag();
+        }
+        return;
+    }
     if (!m_selecting || !(e->buttons() & Qt::LeftButton))
         return;
     m_lastMouse = e->position().toPoint();
@@ -1293,6 +1312,12 @@ void TextView::mouseMoveEvent(QMouseEvent* e)
 
 void TextView::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && m_mayDrag) {
+        // A click inside the selection that did not become a drag.
+        m_mayDrag = false;
+        moveTo(positionAt(e->position().toPoint()), false);
+        return;
+    }
     if (e->button() == Qt::LeftButton) {
         m_selecting = false;
         m_autoScroll.stop();
@@ -1360,6 +1385,117 @@ void TextView::focusOutEvent(QFocusEvent* e)
     QAbstractScrollArea::focusOutEvent(e);
     m_blink.stop();
     viewport()->update();
+}
+
+// ---- drag and drop ------------------------------------------------------------------------
+
+QMimeData* TextView::createMimeDataFromSelection() const
+{
+    return new SnapshotMime(m_buffer.snapshot(), selectionStart(), selectionEnd() - selectionStart(), this);
+}
+
+void TextView::startDrag()
+{
+    const TextSnapshot before = m_buffer.snapshot();
+    const TextSelection dragged = m_sel;
+    const qsizetype from = selectionStart();
+    const qsizetype to = selectionEnd();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(createMimeDataFromSelection());
+    m_droppedOnSelf = false;
+    const Qt::DropAction done = drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction,
+                                           m_readOnly ? Qt::CopyAction : Qt::MoveAction);
+    // Moved somewhere else: the text leaves here, unless this document changed meanwhile.
+    if (done == Qt::MoveAction && !m_droppedOnSelf && !m_readOnly && m_buffer.snapshot().sharesTreeWith(before)) {
+        m_editing = true;
+        m_buffer.remove(from, to - from, TextBuffer::Merge::Never, {dragged, {from, from}});
+        m_editing = false;
+        m_sel = {normalized(from), normalized(from)};
+        m_preferredX = -1;
+        selectionMoved(true);
+    }
+}
+
+bool TextView::acceptsDropAt(const QMimeData* data, qsizetype position) const
+{
+    if (m_readOnly || !data || !data->hasText())
+        return false;
+    const auto* own = dynamic_cast<const SnapshotMime*>(data);
+    // Into the dragged selection itself: nothing to do.
+    return !(own && own->isSelectionOf(this) && position > selectionStart() && position < selectionEnd());
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_readOnly || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    dragMoveEvent(e);
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent* e)
+{
+    const qsizetype at = positionAt(e->position().toPoint());
+    if (!acceptsDropAt(e->mimeData(), at)) {
+        e->ignore();
+        if (m_dropCaret >= 0) {
+            m_dropCaret = -1;
+            viewport()->update();
+        }
+        return;
+    }
+    e->accept(); // with the action the drag proposes or the user chose
+    if (at != m_dropCaret) {
+        m_dropCaret = at;
+        viewport()->update();
+    }
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+}
+
+void TextView::dropEvent(QDropEvent* e)
+{
+    m_dropCaret = -1;
+    viewport()->update();
+    const QMimeData* data = e->mimeData();
+    qsizetype at = positionAt(e->position().toPoint());
+    if (!acceptsDropAt(data, at)) {
+        e->ignore();
+        return;
+    }
+    const auto* own = dynamic_cast<const SnapshotMime*>(data);
+    const bool moveHere = own && own->isSelectionOf(this) && e->dropAction() == Qt::MoveAction;
+    const QString text = data->text();
+    const qsizetype from = selectionStart();
+    const qsizetype to = selectionEnd();
+    e->accept();
+    if (moveHere) {
+        m_droppedOnSelf = true;
+        if (at == from || at == to)
+            return; // dropped where it already is
+    }
+    // One undo step: the text leaves its place (a move) and arrives at the drop.
+    m_editing = true;
+    m_buffer.beginGroup({m_sel, m_sel});
+    if (moveHere) {
+        m_buffer.remove(from, to - from, TextBuffer::Merge::Never);
+        if (at > to)
+            at -= to - from;
+    }
+    m_buffer.insert(at, text, TextBuffer::Merge::Never);
+    const qsizetype end = normalized(at + text.size());
+    m_sel = {end, end};
+    m_buffer.endGroup(m_sel);
+    m_editing = false;
+    m_preferredX = -1;
+    selectionMoved(true);
+    setFocus(Qt::MouseFocusReason);
 }
 
 // ---- context menu -------------------------------------------------------------------------

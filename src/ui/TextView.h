@@ -126,6 +126,15 @@ protected:
     void changeEvent(QEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* e) override;
+    // Text dragged in is dropped at the position under the mouse; the selection dragged onto
+    // another place of this view moves there (Ctrl copies). A subclass that takes other drops
+    // (files) handles those and passes the rest on.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    // What copying or dragging the selection carries.
+    virtual QMimeData* createMimeDataFromSelection() const;
 
 private:
     friend class TextViewAccessible;
@@ -188,6 +197,10 @@ private:
     void publishPrimarySelection();
     bool canPaste() const;
     void pasteFrom(const QMimeData* data);
+    void startDrag();
+    // Whether a drop at position would act (text to drop, not read-only, not into the
+    // selection being dragged).
+    bool acceptsDropAt(const QMimeData* data, qsizetype position) const;
     bool handleEditKey(QKeyEvent* e);
     bool handleMoveKey(QKeyEvent* e);
 
@@ -208,7 +221,7 @@ private:
     QHash<qsizetype, std::vector<qint32>> m_longLineRows;
     qreal m_rowHeight = 14;
     qreal m_charWidth = 7;
-    std::shared_ptr<const std::vector<float>> m_advances;
+    std::shared_ptr<const AdvanceBounds> m_advances;
     qreal m_widestSeen = 0;
     static constexpr int kMargin = 4;
     qreal m_textWidth = 1;
@@ -240,6 +253,11 @@ private:
     bool m_caretShown = true;
     QBasicTimer m_autoScroll;
     QPoint m_lastMouse;
+    // A press inside the selection: a drag once the mouse moves far enough, else a click.
+    bool m_mayDrag = false;
+    QPoint m_dragStartPoint;
+    bool m_droppedOnSelf = false;
+    qsizetype m_dropCaret = -1; // where a drop would go, shown while dragging over the view
 };
 
 } // namespace ql

@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -180,4 +182,114 @@ TEST(TextView, MiddleClickPastesThePrimarySelection)
     EXPECT_EQ(cb->text(QClipboard::Selection), QStringLiteral("one"));
     QTest::mouseClick(v.view.viewport(), Qt::MiddleButton, {}, v.view.cursorRect(7).center());
     EXPECT_EQ(v.view.buffer().text(), QStringLiteral("one twoone"));
+}
+
+namespace {
+
+// The view as a subclass sees it: its own drag payload is at hand.
+struct DragView : TextView {
+    using TextView::createMimeDataFromSelection;
+};
+
+// Drags `mime` over the view and drops it where the caret of `position` is drawn, as the
+// drag-and-drop machinery delivers a drag that offers copy and move and prefers move: Ctrl
+// makes it a copy. Whether the drop was taken.
+bool dropAt(TextView& view, const QMimeData* mime, qsizetype position, Qt::KeyboardModifiers mods)
+{
+    const QPoint at = view.cursorRect(position).center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction action = mods & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, mods);
+    enter.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(at, actions, mime, Qt::LeftButton, mods);
+    move.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(QPointF(at), actions, mime, Qt::LeftButton, mods);
+    drop.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &drop);
+    return drop.isAccepted() && drop.dropAction() == action;
+}
+
+struct DropCase {
+    const char* text;
+    qsizetype selFrom, selTo;
+    qsizetype dropAt;
+    Qt::KeyboardModifiers mods;
+    const char* foreign; // text from another program, or null: the view's own selection
+    const char* expected;
+    qsizetype caret;
+    bool taken;
+};
+
+} // namespace
+
+class TextViewDrop : public ::testing::TestWithParam<DropCase> {};
+
+// The selection dragged elsewhere in the view moves there in one undo step (Ctrl copies);
+// dropped into itself nothing happens; text from elsewhere is inserted.
+TEST_P(TextViewDrop, DroppedTextLandsWhereTheMouseIs)
+{
+    const DropCase& c = GetParam();
+    DragView view;
+    view.setFont(testFont());
+    view.resize(420, 300);
+    view.loadText(QString::fromUtf8(c.text));
+    view.show();
+    view.setSelection(c.selFrom, c.selTo);
+    std::unique_ptr<QMimeData> mime;
+    if (c.foreign) {
+        mime = std::make_unique<QMimeData>();
+        mime->setText(QString::fromUtf8(c.foreign));
+    } else {
+        mime.reset(view.createMimeDataFromSelection());
+    }
+    EXPECT_EQ(dropAt(view, mime.get(), c.dropAt, c.mods), c.taken);
+    EXPECT_EQ(view.buffer().text(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(view.cursorPosition(), c.caret);
+    if (c.taken) {
+        EXPECT_FALSE(view.hasSelection());
+        view.undo();
+        EXPECT_EQ(view.buffer().text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(view.selectionStart(), c.selFrom);
+        EXPECT_EQ(view.selectionEnd(), c.selTo);
+        EXPECT_FALSE(view.buffer().isUndoAvailable());
+    } else {
+        EXPECT_EQ(view.selectionStart(), c.selFrom);
+        EXPECT_EQ(view.selectionEnd(), c.selTo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextViewDrop,
+    ::testing::Values(
+        DropCase{"one two three four", 4, 7, 14, Qt::NoModifier, nullptr, "one  three twofour", 14, true},
+        DropCase{"one two three four", 4, 7, 0, Qt::NoModifier, nullptr, "twoone  three four", 3, true},
+        DropCase{"one two three four", 4, 7, 14, Qt::ControlModifier, nullptr, "one two three twofour", 17, true},
+        DropCase{"one two three four", 4, 7, 5, Qt::NoModifier, nullptr, "one two three four", 7, false},
+        DropCase{"a\r\nb\r\nc", 3, 6, 0, Qt::NoModifier, nullptr, "b\r\na\r\nc", 3, true},
+        DropCase{"a\r\nb\r\nc", 0, 3, 7, Qt::NoModifier, nullptr, "b\r\nca\r\n", 7, true},
+        DropCase{"one two", 0, 3, 5, Qt::NoModifier, "şX\r\n", "one tşX\r\nwo", 9, true}));
+
+TEST(TextView, PressInsideTheSelectionKeepsItUntilReleasedWithoutADrag)
+{
+    View v(QStringLiteral("one two three"));
+    v.view.setSelection(4, 7);
+    const QPoint at = v.view.cursorRect(5).center();
+    QTest::mousePress(v.view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(v.view.selectionStart(), 4);
+    EXPECT_EQ(v.view.selectionEnd(), 7);
+    QTest::mouseRelease(v.view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(v.view.hasSelection());
+    EXPECT_EQ(v.view.cursorPosition(), 5);
+}
+
+TEST(TextView, ReadOnlyTakesNoDrop)
+{
+    View v(QStringLiteral("one"));
+    v.view.setReadOnly(true);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x"));
+    EXPECT_FALSE(dropAt(v.view, &mime, 1, Qt::NoModifier));
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral("one"));
 }
