@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace ql {
 
 QString readDocumentFile(const QString& path, const CodePage& ansi)
@@ -12,14 +14,29 @@ QString readDocumentFile(const QString& path, const CodePage& ansi)
 }
 
 namespace {
-void writeEncodedFile(const QString& path, QStringView text, TextEncoding encoding, const CodePage& ansi)
+void writeEncodedFile(const QString& path, QStringView text, TextEncoding encoding, const CodePage& ansi,
+                      const Progress* progress = nullptr)
 {
     // Encoded piece by piece into the file: the bytes of a large document are never all in
-    // memory at once.
+    // memory at once. A stop refuses the next piece, which fails the write the way a full
+    // disk would: the temporary file goes and the old file stays.
+    const qint64 total = text.size();
+    qint64 done = 0;
     const WriteOutcome outcome = writeFileContent(path, [&](const ByteSink& sink) {
-        return encodeTextInPieces(text, encoding, ansi,
-                                  [&sink](const QByteArray& bytes) { return sink(bytes); });
+        return encodeTextInPieces(text, encoding, ansi, [&](const QByteArray& bytes) {
+            if (progress) {
+                try {
+                    progress->check(done, total);
+                } catch (const Cancelled&) {
+                    return false;
+                }
+            }
+            done = std::min(total, done + qint64(bytes.size())); // bytes against units: a guide
+            return sink(bytes);
+        });
     });
+    if (!outcome.ok && progress && progress->stopRequested())
+        throw Cancelled();
     if (!outcome.ok)
         throw Error(cannotCreateFileMessage(path, outcome.reason));
 }
@@ -29,6 +46,12 @@ void writeDocumentFile(const QString& path, QStringView text, TextEncoding encod
                        const CodePage& ansi)
 {
     writeEncodedFile(path, text, encoding, ansi);
+}
+
+void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
+                       const CodePage& ansi, const Progress* progress)
+{
+    writeEncodedFile(path, text, encoding, ansi, progress);
 }
 
 void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi)

@@ -3,6 +3,7 @@
 // makes every line break CR LF; writing goes through writeFileContent (FileAccess.h), so a
 // failed save never loses the previous file.
 #include "core/CodePage.h"
+#include "core/Progress.h"
 
 #include <QString>
 #include <QStringView>
@@ -14,6 +15,10 @@ QString readDocumentFile(const QString& path, const CodePage& ansi);
 // encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").
 void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
                        const CodePage& ansi);
+// The same, reporting the units written to progress; a stop asked for before the last byte
+// throws Cancelled and leaves the old file as it was.
+void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
+                       const CodePage& ansi, const Progress* progress);
 // Files the program keeps for itself: in the ANSI code page when every character fits, else
 // as UTF-8 with a byte-order mark (encodeOwnFile). Throws ql::Error("Cannot create file ...").
 void writeOwnFile(const QString& path, QStringView text, const CodePage& ansi);

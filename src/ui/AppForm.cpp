@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "ui/ColourValues.h"
+#include "ui/CommandRunner.h"
 #include "ui/CommandTable.h"
 #include "ui/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
@@ -121,6 +122,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     setCentralWidget(m_edit);
     buildMenus();
     buildStatusBar();
+    m_runner = new CommandRunner(*this);
 
     connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
     connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
@@ -139,7 +141,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
     m_edit->onClick = [this] { ImlecNerede(); };
     m_edit->onFilesDropped = [this](const QStringList& files) {
-        if (m_filesDropped)
+        if (m_filesDropped && !m_runner->busy())
             runGuarded([&] { m_filesDropped(files); });
     };
     setAcceptDrops(true);
@@ -167,18 +169,6 @@ TAppForm::~TAppForm() = default;
 // ---- handler API ----------------------------------------------------------------------------
 
 void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
-
-void TAppForm::applyResult(const CommandResult& result, Replacement kind)
-{
-    if (result.text) {
-        if (kind == Replacement::Normalising)
-            m_memo->setLinesText(*result.text);
-        else
-            m_memo->setText(*result.text);
-    }
-    if (!result.message.isEmpty())
-        ShowMessage(result.message);
-}
 
 PendingEvents TAppForm::pendingEvents()
 {
@@ -266,7 +256,7 @@ void TAppForm::setChecked(const QString& itemName, bool on)
 bool TAppForm::runHandler(HandlerId id)
 {
     const MenuHandler* h = findHandler(id);
-    if (!h)
+    if (!h || m_runner->busy())
         return false;
     runGuarded([&] { (*h)(*this); });
     return true;
@@ -276,6 +266,8 @@ void TAppForm::runGuarded(const std::function<void()>& fn)
 {
     try {
         fn();
+    } catch (const Cancelled&) {
+        // The user stopped it: nothing to say.
     } catch (const Error& e) {
         m_prompts->errorBox(errorBoxText(e.text()));
     } catch (const std::exception& e) {
@@ -456,6 +448,12 @@ void TAppForm::openCommandLineFile()
 
 void TAppForm::closeEvent(QCloseEvent* e)
 {
+    if (m_runner->busy()) {
+        // The run ends first; the window closes after it when the user chose to stop it.
+        m_runner->offerToStopForClose();
+        e->ignore();
+        return;
+    }
     if (m_closeQuery) {
         bool mayClose = false;
         runGuarded([&] { mayClose = m_closeQuery(); });
@@ -478,7 +476,7 @@ void TAppForm::dragEnterEvent(QDragEnterEvent* e)
 void TAppForm::dropEvent(QDropEvent* e)
 {
     const QStringList files = droppedFiles(e->mimeData());
-    if (!m_filesDropped || files.isEmpty())
+    if (!m_filesDropped || files.isEmpty() || m_runner->busy())
         return;
     e->acceptProposedAction();
     runGuarded([&] { m_filesDropped(files); });

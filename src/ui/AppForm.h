@@ -30,6 +30,7 @@ class QMenu;
 
 namespace ql {
 
+class CommandRunner;
 class DialogPrompts;
 class EditorAdapter;
 class IniFile;
@@ -55,10 +56,8 @@ public:
     Prompts& prompts() { return *m_prompts; }
     void ShowMessage(const QString& text);
 
-    enum class Replacement { Normalising, Plain };
-    // Writes result.text (if any) with the chosen replacement, then shows result.message
-    // (if any).
-    void applyResult(const CommandResult& result, Replacement kind = Replacement::Normalising);
+    // Runs commands off the window's thread; every result reaches the document through it.
+    CommandRunner& runner() { return *m_runner; }
 
     const QLocale& locale() const { return m_locale; }
     const QCollator& collator() const { return m_collator; }
@@ -96,10 +95,10 @@ public:
     bool isChecked(const QString& itemName) const;
     void setChecked(const QString& itemName, bool on);
     // Runs a registered handler inside the error guard (as its menu item would); false when
-    // none is registered under id.
+    // none is registered under id, or while a run is going (see CommandRunner).
     bool runHandler(HandlerId id);
     // The one error guard: a ql::Error (or any exception) ends fn and shows the standard
-    // error box.
+    // error box. A cancelled run (Cancelled) ends fn silently.
     void runGuarded(const std::function<void()>& fn);
 
     // ---- seams for features that hook into the window's events --------------------------
@@ -168,6 +167,7 @@ private:
     std::unique_ptr<IniFile> m_ini;
     MemoEdit* m_edit;
     EditorAdapter* m_memo;
+    CommandRunner* m_runner;
     std::vector<QLabel*> m_panels;
     QHash<QString, QAction*> m_actions;
     QString m_currentFileName;

@@ -4,20 +4,18 @@
 
 namespace ql {
 
-class EditorAdapter;
-class Prompts;
+class CommandRunner;
 
 class TCroplines : public NumberPairDialog {
     Q_OBJECT
 public:
-    TCroplines(EditorAdapter& memo, Prompts& prompts, QWidget* parent = nullptr);
+    TCroplines(CommandRunner& runner, QWidget* parent = nullptr);
 
 protected:
     void BitBtn1Click() override;
 
 private:
-    EditorAdapter& m_memo;
-    Prompts& m_prompts;
+    CommandRunner& m_runner;
 };
 
 } // namespace ql

@@ -1,6 +1,7 @@
 #include "ui/Crypto.h"
 #include "platform/KeyFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/Handlers.h"
@@ -74,18 +75,14 @@ Tcrypt::~Tcrypt() = default;
 
 void Tcrypt::BitBtn1Click()
 {
-    bool close = false;
-    m_form.runGuarded([&] {
-        const CommandResult result = KeyedCoding(m_direction, m_form.Memo1().text(), m_memo->text());
-        if (result.refused) {
-            m_form.ShowMessage(result.message); // no key: the dialog stays open
-            return;
-        }
-        // The coded text can hold any unit: it goes in exactly as it is.
-        m_form.applyResult(result, TAppForm::Replacement::Plain);
-        close = true;
-    });
-    if (close)
+    const CodingDirection direction = m_direction;
+    const QString key = m_memo->text();
+    // The coded text can hold any unit: it goes in exactly as it is. A refusal (no key)
+    // keeps the dialog open.
+    const auto outcome = m_form.runner().runCommand(
+        [direction, key](const QString& document, const Progress&) { return KeyedCoding(direction, document, key); },
+        CommandRunner::Replacement::Plain);
+    if (CommandRunner::ranToEnd(outcome))
         accept();
 }
 

@@ -5,11 +5,14 @@
 #include "core/Error.h"
 #include "platform/DocumentFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/KeyPressSimulator.h"
 #include "ui/Prompts.h"
 #include "ui/WindowDocument.h"
+
+#include <QFileInfo>
 
 namespace ql {
 
@@ -73,14 +76,35 @@ public:
         if (!utf8 && !m_form.ansiCodePage().canEncode(text)
             && !m_form.prompts().confirm(savePromptCaption(), ansiLossQuestion()))
             return false;
-        writeDocumentFile(path, text, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi,
-                          m_form.ansiCodePage());
+        const TextEncoding encoding = utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi;
+        const CodePage& ansi = m_form.ansiCodePage();
+        // A large document is written on the worker; the name, caption and modified flag
+        // change only after the write succeeded (the caller's next steps).
+        if (qint64(text.size()) * 2 < CommandRunner::kWorkerFileBytes) {
+            writeDocumentFile(path, text, encoding, ansi);
+        } else {
+            m_form.runner().runWork(
+                [&](const Progress& progress) { writeDocumentFile(path, text, encoding, ansi, &progress); });
+        }
         return true;
     }
 
     void read(const QString& path) override
     {
-        m_form.Memo1().loadText(readDocumentFile(path, m_form.ansiCodePage()));
+        const CodePage& ansi = m_form.ansiCodePage();
+        if (QFileInfo(path).size() < CommandRunner::kWorkerFileBytes) {
+            m_form.Memo1().loadText(readDocumentFile(path, ansi));
+            return;
+        }
+        // Read and decoded on the worker; a stop asked for meanwhile leaves the document.
+        const QString text = m_form.runner().compute<QString>([&](const Progress& progress) {
+            const qint64 size = QFileInfo(path).size();
+            progress.check(0, size);
+            QString decoded = readDocumentFile(path, ansi);
+            progress.check(size, size);
+            return decoded;
+        });
+        m_form.Memo1().loadText(text);
     }
 
     void emptyEditor() override

@@ -7,6 +7,7 @@
 #include "platform/DocumentFile.h"
 #include "platform/InetFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 
@@ -113,29 +114,35 @@ void TExtract::Memo1Change()
 
 void TExtract::BitBtn1Click()
 {
-    // A message box of the run lets events through: a second click must not start a run
-    // inside the first, and the window may be closed and deleted meanwhile, so the run
+    // The window may be closed and deleted while a message of the run is shown, so the run
     // touches nothing of the window once it has started.
     if (m_running)
         return;
     m_running = true;
     const QPointer<TExtract> alive(this);
     TAppForm& form = m_form;
+    CommandRunner& runner = form.runner();
     const QStringList templateLines = splitLines(m_memo->text());
     const QString downloadFile = downloadFileName();
-    bool done = false;
-    form.runGuarded([&] {
-        const QStringList document = form.Memo1().rows();
-        FileTemplateDownloader downloader(downloadFile, form.ansiCodePage(), downloadLimit(form.Ini()));
-        const QString result = RunExtractTemplate(
-            templateLines, document, [&form](const QString& m) { form.ShowMessage(m); }, downloader);
-        form.Memo1().setLinesText(result);
-        done = true;
-    });
+    const QStringList document = form.Memo1().rows();
+    const CodePage ansi = form.ansiCodePage();
+    qint64 limit = 0;
+    form.runGuarded([&] { limit = downloadLimit(form.Ini()); });
+    const auto outcome = limit <= 0 ? CommandRunner::Outcome::Failed
+                                    : runner.runCommand([&](const QString&, const Progress& progress) {
+                                          // The download's bytes go to the bar; a stop ends it.
+                                          FileTemplateDownloader downloader(downloadFile, ansi, limit);
+                                          const auto say = [&runner, &form](const QString& m) {
+                                              runner.onWindowThread([&] { form.ShowMessage(m); });
+                                          };
+                                          return CommandResult::replaced(
+                                              RunExtractTemplate(templateLines, document, say, downloader,
+                                                                 kMaxTemplateResultChars, &progress));
+                                      });
     if (!alive)
         return;
     m_running = false;
-    if (done)
+    if (outcome == CommandRunner::Outcome::Applied)
         close();
 }
 

@@ -1,23 +1,20 @@
 #include "ui/FilterLinesForm.h"
-#include "core/Error.h"
 #include "core/LineFilters.h"
 #include "core/Strings.h"
 #include "ui/DialogLook.h"
-#include "ui/EditorAdapter.h"
-#include "ui/Prompts.h"
 #include "ui/UpDown.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
 namespace ql {
 
-TwoOptionFilterWindow::TwoOptionFilterWindow(EditorAdapter& memo, Prompts& prompts, const Look& look,
-                                             QWidget* parent)
-    : QWidget(parent), m_memo(memo), m_prompts(prompts)
+TwoOptionFilterWindow::TwoOptionFilterWindow(CommandRunner& runner, const Look& look, QWidget* parent)
+    : QWidget(parent), m_runner(runner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setUpFixedWindow(this, look.caption, look.clientSize);
@@ -48,21 +45,15 @@ TwoOptionFilterWindow::TwoOptionFilterWindow(EditorAdapter& memo, Prompts& promp
 
 void TwoOptionFilterWindow::Button1Click()
 {
-    // A length that is no integer shows the error and keeps the window and the document.
-    try {
-        const CommandResult result = filter(m_memo.text());
-        if (!result.text)
-            return; // empty document: the window stays open
-        m_memo.setText(*result.text);
-    } catch (const Error& e) {
-        m_prompts.errorBox(errorBoxText(e.text()));
-        return;
-    }
-    close();
+    // A length that is no integer shows the error and keeps the window and the document; on
+    // an empty document nothing happens and the window stays open.
+    const QPointer<TwoOptionFilterWindow> alive(this);
+    if (m_runner.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied && alive)
+        close();
 }
 
-TFilter::TFilter(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
-    : TwoOptionFilterWindow(memo, prompts,
+TFilter::TFilter(CommandRunner& runner, QWidget* parent)
+    : TwoOptionFilterWindow(runner,
                             {QStringLiteral("Filter Lines"), QSize(340, 99), QStringLiteral("Unwanted Text:"),
                              QStringLiteral("Wanted Text:"), 0, 21},
                             parent)
@@ -87,14 +78,17 @@ void TFilter::RadioButton2Click()
     setSilverBackground(Edit1, true);
 }
 
-CommandResult TFilter::filter(const QString& document) const
+CommandRunner::Command TFilter::filter() const
 {
-    return RadioButton1->isChecked() ? FilterUnwantedText(document, Edit1->text())
-                                     : FilterWantedText(document, Edit2->text());
+    const bool unwanted = RadioButton1->isChecked();
+    const QString text = unwanted ? Edit1->text() : Edit2->text();
+    return [unwanted, text](const QString& document, const Progress& progress) {
+        return unwanted ? FilterUnwantedText(document, text, &progress) : FilterWantedText(document, text, &progress);
+    };
 }
 
-TFilterCharacter::TFilterCharacter(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
-    : TwoOptionFilterWindow(memo, prompts,
+TFilterCharacter::TFilterCharacter(CommandRunner& runner, QWidget* parent)
+    : TwoOptionFilterWindow(runner,
                             {QStringLiteral("FilterCharacter"), QSize(344, 101),
                              QStringLiteral("Unwanted Characters:"), QStringLiteral("Wanted Characters:"),
                              0, 21},
@@ -102,14 +96,18 @@ TFilterCharacter::TFilterCharacter(EditorAdapter& memo, Prompts& prompts, QWidge
 {
 }
 
-CommandResult TFilterCharacter::filter(const QString& document) const
+CommandRunner::Command TFilterCharacter::filter() const
 {
-    return RadioButton1->isChecked() ? FilterUnwantedCharacters(document, Edit1->text())
-                                     : FilterWantedCharacters(document, Edit2->text());
+    const bool unwanted = RadioButton1->isChecked();
+    const QString chars = unwanted ? Edit1->text() : Edit2->text();
+    return [unwanted, chars](const QString& document, const Progress& progress) {
+        return unwanted ? FilterUnwantedCharacters(document, chars, &progress)
+                        : FilterWantedCharacters(document, chars, &progress);
+    };
 }
 
-TFilterUsingLength::TFilterUsingLength(EditorAdapter& memo, Prompts& prompts, QWidget* parent)
-    : TwoOptionFilterWindow(memo, prompts,
+TFilterUsingLength::TFilterUsingLength(CommandRunner& runner, QWidget* parent)
+    : TwoOptionFilterWindow(runner,
                             {QStringLiteral("FilterUsingLength"), QSize(288, 99), QStringLiteral("More Than"),
                              QStringLiteral("No More Than"), 56, 24},
                             parent)
@@ -131,11 +129,14 @@ TFilterUsingLength::TFilterUsingLength(EditorAdapter& memo, Prompts& prompts, QW
     extend(Edit2, UpDown2, Label2);
 }
 
-CommandResult TFilterUsingLength::filter(const QString& document) const
+CommandRunner::Command TFilterUsingLength::filter() const
 {
     // The edits' texts count, not the arrows.
-    return RadioButton1->isChecked() ? FilterMoreThan(document, Edit1->text())
-                                     : FilterNoMoreThan(document, Edit2->text());
+    const bool moreThan = RadioButton1->isChecked();
+    const QString number = moreThan ? Edit1->text() : Edit2->text();
+    return [moreThan, number](const QString& document, const Progress& progress) {
+        return moreThan ? FilterMoreThan(document, number, &progress) : FilterNoMoreThan(document, number, &progress);
+    };
 }
 
 } // namespace ql

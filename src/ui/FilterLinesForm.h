@@ -2,7 +2,7 @@
 // The modeless filter windows. Each "Filter Lines" press filters the main window's document
 // (a line that fails is emptied), writes it with the plain replacement and closes the window;
 // on an empty document it does nothing and the window stays open.
-#include "core/CommandResult.h"
+#include "ui/CommandRunner.h"
 
 #include <QWidget>
 
@@ -13,8 +13,6 @@ class QRadioButton;
 
 namespace ql {
 
-class EditorAdapter;
-class Prompts;
 class UpDown;
 
 // Two options, each with its edit, and the "Filter Lines" button.
@@ -36,25 +34,24 @@ protected:
         int editWidth;  // 0: up to the window's right edge
         int editHeight;
     };
-    TwoOptionFilterWindow(EditorAdapter& memo, Prompts& prompts, const Look& look, QWidget* parent);
-    // The filter of the selected option, on the document's text.
-    virtual CommandResult filter(const QString& document) const = 0;
+    TwoOptionFilterWindow(CommandRunner& runner, const Look& look, QWidget* parent);
+    // The filter of the selected option with the edit's text as it is now, for the document.
+    virtual CommandRunner::Command filter() const = 0;
 
 private:
     void Button1Click();
 
-    EditorAdapter& m_memo;
-    Prompts& m_prompts;
+    CommandRunner& m_runner;
 };
 
 // "Filter Lines": by a text that a line must not or must contain.
 class TFilter : public TwoOptionFilterWindow {
     Q_OBJECT
 public:
-    TFilter(EditorAdapter& memo, Prompts& prompts, QWidget* parent = nullptr);
+    TFilter(CommandRunner& runner, QWidget* parent = nullptr);
 
 protected:
-    CommandResult filter(const QString& document) const override;
+    CommandRunner::Command filter() const override;
 
 private:
     void RadioButton1Click();
@@ -65,17 +62,17 @@ private:
 class TFilterCharacter : public TwoOptionFilterWindow {
     Q_OBJECT
 public:
-    TFilterCharacter(EditorAdapter& memo, Prompts& prompts, QWidget* parent = nullptr);
+    TFilterCharacter(CommandRunner& runner, QWidget* parent = nullptr);
 
 protected:
-    CommandResult filter(const QString& document) const override;
+    CommandRunner::Command filter() const override;
 };
 
 // "FilterUsingLength": by line length, more than or no more than a number of characters.
 class TFilterUsingLength : public TwoOptionFilterWindow {
     Q_OBJECT
 public:
-    TFilterUsingLength(EditorAdapter& memo, Prompts& prompts, QWidget* parent = nullptr);
+    TFilterUsingLength(CommandRunner& runner, QWidget* parent = nullptr);
 
     UpDown* UpDown1;
     UpDown* UpDown2;
@@ -83,7 +80,7 @@ public:
     QLabel* Label2;
 
 protected:
-    CommandResult filter(const QString& document) const override;
+    CommandRunner::Command filter() const override;
 };
 
 } // namespace ql

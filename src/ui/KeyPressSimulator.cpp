@@ -2,11 +2,13 @@
 #include "core/CodePage.h"
 #include "core/Strings.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QThread>
 #include <algorithm>
@@ -55,6 +57,25 @@ bool keyPress(TAppForm& form, QKeyEvent& e)
         return true;
     }
     return false; // the text is used up: the key types itself
+}
+
+// The pause between two typed characters, waited out on the runner's worker: the window
+// repaints meanwhile, and Esc or Cancel end the replay.
+void pauseOnRunner(TAppForm& form, int ms, KeyPressSimulator& s)
+{
+    try {
+        form.runner().runWork([ms](const Progress& progress) {
+            QElapsedTimer clock;
+            clock.start();
+            progress.check(0, ms);
+            for (qint64 left = ms; left > 0; left = ms - clock.elapsed()) {
+                QThread::msleep(ulong(std::min<qint64>(left, 10)));
+                progress.throwIfStopped();
+            }
+        });
+    } catch (const Cancelled&) {
+        s.StopRequested = true;
+    }
 }
 
 void installHooks(TAppForm& form)
@@ -190,7 +211,7 @@ void Talk(TAppForm& form)
                 if (s.pause)
                     s.pause(ms);
                 else
-                    QThread::msleep(ulong(ms));
+                    pauseOnRunner(form, ms, s);
                 if (s.StopRequested) {
                     memo.setText(lines.Text());
                     finish();

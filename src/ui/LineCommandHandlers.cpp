@@ -4,6 +4,7 @@
 #include "core/LineOrder.h"
 #include "core/Numbering.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/CropForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/FilterLinesForm.h"
@@ -14,23 +15,9 @@
 namespace ql {
 namespace {
 
-HandlerRegistration documentCommand(HandlerId id, CommandResult (*command)(QStringView))
-{
-    return HandlerRegistration(id, [command](TAppForm& form) { form.applyResult(command(form.Memo1().text())); });
-}
-
-// The sorts turn word wrap off first, through the word-wrap command, which stores the choice.
-HandlerRegistration sortCommand(HandlerId id, CommandResult (*command)(QStringView, const TAppForm&))
-{
-    return HandlerRegistration(id, [command](TAppForm& form) {
-        form.setWordWrap(false);
-        form.applyResult(command(form.Memo1().text(), form));
-    });
-}
-
 void showSeparate(TAppForm& form, SeparateMode mode)
 {
-    TSeparate dialog(form.Memo1(), form.prompts(), mode, &form);
+    TSeparate dialog(form.runner(), mode, &form);
     dialog.exec();
 }
 
@@ -38,35 +25,54 @@ template <class Window>
 void showFilter(TAppForm& form)
 {
     // A new window on every use; it deletes itself when closed.
-    auto* window = new Window(form.Memo1(), form.prompts(), &form);
+    auto* window = new Window(form.runner(), &form);
     window->show();
 }
 
 const HandlerRegistration registrations[] = {
-    documentCommand(handler::ReverseLines1Click, ReverseLines),
-    documentCommand(handler::ReverseLineContents1Click, ReverseLineContents),
-    sortCommand(handler::SortLines1Click,
-                [](QStringView text, const TAppForm& form) { return SortLinesAlphabetical(text, form.collator()); }),
-    sortCommand(handler::LineLength1Click, [](QStringView text, const TAppForm&) { return SortLinesByLength(text); }),
+    {handler::ReverseLines1Click, documentCommandHandler(ReverseLines)},
+    {handler::ReverseLineContents1Click, documentCommandHandler(ReverseLineContents)},
+    // The sorts turn word wrap off first, through the word-wrap command, which stores the choice.
+    {handler::SortLines1Click,
+     [](TAppForm& form) {
+         form.setWordWrap(false);
+         const QCollator& collator = form.collator();
+         form.runner().runCommand([&collator](const QString& text, const Progress& progress) {
+             return SortLinesAlphabetical(text, collator, &progress);
+         });
+     }},
+    {handler::LineLength1Click,
+     [](TAppForm& form) {
+         form.setWordWrap(false);
+         documentCommandHandler(SortLinesByLength)(form);
+     }},
     {handler::RandomizeLines1Click,
      [](TAppForm& form) {
-         EditorAdapter& memo = form.Memo1();
-         form.random().Randomize();
-         form.applyResult(RandomizeLines(memo.text(), memo.rowCount(), form.random()));
+         const qsizetype rows = form.Memo1().rowCount();
+         RandomGenerator& random = form.random();
+         random.Randomize();
+         form.runner().runCommand([rows, &random](const QString& text, const Progress& progress) {
+             return RandomizeLines(text, rows, random, &progress);
+         });
      }},
     {handler::SeparateLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::Separate); }},
     {handler::oBeginningOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertBeginning); }},
     {handler::oEndOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertEnd); }},
-    {handler::SeparateLines2Click, [](TAppForm& form) { form.applyResult(SeparateRows(form.Memo1().rows())); }},
-    documentCommand(handler::oExistingLines1Click, NumberLines),
+    {handler::SeparateLines2Click,
+     [](TAppForm& form) {
+         const QStringList rows = form.Memo1().rows();
+         form.runner().runCommand(
+             [&rows](const QString&, const Progress& progress) { return SeparateRows(rows, &progress); });
+     }},
+    {handler::oExistingLines1Click, documentCommandHandler(NumberLines)},
     {handler::InsertNumbers1Click,
      [](TAppForm& form) {
-         TNumberform dialog(form.Memo1(), &form);
+         TNumberform dialog(form.runner(), &form);
          dialog.exec();
      }},
     {handler::CropLines1Click,
      [](TAppForm& form) {
-         TCroplines dialog(form.Memo1(), form.prompts(), &form);
+         TCroplines dialog(form.runner(), &form);
          dialog.exec();
      }},
     {handler::FilterLines1Click, showFilter<TFilter>},

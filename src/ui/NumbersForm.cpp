@@ -1,6 +1,6 @@
 #include "ui/NumbersForm.h"
 #include "core/Numbering.h"
-#include "ui/EditorAdapter.h"
+#include "ui/CommandRunner.h"
 #include "ui/UpDown.h"
 
 #include <QKeyEvent>
@@ -8,13 +8,13 @@
 
 namespace ql {
 
-TNumberform::TNumberform(EditorAdapter& memo, QWidget* parent)
+TNumberform::TNumberform(CommandRunner& runner, QWidget* parent)
     : NumberPairDialog({QStringLiteral("Insert Numbers"), QSize(235, 145),
                         QStringLiteral("Which numbers to insert?"), QStringLiteral("Start:"),
                         QStringLiteral("Stop:"), QStringLiteral("1"), QStringLiteral("100"),
                         kNumberArrowMin, kNumberArrowMax, 1, 100},
                        parent),
-      m_memo(memo)
+      m_runner(runner)
 {
     // Edit1Change, Edit2Change: the arrows follow what the edit holds.
     connect(Edit1, &QLineEdit::textChanged, this,
@@ -54,10 +54,13 @@ bool TNumberform::eventFilter(QObject* watched, QEvent* event)
 
 void TNumberform::BitBtn1Click()
 {
-    const CommandResult result = AppendNumbers(m_memo.text(), UpDown1->position(), UpDown2->position());
-    if (result.text)
-        m_memo.setLinesText(*result.text);
-    accept();
+    const int start = UpDown1->position();
+    const int stop = UpDown2->position();
+    const auto outcome = m_runner.runCommand([start, stop](const QString& document, const Progress& progress) {
+        return AppendNumbers(document, start, stop, &progress);
+    });
+    if (CommandRunner::ranToEnd(outcome))
+        accept();
 }
 
 } // namespace ql

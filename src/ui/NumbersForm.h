@@ -4,19 +4,19 @@
 
 namespace ql {
 
-class EditorAdapter;
+class CommandRunner;
 
 class TNumberform : public NumberPairDialog {
     Q_OBJECT
 public:
-    TNumberform(EditorAdapter& memo, QWidget* parent = nullptr);
+    TNumberform(CommandRunner& runner, QWidget* parent = nullptr);
 
 protected:
     void BitBtn1Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EditorAdapter& m_memo;
+    CommandRunner& m_runner;
 };
 
 } // namespace ql

@@ -2,6 +2,7 @@
 #include "core/PictureText.h"
 #include "platform/BitmapFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
@@ -29,16 +30,27 @@ void ImportPictureAsText1Click(TAppForm& form)
     state.palette.clear();
     state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
 
+    // Converted on the worker; each row's caption is queued to the window, in order, ahead of
+    // the end of the run.
     const QString caption = form.caption();
-    const PendingEvents events = form.pendingEvents();
-    const Progress progress([&](qint64 y, qint64 height) {
-        if (y >= height)
-            return; // the end: the caption goes back below
-        form.setCaption(pictureProgressCaption(int(y), int(height)));
-        if (events)
-            events();
-    });
-    const QString text = PictureAsText(state.PictureBitmap, state.palette, &progress);
+    QString text;
+    try {
+        text = form.runner().compute<QString>([&state, &form](const Progress& progress) {
+            // The runner's stop and bar, and the caption's percent queued to the window.
+            const Progress rows([&](qint64 y, qint64 height) {
+                progress.check(y, height);
+                if (y >= height)
+                    return; // the end: the caption goes back below
+                QMetaObject::invokeMethod(
+                    &form, [&form, y, height] { form.setCaption(pictureProgressCaption(int(y), int(height))); },
+                    Qt::QueuedConnection);
+            });
+            return PictureAsText(state.PictureBitmap, state.palette, &rows);
+        });
+    } catch (...) {
+        form.setCaption(caption);
+        throw;
+    }
     form.setCaption(caption);
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.

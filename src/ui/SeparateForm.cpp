@@ -1,7 +1,6 @@
 #include "ui/SeparateForm.h"
 #include "ui/DialogLook.h"
-#include "ui/EditorAdapter.h"
-#include "ui/Prompts.h"
+#include "ui/CommandRunner.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +9,8 @@
 
 namespace ql {
 
-TSeparate::TSeparate(EditorAdapter& memo, Prompts& prompts, SeparateMode mode, QWidget* parent)
-    : QDialog(parent), m_memo(memo), m_prompts(prompts), m_mode(mode)
+TSeparate::TSeparate(CommandRunner& runner, SeparateMode mode, QWidget* parent)
+    : QDialog(parent), m_runner(runner), m_mode(mode)
 {
     setUpFixedWindow(this, QStringLiteral("Combine Lines"), QSize(234, 75));
     setWindowFlag(Qt::Tool, true);
@@ -67,16 +66,19 @@ void TSeparate::FormShow()
 
 void TSeparate::BitBtn1Click()
 {
-    const CommandResult result = runSeparateMode(m_mode, m_memo.text(), Edit1->text());
-    if (result.refused) {
-        m_prompts.showMessage(result.message);
-    } else if (result.text && m_mode == SeparateMode::Separate) {
-        // The combined line replaces the document in one step; the caret ends after it.
-        m_memo.setSoleLine(result.text->chopped(2));
-    } else if (result.text) {
-        m_memo.setLinesText(*result.text);
-    }
-    accept();
+    const SeparateMode mode = m_mode;
+    const QString text = Edit1->text();
+    // The combined line replaces the document in one step; the caret ends after it.
+    const auto kind = mode == SeparateMode::Separate ? CommandRunner::Replacement::SoleLine
+                                                     : CommandRunner::Replacement::Normalising;
+    const auto outcome = m_runner.runCommand(
+        [mode, text](const QString& document, const Progress& progress) {
+            return runSeparateMode(mode, document, text, &progress);
+        },
+        kind);
+    // A refusal ("No lines exist!") closes the dialog too; a stopped run leaves it open.
+    if (outcome != CommandRunner::Outcome::Cancelled && outcome != CommandRunner::Outcome::Busy)
+        accept();
 }
 
 } // namespace ql

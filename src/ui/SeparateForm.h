@@ -11,13 +11,12 @@ class QPushButton;
 
 namespace ql {
 
-class EditorAdapter;
-class Prompts;
+class CommandRunner;
 
 class TSeparate : public QDialog {
     Q_OBJECT
 public:
-    TSeparate(EditorAdapter& memo, Prompts& prompts, SeparateMode mode, QWidget* parent = nullptr);
+    TSeparate(CommandRunner& runner, SeparateMode mode, QWidget* parent = nullptr);
 
     SeparateMode mode() const { return m_mode; }
 
@@ -33,8 +32,7 @@ private:
     void FormShow();
     void BitBtn1Click();
 
-    EditorAdapter& m_memo;
-    Prompts& m_prompts;
+    CommandRunner& m_runner;
     SeparateMode m_mode;
 };
 

@@ -8,6 +8,7 @@
 #include "core/EncodingRepair.h"
 #include "platform/IniFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/SettingKeys.h"
@@ -27,18 +28,23 @@ Alphabet alphabet(TAppForm& form)
 HandlerRegistration caseOfDocument(HandlerId id, CaseStyle style)
 {
     return HandlerRegistration(id, [style](TAppForm& form) {
-        const Progress events(reportByPendingEvents(form.pendingEvents()));
-        form.applyResult(ChangeCaseOfDocument(form.Memo1().text(), style, alphabet(form), &events));
+        const Alphabet a = alphabet(form);
+        form.runner().runCommand([style, a](const QString& document, const Progress& progress) {
+            return ChangeCaseOfDocument(document, style, a, &progress);
+        });
     });
 }
 
 HandlerRegistration caseOfSelection(HandlerId id, CaseStyle style)
 {
     return HandlerRegistration(id, [style](TAppForm& form) {
-        EditorAdapter& memo = form.Memo1();
-        const Progress events(reportByPendingEvents(form.pendingEvents()));
-        form.applyResult(ChangeCaseOfSelection(memo.text(), memo.selStart(), memo.selLength(), style,
-                                               alphabet(form), &events));
+        const EditorAdapter& memo = form.Memo1();
+        const qsizetype start = memo.selStart();
+        const qsizetype length = memo.selLength();
+        const Alphabet a = alphabet(form);
+        form.runner().runCommand([=](const QString& document, const Progress& progress) {
+            return ChangeCaseOfSelection(document, start, length, style, a, &progress);
+        });
     });
 }
 
@@ -58,7 +64,10 @@ HandlerRegistration insertDate(HandlerId id, int form)
 {
     return HandlerRegistration(id, [form](TAppForm& f) {
         // The moment is taken anew: it may differ from the one the caption shows.
-        f.Memo1().addLine(DateText(form, f.locale(), f.extension<DateClock>().now()));
+        const QString line = DateText(form, f.locale(), f.extension<DateClock>().now());
+        EditorAdapter& memo = f.Memo1();
+        f.runner().runCommand([line](const QString&, const Progress&) { return CommandResult::replaced(line); },
+                              [&memo](const CommandResult& r) { memo.addLine(*r.text); });
     });
 }
 
@@ -78,15 +87,15 @@ const HandlerRegistration registrations[] = {
     chooseAlphabet(handler::Turkish1Click, Alphabet::Turkish),
 
     HandlerRegistration(handler::ConvertTurkishCharstoEnglishChars1Click, [](TAppForm& form) {
-        const Progress events(reportByPendingEvents(form.pendingEvents()));
-        form.applyResult(ConvertTurkishCharsToEnglishChars(form.Memo1().text(), &events));
+        form.runner().runCommand([](const QString& document, const Progress& progress) {
+            return ConvertTurkishCharsToEnglishChars(document, &progress);
+        });
     }),
     HandlerRegistration(handler::ConvertErroneousUTF8toANSI1Click, [](TAppForm& form) {
-        form.applyResult(ConvertErroneousUtf8ToAnsi(form.Memo1().text()));
+        form.runner().runCommand(
+            [](const QString& document, const Progress& progress) { return ConvertErroneousUtf8ToAnsi(document, &progress); });
     }),
-    HandlerRegistration(handler::HTTPEncode1Click, [](TAppForm& form) {
-        form.applyResult(HTTPEncodeDocument(form.Memo1().text()));
-    }),
+    HandlerRegistration(handler::HTTPEncode1Click, documentCommandHandler(HTTPEncodeDocument)),
 
     // The Date submenu shows, as its items' captions, what each would insert now.
     HandlerRegistration(handler::AddDate1Click, [](TAppForm& form) {
@@ -104,16 +113,26 @@ const HandlerRegistration registrations[] = {
     insertDate(handler::N13Click, 6),
 
     HandlerRegistration(handler::GenerateEmailList1Click, [](TAppForm& form) {
-        form.applyResult(GenerateEmailList(form.Memo1().text(), form.collator()));
+        const QCollator& collator = form.collator();
+        form.runner().runCommand([&collator](const QString& document, const Progress&) {
+            return GenerateEmailList(document, collator);
+        });
     }),
     HandlerRegistration(handler::FindErroneousEmails1Click, [](TAppForm& form) {
         const QStringList rows = form.Memo1().rows();
-        form.applyResult(FindErroneousEmails(views(rows)));
+        form.runner().runCommand(
+            [&rows](const QString&, const Progress&) { return FindErroneousEmails(views(rows)); });
     }),
     HandlerRegistration(handler::GenerateWordList1Click, [](TAppForm& form) {
         const QStringList rows = form.Memo1().rows();
+        const QCollator& collator = form.collator();
         // One replacement, so one undo brings the text back.
-        form.Memo1().setSoleLine(WordListLine(views(rows), form.collator()));
+        EditorAdapter& memo = form.Memo1();
+        form.runner().runCommand(
+            [&rows, &collator](const QString&, const Progress&) {
+                return CommandResult::replaced(WordListLine(views(rows), collator));
+            },
+            [&memo](const CommandResult& r) { memo.setSoleLine(*r.text); });
         form.ImlecNerede();
     }),
 };

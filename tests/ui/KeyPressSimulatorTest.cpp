@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "MainWindowFixture.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/KeyPressSimulator.h"
 
@@ -103,6 +104,26 @@ TEST(KeyPressSimulator, EscStopsAfterOneMoreCharacterAndPutsTheDocumentBack)
     EXPECT_EQ(seen[3], QStringLiteral("a lo\r\n")); // one more character after the Esc
     EXPECT_EQ(m.form->Memo1().text(), document + QStringLiteral("\r\n"));
     EXPECT_FALSE(m.form->isChecked(QStringLiteral("Computerwillpresskeys1")));
+    EXPECT_EQ(m.form->panelText(0), QString());
+}
+
+TEST(KeyPressSimulator, PausesWaitOnTheRunnerWhoseCancelStopsTheReplay)
+{
+    Main m;
+    const QString document = QStringLiteral("typed slowly\r\nsecond");
+    m.form->Memo1().setText(document);
+    int reports = 0;
+    // The first pause is stopped as Cancel or Esc would stop it.
+    m.form->runner().setReportObserver([&](qint64, qint64) {
+        if (++reports == 1)
+            m.form->runner().cancel();
+    });
+    m.trigger("Computerwillpresskeys1");
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(m.form->Memo1().text(), document + QStringLiteral("\r\n"));
+    EXPECT_FALSE(m.form->isChecked(QStringLiteral("Computerwillpresskeys1")));
+    EXPECT_FALSE(m.form->runner().busy());
+    EXPECT_FALSE(m.editor()->isReadOnly());
     EXPECT_EQ(m.form->panelText(0), QString());
 }
 

@@ -56,13 +56,13 @@ struct ToolWindow {
 };
 
 const ToolWindow toolWindows[] = {
-    {"Combine Lines", [](Main& m) { return new TSeparate(m.memo(), m.prompts, SeparateMode::Separate, m.form.get()); }},
-    {"Insert To End", [](Main& m) { return new TSeparate(m.memo(), m.prompts, SeparateMode::InsertEnd, m.form.get()); }},
-    {"Insert Numbers", [](Main& m) { return new TNumberform(m.memo(), m.form.get()); }},
-    {"Clip Lines", [](Main& m) { return new TCroplines(m.memo(), m.prompts, m.form.get()); }},
-    {"Filter Lines", [](Main& m) { return new TFilter(m.memo(), m.prompts, m.form.get()); }},
-    {"FilterCharacter", [](Main& m) { return new TFilterCharacter(m.memo(), m.prompts, m.form.get()); }},
-    {"FilterUsingLength", [](Main& m) { return new TFilterUsingLength(m.memo(), m.prompts, m.form.get()); }},
+    {"Combine Lines", [](Main& m) { return new TSeparate(m.form->runner(), SeparateMode::Separate, m.form.get()); }},
+    {"Insert To End", [](Main& m) { return new TSeparate(m.form->runner(), SeparateMode::InsertEnd, m.form.get()); }},
+    {"Insert Numbers", [](Main& m) { return new TNumberform(m.form->runner(), m.form.get()); }},
+    {"Clip Lines", [](Main& m) { return new TCroplines(m.form->runner(), m.form.get()); }},
+    {"Filter Lines", [](Main& m) { return new TFilter(m.form->runner(), m.form.get()); }},
+    {"FilterCharacter", [](Main& m) { return new TFilterCharacter(m.form->runner(), m.form.get()); }},
+    {"FilterUsingLength", [](Main& m) { return new TFilterUsingLength(m.form->runner(), m.form.get()); }},
     {"Find", [](Main& m) { return &FindDialog1(*m.form); }},
     {"Replace", [](Main& m) { return &ReplaceDialog1(*m.form); }},
 };
@@ -172,7 +172,7 @@ TEST(ToolWindows, EveryOneLineEditSelectsItsTextWhenTheFocusEnters)
 TEST(ToolWindows, ReturningToTheWindowKeepsTheCaret)
 {
     Main m;
-    auto* window = new TSeparate(m.memo(), m.prompts, SeparateMode::Separate, m.form.get());
+    auto* window = new TSeparate(m.form->runner(), SeparateMode::Separate, m.form.get());
     open(window);
     ASSERT_EQ(QApplication::focusWidget(), window->Edit1);
     window->Edit1->setCursorPosition(1);
@@ -188,7 +188,7 @@ TEST(ToolWindows, ReturningToTheWindowKeepsTheCaret)
 TEST(ToolWindows, ADisabledEditOnSilverStaysReadable)
 {
     Main m;
-    auto* window = new TFilter(m.memo(), m.prompts, m.form.get());
+    auto* window = new TFilter(m.form->runner(), m.form.get());
     window->Edit1->setText(QStringLiteral("WWWW"));
     open(window);
     window->RadioButton2->click();

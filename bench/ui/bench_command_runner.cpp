@@ -1,0 +1,128 @@
+// Menu commands through the command runner on a large document, offscreen: for each, the
+// time from the menu item's trigger until the result is painted, and the longest gap
+// between two ticks of a 10 ms timer meanwhile (how long the window's thread was blocked at
+// a time). Then Cancel half way through Sort Alphabetical: the time from the stop until
+// control is back, and whether the document is as it was.
+// Usage: QT_QPA_PLATFORM=offscreen bench_command_runner DOCUMENT
+// Prints one line per command: NAME <ms> <longest gap ms>   (bench/command_runner.sh)
+#include "platform/DocumentFile.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/TestWindow.h"
+#include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
+#include "ui/EditorAdapter.h"
+#include "ui/SeparateForm.h"
+#include "ui/TextView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The longest time between two ticks of a 10 ms timer while it runs.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+struct Item {
+    const char* name;   // as the script prints it
+    const char* action; // the menu item
+};
+
+const Item kItems[] = {
+    {"delete-same-lines", "DeleteSameLines1"},
+    {"sort-alphabetical", "SortLines1"},
+    {"trim-both", "rimBoth1"},
+    {"uppercase", "All2"},
+    {"http-encode", "HTTPEncode1"},
+    {"combine-lines", "SeparateLines1"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DOCUMENT\n", argv[0]);
+        return 2;
+    }
+    QTemporaryDir dir;
+    ql::ScriptedPrompts prompts;
+    ql::TAppForm form(testWindowOptions(&prompts, dir.path()));
+    form.setWordWrap(false);
+    form.runHandler(ql::handler::English1Click);
+    form.show();
+    ql::EditorAdapter& memo = form.Memo1();
+    const QString original = ql::readDocumentFile(QString::fromLocal8Bit(argv[1]), form.ansiCodePage());
+    QElapsedTimer t;
+    GapMeter gaps;
+
+    for (const Item& item : kItems) {
+        memo.loadText(original);
+        QApplication::processEvents();
+        // Combine Lines asks for its separator: "OK" with the one the dialog offers.
+        QTimer::singleShot(0, [&form] {
+            if (auto* d = form.findChild<ql::TSeparate*>())
+                d->BitBtn1->click();
+        });
+        gaps.start();
+        t.start();
+        form.menuAction(QString::fromLatin1(item.action))->trigger();
+        memo.widget()->viewport()->repaint();
+        const qint64 ms = t.elapsed();
+        const qint64 gap = gaps.stop();
+        std::printf("%s %lld %lld\n", item.name, ms, gap);
+        std::fflush(stdout);
+    }
+
+    // Cancel once the sort has reported half its work.
+    memo.loadText(original);
+    QApplication::processEvents();
+    QElapsedTimer sinceStop;
+    bool stopped = false;
+    form.runner().setReportObserver([&](qint64 done, qint64 total) {
+        if (!stopped && total > 0 && done * 2 >= total) {
+            stopped = true;
+            sinceStop.start();
+            form.runner().cancel();
+        }
+    });
+    gaps.start();
+    form.menuAction(QStringLiteral("SortLines1"))->trigger();
+    const qint64 back = stopped ? sinceStop.elapsed() : -1;
+    const qint64 gap = gaps.stop();
+    const bool unchanged = memo.text() == original && !memo.canUndo();
+    std::printf("cancel-sort-half-way %lld %lld %s\n", back, gap, unchanged ? "unchanged" : "CHANGED");
+    return unchanged && stopped ? 0 : 1;
+}

@@ -1,0 +1,290 @@
+#include "ui/CommandRunner.h"
+
+#include "ui/AppForm.h"
+#include "core/DocumentFlow.h"
+#include "ui/EditorAdapter.h"
+#include "ui/Prompts.h"
+#include "ui/TextView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+#include <thread>
+
+namespace ql {
+
+namespace {
+
+constexpr int kPollMs = 40;
+
+bool isInputEvent(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The window's state for the length of one run: entered before the worker starts, left
+// however the run ends.
+class CommandRunner::Running {
+public:
+    Running(CommandRunner& r, Progress& progress) : m_r(r)
+    {
+        TAppForm& form = r.m_form;
+        r.m_progress = &progress;
+        r.m_progressForCancel.store(&progress);
+        r.m_done.store(0);
+        r.m_total.store(0);
+        r.m_frozen.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            r.m_frozen.insert(w);
+        TextView* edit = form.Memo1().widget();
+        m_wasReadOnly = edit->isReadOnly();
+        edit->setReadOnly(true);
+        form.menuBar()->setEnabled(false);
+        qApp->installEventFilter(&r);
+        r.m_showTimer->start();
+        r.m_pollTimer->start();
+    }
+    ~Running()
+    {
+        TAppForm& form = m_r.m_form;
+        m_r.m_showTimer->stop();
+        m_r.m_pollTimer->stop();
+        qApp->removeEventFilter(&m_r);
+        form.menuBar()->setEnabled(true);
+        form.Memo1().widget()->setReadOnly(m_wasReadOnly);
+        m_r.m_box->hide();
+        if (m_r.m_cursorSet) {
+            QApplication::restoreOverrideCursor();
+            m_r.m_cursorSet = false;
+        }
+        m_r.m_frozen.clear();
+        m_r.m_progressForCancel.store(nullptr);
+        m_r.m_progress = nullptr;
+        if (m_r.m_closeAfterRun) {
+            m_r.m_closeAfterRun = false;
+            QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    CommandRunner& m_r;
+    bool m_wasReadOnly = false;
+};
+
+CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
+{
+    m_box = new QWidget(form.statusBar());
+    m_box->setObjectName(QStringLiteral("RunProgress"));
+    auto* layout = new QHBoxLayout(m_box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bar = new QProgressBar(m_box);
+    m_bar->setObjectName(QStringLiteral("RunProgressBar"));
+    m_bar->setFixedWidth(160);
+    m_bar->setTextVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_box);
+    m_cancel->setObjectName(QStringLiteral("RunCancel"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_cancel);
+    form.statusBar()->addPermanentWidget(m_box);
+    m_box->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &CommandRunner::cancel);
+
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(kShowAfterMs);
+    connect(m_showTimer, &QTimer::timeout, this, &CommandRunner::showBusy);
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kPollMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &CommandRunner::refreshProgress);
+}
+
+CommandRunner::~CommandRunner() = default;
+
+CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replacement kind)
+{
+    EditorAdapter& memo = m_form.Memo1();
+    return runCommand(command, [&memo, kind](const CommandResult& result) {
+        switch (kind) {
+        case Replacement::Normalising: memo.setLinesText(*result.text); break;
+        case Replacement::Plain: memo.setText(*result.text); break;
+        case Replacement::SoleLine: memo.setSoleLine(result.text->chopped(2)); break;
+        }
+    });
+}
+
+CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const Apply& apply)
+{
+    if (busy())
+        return Outcome::Busy;
+    Outcome outcome = Outcome::Failed;
+    m_form.runGuarded([&] {
+        try {
+            // O(1) here; the whole text is put together on the worker.
+            const TextSnapshot snapshot = m_form.Memo1().snapshot();
+            const CommandResult result = compute<CommandResult>(
+                [&](const Progress& progress) { return command(snapshot.text(), progress); });
+            if (result.refused) {
+                outcome = Outcome::Refused;
+            } else if (result.text) {
+                apply(result);
+                outcome = Outcome::Applied;
+            } else {
+                outcome = Outcome::Unchanged;
+            }
+            if (!result.message.isEmpty())
+                m_form.ShowMessage(result.message);
+        } catch (const Cancelled&) {
+            outcome = Outcome::Cancelled;
+        }
+    });
+    return outcome;
+}
+
+void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
+{
+    if (busy())
+        throw Cancelled();
+    Progress progress(
+        [this](qint64 done, qint64 total) {
+            m_total.store(total, std::memory_order_relaxed);
+            m_done.store(done, std::memory_order_relaxed);
+            if (m_observer)
+                m_observer(done, total);
+        },
+        // A download's bytes fill the bar too; without an announced size it just moves.
+        [this](qint64 received, qint64 announced) {
+            m_total.store(announced, std::memory_order_relaxed);
+            m_done.store(received, std::memory_order_relaxed);
+            if (m_observer)
+                m_observer(received, announced);
+        });
+    std::exception_ptr failure;
+    {
+        Running running(*this, progress);
+        QEventLoop loop;
+        std::thread worker([&] {
+            try {
+                work(progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CommandRunner::onWindowThread(const std::function<void()>& fn)
+{
+    if (QThread::currentThread() == thread()) {
+        m_form.runGuarded(fn);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, &fn] { m_form.runGuarded(fn); }, Qt::BlockingQueuedConnection);
+}
+
+void CommandRunner::cancel()
+{
+    if (Progress* p = m_progressForCancel.load())
+        p->requestStop();
+}
+
+bool CommandRunner::offerToStopForClose()
+{
+    if (!busy())
+        return false;
+    if (!m_form.prompts().confirm(savePromptCaption(),
+                                  QStringLiteral("A command is still running. Do you want to stop it and exit?")))
+        return false;
+    m_closeAfterRun = true;
+    cancel();
+    return true;
+}
+
+void CommandRunner::showBusy()
+{
+    if (!busy())
+        return;
+    if (!m_cursorSet) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_cursorSet = true;
+    }
+    refreshProgress();
+    m_box->show();
+}
+
+void CommandRunner::refreshProgress()
+{
+    const qint64 total = m_total.load(std::memory_order_relaxed);
+    const qint64 done = m_done.load(std::memory_order_relaxed);
+    if (total > 0) {
+        // The bar counts in thousandths: totals past int's range fit too.
+        m_bar->setRange(0, 1000);
+        m_bar->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
+    } else {
+        m_bar->setRange(0, 0); // no total yet: the bar just moves
+    }
+}
+
+bool CommandRunner::inFrozenWindow(QObject* watched) const
+{
+    if (!watched->isWidgetType())
+        return false;
+    QWidget* w = static_cast<QWidget*>(watched);
+    return m_frozen.contains(w->window());
+}
+
+bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!busy() || !isInputEvent(event->type()) || !inFrozenWindow(watched))
+        return false;
+    if (watched == m_cancel && event->type() != QEvent::KeyPress)
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        cancel();
+    return true;
+}
+
+MenuHandler documentCommandHandler(DocumentCommand command)
+{
+    return [command](TAppForm& form) {
+        form.runner().runCommand([command](const QString& document, const Progress& progress) {
+            return command(document, &progress);
+        });
+    };
+}
+
+} // namespace ql

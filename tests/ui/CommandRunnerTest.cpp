@@ -1,0 +1,413 @@
+// The command runner on a real main window: each way a run can end, what the window refuses
+// while a run goes, and Cancel in every kind of run (command, open, save, download) leaving
+// document, file and undo history as they were.
+#include "MainWindowFixture.h"
+#include "platform/LocalHttpServer.h"
+#include "support/TestFiles.h"
+
+#include "core/Error.h"
+#include "core/StatusText.h"
+#include "ui/CommandRunner.h"
+#include "ui/EditorAdapter.h"
+#include "ui/ExtractText.h"
+#include "ui/Handlers.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace ql;
+using Outcome = CommandRunner::Outcome;
+
+namespace {
+
+// A gate the work waits at until the test opens it.
+class Latch {
+public:
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+// n lines in no order, with repeats and surrounding spaces, so every line command has work.
+QString mixedLines(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QStringLiteral(" line %1 ü&x \r\n").arg((i * 7919) % (n / 2 + 1));
+    return s;
+}
+
+class CommandRunnerTest : public ::testing::Test {
+protected:
+    MainWindowFixture m;
+    TAppForm& form = *m.form;
+    CommandRunner& runner = form.runner();
+    EditorAdapter& memo = form.Memo1();
+
+    // A run whose work waits until release opens, then checks its progress (where a stop
+    // asked for meanwhile ends it) and would replace the document.
+    Outcome runHeldAt(Latch& release)
+    {
+        return runner.runCommand([&release](const QString&, const Progress& progress) {
+            release.wait();
+            progress.check(1, 2);
+            return CommandResult::replaced(QStringLiteral("changed\r\n"));
+        });
+    }
+
+    // A document as a file read gives it: no undo history, not modified.
+    void load(const QString& text)
+    {
+        memo.loadText(text);
+        form.setModified(false);
+    }
+};
+
+// ---- the ways a run ends ----------------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    CommandRunner::Command command;
+    Outcome outcome;
+    QString text;        // the document afterwards
+    QStringList messages;
+    QStringList errors;
+    bool undoable;       // one undo step brings the document back
+};
+
+class RunEnds : public CommandRunnerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEnds, DocumentMessagesAndUndoAsTheResultSays)
+{
+    const EndCase& c = GetParam();
+    load(QStringLiteral("b\r\na\r\n"));
+    EXPECT_EQ(runner.runCommand(c.command), c.outcome);
+    EXPECT_EQ(memo.text(), c.text);
+    EXPECT_EQ(m.prompts.messages(), c.messages);
+    EXPECT_EQ(m.prompts.errors(), c.errors);
+    EXPECT_EQ(form.modified(), c.undoable);
+    ASSERT_EQ(memo.canUndo(), c.undoable);
+    if (c.undoable) {
+        memo.undo();
+        EXPECT_EQ(memo.text(), QStringLiteral("b\r\na\r\n"));
+        EXPECT_FALSE(memo.canUndo());
+    }
+    EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(memo.widget()->isReadOnly());
+    EXPECT_TRUE(form.menuBar()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RunEnds,
+    ::testing::Values(
+        EndCase{"Done",
+                [](const QString& d, const Progress&) { return CommandResult::replaced(d + QStringLiteral("c\n"), QStringLiteral("3 lines")); },
+                Outcome::Applied, QStringLiteral("b\r\na\r\nc\r\n"), {QStringLiteral("3 lines")}, {}, true},
+        EndCase{"Refused",
+                [](const QString&, const Progress&) { return CommandResult::refusal(QStringLiteral("No lines exist!")); },
+                Outcome::Refused, QStringLiteral("b\r\na\r\n"), {QStringLiteral("No lines exist!")}, {}, false},
+        EndCase{"Unchanged",
+                [](const QString&, const Progress&) { return CommandResult::unchanged(QStringLiteral("1 line")); },
+                Outcome::Unchanged, QStringLiteral("b\r\na\r\n"), {QStringLiteral("1 line")}, {}, false},
+        EndCase{"Error",
+                [](const QString&, const Progress&) -> CommandResult { throw Error(QStringLiteral("'x' is not a valid integer value")); },
+                Outcome::Failed, QStringLiteral("b\r\na\r\n"), {},
+                {errorBoxText(QStringLiteral("'x' is not a valid integer value"))}, false}),
+    [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothing)
+{
+    load(QStringLiteral("b\r\na\r\n"));
+    memo.setSelection(3, 1);
+    Latch release;
+    bool readOnlyDuring = false;
+    bool menuEnabledDuring = true;
+    QTimer::singleShot(0, [&] {
+        readOnlyDuring = memo.widget()->isReadOnly();
+        menuEnabledDuring = form.menuBar()->isEnabled();
+        runner.cancel();
+        release.open();
+    });
+    const Outcome outcome = runHeldAt(release);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_TRUE(readOnlyDuring);
+    EXPECT_FALSE(menuEnabledDuring);
+    EXPECT_EQ(memo.text(), QStringLiteral("b\r\na\r\n"));
+    EXPECT_EQ(memo.selStart(), 3);
+    EXPECT_EQ(memo.selLength(), 1);
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_FALSE(form.modified());
+    EXPECT_TRUE(m.prompts.calls.empty());
+    EXPECT_FALSE(memo.widget()->isReadOnly());
+    EXPECT_TRUE(form.menuBar()->isEnabled());
+}
+
+TEST_F(CommandRunnerTest, EscAndTheCancelButtonStopTheRun)
+{
+    for (const bool byEsc : {true, false}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Cancel button");
+        load(QStringLiteral("a\r\n"));
+        Latch release;
+        QTimer::singleShot(0, [&] {
+            if (byEsc)
+                m.key(Qt::Key_Escape);
+            else
+                runner.cancelButton()->click();
+            release.open();
+        });
+        const Outcome outcome = runHeldAt(release);
+        EXPECT_EQ(outcome, Outcome::Cancelled);
+        EXPECT_EQ(memo.text(), QStringLiteral("a\r\n"));
+    }
+}
+
+// ---- what the window refuses while a run goes -------------------------------------------
+
+TEST_F(CommandRunnerTest, WhileARunGoesNothingElseReachesTheDocument)
+{
+    const QString other = writeBytes(m.dir, "other.txt", "from a dropped file\r\n");
+    form.show();
+    load(QStringLiteral("a\r\n"));
+    const QString captionBefore = form.caption();
+    Latch release;
+    Outcome second = Outcome::Applied;
+    bool handlerRan = true;
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, [&] {
+        second = runner.runCommand([](const QString&, const Progress&) { return CommandResult::replaced(QStringLiteral("second\r\n")); });
+        handlerRan = form.runHandler(handler::rimBoth1Click);
+        m.key(Qt::Key_X, QStringLiteral("x"));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(other)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m.editor()->viewport(), &drop);
+        QApplication::sendEvent(&form, &drop);
+        m.prompts.answers.push_back(Prompts::Answer::No); // do not stop the run
+        form.close();
+        visibleAfterClose = form.isVisible();
+        release.open();
+    });
+    const Outcome first = runner.runCommand([&](const QString& d, const Progress& progress) {
+        release.wait();
+        progress.check(1, 1);
+        return CommandResult::replaced(d + QStringLiteral("first\r\n"));
+    });
+    EXPECT_EQ(first, Outcome::Applied);
+    EXPECT_EQ(second, Outcome::Busy);
+    EXPECT_FALSE(handlerRan);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(memo.text(), QStringLiteral("a\r\nfirst\r\n"));
+    EXPECT_EQ(form.caption(), captionBefore);
+    ASSERT_EQ(m.prompts.count(ScriptedPrompts::Kind::Confirm), 1);
+    EXPECT_EQ(m.prompts.calls.front().caption, QStringLiteral("Confirmation"));
+    EXPECT_EQ(m.prompts.calls.front().text, QStringLiteral("A command is still running. Do you want to stop it and exit?"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(CommandRunnerTest, ClosingAndChoosingToStopCancelsTheRunThenCloses)
+{
+    form.show();
+    load(QStringLiteral("a\r\n"));
+    Latch release;
+    QTimer::singleShot(0, [&] {
+        m.prompts.answers.push_back(Prompts::Answer::Yes);
+        form.close();
+        release.open();
+    });
+    const Outcome outcome = runHeldAt(release);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_EQ(memo.text(), QStringLiteral("a\r\n"));
+    EXPECT_TRUE(form.isVisible()); // the close comes once the run has ended
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(CommandRunnerTest, ProgressBarAndBusyCursorShowDuringALongRunAndGoAfterIt)
+{
+    load(QStringLiteral("a\r\n"));
+    form.show();
+    Latch release;
+    bool barShown = false;
+    bool cursorBusy = false;
+    // The bar's own timer: whatever its delay, the run is still going when it fires.
+    runner.setReportObserver([&](qint64 done, qint64) {
+        if (done == 1)
+            release.wait();
+    });
+    QTimer* watcher = new QTimer(&form);
+    watcher->setInterval(1);
+    QObject::connect(watcher, &QTimer::timeout, [&] {
+        if (!runner.progressBar()->isVisible())
+            return;
+        barShown = true;
+        cursorBusy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        watcher->stop();
+        release.open();
+    });
+    watcher->start();
+    runner.runCommand([](const QString& d, const Progress& progress) {
+        progress.check(1, 2);
+        progress.check(2, 2);
+        return CommandResult::replaced(d);
+    });
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(cursorBusy);
+    EXPECT_FALSE(runner.progressBar()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- Cancel half way in every kind of run -----------------------------------------------
+
+class CancelledMenuCommand : public CommandRunnerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CancelledMenuCommand, LeavesDocumentUndoAndModifiedFlag)
+{
+    const QString before = mixedLines(60000);
+    load(before);
+    form.setWordWrap(false);
+    bool stopped = false;
+    // Stopped from inside the run, at its first report before the end.
+    runner.setReportObserver([&](qint64 done, qint64 total) {
+        if (done < total && !stopped) {
+            stopped = true;
+            runner.cancel();
+        }
+    });
+    m.trigger(GetParam());
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(memo.text(), before);
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_FALSE(form.modified());
+    EXPECT_TRUE(m.prompts.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, CancelledMenuCommand,
+                         ::testing::Values("SortLines1", "DeleteSameLines1", "rimBoth1", "All2", "HTTPEncode1",
+                                           "ReverseLines1", "oExistingLines1"));
+
+TEST_F(CommandRunnerTest, CancelledOpenLeavesDocumentNameAndCaption)
+{
+    const QString big = writeBytes(m.dir, "big.txt", mixedLines(300000).toUtf8());
+    ASSERT_GE(QFileInfo(big).size(), CommandRunner::kWorkerFileBytes);
+    load(QStringLiteral("kept\r\n"));
+    const QString caption = form.caption();
+    runner.setReportObserver([&](qint64, qint64) { runner.cancel(); });
+    m.prompts.fileNames.push_back(big);
+    m.trigger("FileOpenItem");
+    EXPECT_EQ(memo.text(), QStringLiteral("kept\r\n"));
+    EXPECT_TRUE(form.currentFileName().isEmpty());
+    EXPECT_EQ(form.caption(), caption);
+    EXPECT_TRUE(m.prompts.errors().isEmpty());
+}
+
+TEST_F(CommandRunnerTest, LargeFileOpensAndSavesOnTheWorker)
+{
+    const QString text = mixedLines(300000);
+    const QString big = writeBytes(m.dir, "big.txt", text.toUtf8());
+    int reports = 0;
+    runner.setReportObserver([&](qint64, qint64) { ++reports; });
+    m.prompts.fileNames.push_back(big);
+    m.trigger("FileOpenItem");
+    EXPECT_GT(reports, 0);
+    EXPECT_EQ(memo.text(), text);
+    EXPECT_EQ(form.currentFileName(), big);
+    EXPECT_EQ(form.caption(), TAppForm::captionFor(big));
+
+    reports = 0;
+    const QString copy = m.path("copy.txt");
+    form.setChecked(QStringLiteral("UTF81"), false);
+    form.setChecked(QStringLiteral("ANSI1"), true);
+    m.prompts.fileNames.push_back(copy);
+    m.trigger("FileSaveAsItem");
+    EXPECT_GT(reports, 0);
+    EXPECT_EQ(form.currentFileName(), copy);
+    EXPECT_FALSE(form.modified());
+    EXPECT_EQ(readBytes(copy), text.toLatin1()); // the ANSI code page of en_US holds every character
+}
+
+TEST_F(CommandRunnerTest, CancelledSaveLeavesTheFileOnDiskAndTheModifiedFlag)
+{
+    QTemporaryDir docs;
+    const QString path = writeBytes(docs, "doc.txt", "the old file\r\n");
+    form.setCurrentFileName(path);
+    load(mixedLines(300000));
+    form.setModified(true);
+    ASSERT_GE(memo.length() * 2, CommandRunner::kWorkerFileBytes);
+    runner.setReportObserver([&](qint64 done, qint64) {
+        if (done > 0)
+            runner.cancel();
+    });
+    m.trigger("FileSaveItem");
+    EXPECT_EQ(readBytes(path), QByteArray("the old file\r\n"));
+    EXPECT_TRUE(form.modified());
+    EXPECT_EQ(form.currentFileName(), path);
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_TRUE(m.prompts.calls.empty());
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
+}
+
+TEST_F(CommandRunnerTest, CancelledDownloadLeavesDocumentAndTemplate)
+{
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(v);
+    LocalHttpServer server;
+    // Part of a long page, then nothing more: only Cancel ends this transfer soon.
+    server.setResponse("/slow.txt",
+                       "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000\r\n\r\n"
+                           + QByteArray(2000, 'x'),
+                       LocalHttpServer::Then::Stall);
+    load(QStringLiteral("doc\r\n"));
+    QTemporaryDir folder;
+    QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) {}, &form);
+    w->show();
+    const QString templateText = QStringLiteral("$GETURL[") + QString::fromLatin1(server.url("/slow.txt"))
+                                 + QStringLiteral("]\r\n$GETLINE[1]\r\n");
+    w->Memo1().setText(templateText);
+    bool stopped = false;
+    runner.setReportObserver([&](qint64 done, qint64) {
+        if (done > 0 && !stopped) {
+            stopped = true;
+            runner.cancel();
+        }
+    });
+    w->okButton()->click();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(memo.text(), QStringLiteral("doc\r\n"));
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_FALSE(form.modified());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Memo1().text(), templateText);
+    EXPECT_TRUE(m.prompts.calls.empty());
+    delete w;
+}
+
+} // namespace
