@@ -88,8 +88,7 @@ public:
     void cancel();
 
     // Called on the worker thread at each progress report (a download's bytes too), after the
-    // runner's own handling;
-    // lets a test stop a run at a point it chooses.
+    // runner's own handling; lets a test stop a run at a point it chooses.
     void setReportObserver(Progress::Report observer) { m_observer = std::move(observer); }
     // Files from this size on are read and written on the worker.
     static constexpr qint64 kWorkerFileBytes = qint64(4) << 20;
