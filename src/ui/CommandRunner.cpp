@@ -204,6 +204,8 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
     }
     if (failure)
         std::rethrow_exception(failure);
+    // A stop asked for while the work was ending still counts: nothing of the run is used.
+    progress.throwIfStopped();
 }
 
 void CommandRunner::onWindowThread(const std::function<void()>& fn)

@@ -169,6 +169,21 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     EXPECT_TRUE(form.menuBar()->isEnabled());
 }
 
+TEST_F(CommandRunnerTest, CancelAskedAsTheWorkEndsStillCancels)
+{
+    // The work's last report is where Cancel comes; the work itself never checks again.
+    load(QStringLiteral("b\r\na\r\n"));
+    runner.setReportObserver([&](qint64, qint64) { runner.cancel(); });
+    const Outcome outcome = runner.runCommand([](const QString&, const Progress& progress) {
+        progress.check(1, 1);
+        return CommandResult::replaced(QStringLiteral("changed\r\n"));
+    });
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_EQ(memo.text(), QStringLiteral("b\r\na\r\n"));
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_FALSE(form.modified());
+}
+
 TEST_F(CommandRunnerTest, EscAndTheCancelButtonStopTheRun)
 {
     for (const bool byEsc : {true, false}) {
