@@ -134,6 +134,8 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     };
     m_edit->onKeyPress = [this](QKeyEvent& e) {
         bool consumed = false;
+        if (m_runner->busy())
+            return consumed; // the document is the run's until it ends
         for (const KeyHook& hook : m_keyPressHooks)
             runGuarded([&] { consumed = consumed || hook(e); });
         return consumed;
@@ -256,7 +258,7 @@ void TAppForm::setChecked(const QString& itemName, bool on)
 bool TAppForm::runHandler(HandlerId id)
 {
     const MenuHandler* h = findHandler(id);
-    if (!h || m_runner->busy())
+    if (!h || (m_runner->busy() && !usableDuringRun(id)))
         return false;
     runGuarded([&] { (*h)(*this); });
     return true;

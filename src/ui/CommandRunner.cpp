@@ -1,16 +1,19 @@
 #include "ui/CommandRunner.h"
 
 #include "ui/AppForm.h"
+#include "ui/CommandTable.h"
 #include "core/DocumentFlow.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Prompts.h"
 #include "ui/TextView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <vector>
 #include <thread>
 
 namespace ql {
@@ -67,10 +71,20 @@ public:
         TextView* edit = form.Memo1().widget();
         m_wasReadOnly = edit->isReadOnly();
         edit->setReadOnly(true);
-        form.menuBar()->setEnabled(false);
+        // The menus stay open to what only reads the document or changes the view.
+        for (const CommandRow& row : commandTable()) {
+            if (row.kind != CommandRow::Item && row.kind != CommandRow::Submenu)
+                continue;
+            QAction* a = form.menuAction(QString::fromLatin1(row.name));
+            if (a && a->isEnabled() && !(row.flags & CommandRow::DuringRun)) {
+                a->setEnabled(false);
+                m_disabled.push_back(a);
+            }
+        }
         qApp->installEventFilter(&r);
         r.m_showTimer->start();
         r.m_pollTimer->start();
+        emit r.runningChanged(true);
     }
     ~Running()
     {
@@ -78,7 +92,9 @@ public:
         m_r.m_showTimer->stop();
         m_r.m_pollTimer->stop();
         qApp->removeEventFilter(&m_r);
-        form.menuBar()->setEnabled(true);
+        for (QAction* a : m_disabled)
+            if (a)
+                a->setEnabled(true);
         form.Memo1().widget()->setReadOnly(m_wasReadOnly);
         m_r.m_box->hide();
         if (m_r.m_cursorSet) {
@@ -88,6 +104,7 @@ public:
         m_r.m_frozen.clear();
         m_r.m_progressForCancel.store(nullptr);
         m_r.m_progress = nullptr;
+        emit m_r.runningChanged(false);
         if (m_r.m_closeAfterRun) {
             m_r.m_closeAfterRun = false;
             QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
@@ -97,6 +114,7 @@ public:
 private:
     CommandRunner& m_r;
     bool m_wasReadOnly = false;
+    std::vector<QPointer<QAction>> m_disabled;
 };
 
 CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
@@ -269,15 +287,30 @@ bool CommandRunner::inFrozenWindow(QObject* watched) const
     return m_frozen.contains(w->window());
 }
 
+bool CommandRunner::readableDuringRun(QObject* watched, QEvent::Type type) const
+{
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop || type == QEvent::InputMethod)
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    // The menus grey what would change the document; the read-only editor can still be
+    // scrolled, selected in and copied from.
+    if (qobject_cast<QMenu*>(w->window()) || m_form.menuBar()->isAncestorOf(w) || w == m_form.menuBar())
+        return true;
+    const TextView* edit = m_form.Memo1().widget();
+    return w == edit || edit->isAncestorOf(w);
+}
+
 bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
 {
     if (!busy() || !isInputEvent(event->type()) || !inFrozenWindow(watched))
         return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancel();
+        return true;
+    }
     if (watched == m_cancel && event->type() != QEvent::KeyPress)
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-        cancel();
-    return true;
+    return !readableDuringRun(watched, event->type());
 }
 
 MenuHandler documentCommandHandler(DocumentCommand command)

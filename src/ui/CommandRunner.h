@@ -6,8 +6,9 @@
 // one straight line (dialog checks, the run, the result, a question after it), and a dialog
 // that ran it can close itself afterwards as before. Re-entrancy is what such a loop risks,
 // so while a run is going every window that was open when it started takes no input (keys,
-// clicks, shortcuts, drops) except the status bar's "Cancel" button and Esc; the menu bar is
-// disabled, the editor is read-only, handlers do not run, and a second run is refused.
+// clicks, shortcuts, drops) except the status bar's "Cancel" button and Esc, the menus and
+// the editor. The editor is read-only (it scrolls, selects and copies), the menu items that
+// would change the document are greyed, their handlers do not run, and a second run is refused.
 // Closing the main window asks whether to stop the run; a tool window may close (its run
 // goes on, and it checks that it still exists afterwards). Windows opened during the run (a
 // question box) work normally.
@@ -19,6 +20,7 @@
 #include "core/Progress.h"
 #include "ui/Handlers.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -103,6 +105,10 @@ public:
     // stop the run; the window then closes once the run has ended.
     bool offerToStopForClose();
 
+signals:
+    // A run started (the menus are greyed, the editor read-only) or ended (all as before).
+    void runningChanged(bool running);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +117,7 @@ private:
     void showBusy();
     void refreshProgress();
     bool inFrozenWindow(QObject* watched) const;
+    bool readableDuringRun(QObject* watched, QEvent::Type type) const;
 
     TAppForm& m_form;
     QWidget* m_box;

@@ -1,5 +1,7 @@
 #include "ui/CommandTable.h"
 
+#include <cstring>
+
 namespace ql {
 
 namespace {
@@ -10,6 +12,7 @@ constexpr auto I = R::Item;
 constexpr auto X = R::Separator;
 constexpr int Chk = R::Checkable;
 constexpr int On = R::CheckedAtStart;
+constexpr int Run = R::DuringRun;
 constexpr HandlerId none{};
 using namespace handler;
 
@@ -30,22 +33,22 @@ const std::vector<CommandRow> rows = {
     {1, I, "Undo1", "&Undo", "Undo|Revert the last action", "Ctrl+Z", 3, EditUndo1Execute, 0},
     {1, X, "N2", "", "", "", -1, none, 0},
     {1, I, "CutItem", "Cu&t", "Cut|Cut the selection and put it on the Clipboard", "Ctrl+X", 0, EditCut1Execute, 0},
-    {1, I, "CopyItem", "&Copy", "Copy|Copy the selection and put it on the Clipboard", "Ctrl+C", 1, EditCopy1Execute, 0},
+    {1, I, "CopyItem", "&Copy", "Copy|Copy the selection and put it on the Clipboard", "Ctrl+C", 1, EditCopy1Execute, Run},
     {1, I, "PasteItem", "&Paste", "Paste|Insert Clipboard contents", "Ctrl+V", 2, EditPaste1Execute, 0},
     {1, I, "Delete1", "&Delete", "Delete|Erase the selection", "", 4, EditDelete1Execute, 0},
     {1, X, "N3", "", "", "", -1, none, 0},
     {1, I, "Find1", "&Find...", "Find|Find a string in the text", "Ctrl+F", 8, Find1Click, 0},
     {1, I, "Replace1", "&Replace...", "Replace|Replace a string in the text", "Ctrl+H", 9, Replace1Click, 0},
     {1, X, "N5", "", "", "", -1, none, 0},
-    {1, I, "SelectAll1", "Select &All", "Select All|Select the entire document", "Ctrl+A", -1, EditSelectAll1Execute, 0},
-    {1, I, "Wordwrap1", "&WordWrap", "WordWrap|Wrap the lines", "", -1, Wordwrap1Click, Chk},
+    {1, I, "SelectAll1", "Select &All", "Select All|Select the entire document", "Ctrl+A", -1, EditSelectAll1Execute, Run},
+    {1, I, "Wordwrap1", "&WordWrap", "WordWrap|Wrap the lines", "", -1, Wordwrap1Click, Chk | Run},
 
     {0, M, "View1", "&View", "View related commands", "", -1, none, 0},
-    {1, I, "StatusBar1", "&Status Bar", "Status Bar|Display or hide Status Bar", "", -1, StatusBar1Click, On},
+    {1, I, "StatusBar1", "&Status Bar", "Status Bar|Display or hide Status Bar", "", -1, StatusBar1Click, On | Run},
     {1, X, "N6", "", "", "", -1, none, 0},
     {1, I, "AlwaysonTop1", "&Always on Top", "Always on Top|Always on Top", "", -1, AlwaysonTop1Click, Chk},
     {1, X, "N7", "", "", "", -1, none, 0},
-    {1, I, "FullScreen1", "&Full Screen", "Full Screen|Full Screen mode", "F11", 20, FullScreen1Click, Chk},
+    {1, I, "FullScreen1", "&Full Screen", "Full Screen|Full Screen mode", "F11", 20, FullScreen1Click, Chk | Run},
 
     {0, M, "Options1", "&Options", "Options", "", -1, none, 0},
     {1, I, "FontProperties1", "&Change Font...", "Change Font|Change the font properties", "", 35, FontProperties1Click, 0},
@@ -149,5 +152,13 @@ QString CommandRow::longHint() const
 }
 
 const std::vector<CommandRow>& commandTable() { return rows; }
+
+bool usableDuringRun(HandlerId handler)
+{
+    for (const CommandRow& row : rows)
+        if (!handler.isNone() && std::strcmp(row.handler.name(), handler.name()) == 0)
+            return row.flags & R::DuringRun;
+    return false;
+}
 
 } // namespace ql

@@ -9,7 +9,13 @@ namespace ql {
 
 struct CommandRow {
     enum Kind { Menu, Submenu, Item, Separator };
-    enum Flag { None = 0, Checkable = 1, CheckedAtStart = 2 | Checkable };
+    enum Flag {
+        None = 0,
+        Checkable = 1,
+        CheckedAtStart = 2 | Checkable,
+        // It only reads the document or changes the view: it stays usable while a command runs.
+        DuringRun = 4,
+    };
 
     int depth;            // 0: a menu of the menu bar; 1: its item; 2, 3: submenu items
     Kind kind;
@@ -27,5 +33,8 @@ struct CommandRow {
 };
 
 const std::vector<CommandRow>& commandTable();
+
+// Whether the menu item that runs handler may be used while a command runs.
+bool usableDuringRun(HandlerId handler);
 
 } // namespace ql

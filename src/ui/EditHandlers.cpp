@@ -1,6 +1,7 @@
 // Undo, Cut, Copy, Paste, Delete and Select All. Each acts on the editor only while it has
 // the keyboard focus, and each menu item is enabled only while its command can act.
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/TextView.h"
@@ -80,6 +81,8 @@ const WindowSetup setup{[](TAppForm& form) {
     QObject::connect(w, &TextView::selectionChanged, &form, update);
     QObject::connect(w, &TextView::textChanged, &form, update);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
+    // The editor is read-only during a run and the selection may have moved meanwhile.
+    QObject::connect(&form.runner(), &CommandRunner::runningChanged, &form, update);
     update();
 }};
 

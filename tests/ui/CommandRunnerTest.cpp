@@ -12,7 +12,11 @@
 #include "ui/ExtractText.h"
 #include "ui/Handlers.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -121,7 +125,7 @@ TEST_P(RunEnds, DocumentMessagesAndUndoAsTheResultSays)
     }
     EXPECT_FALSE(runner.busy());
     EXPECT_FALSE(memo.widget()->isReadOnly());
-    EXPECT_TRUE(form.menuBar()->isEnabled());
+    EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,17 +152,17 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     memo.setSelection(3, 1);
     Latch release;
     bool readOnlyDuring = false;
-    bool menuEnabledDuring = true;
+    bool sortEnabledDuring = true;
     QTimer::singleShot(0, [&] {
         readOnlyDuring = memo.widget()->isReadOnly();
-        menuEnabledDuring = form.menuBar()->isEnabled();
+        sortEnabledDuring = form.menuAction(QStringLiteral("SortLines1"))->isEnabled();
         runner.cancel();
         release.open();
     });
     const Outcome outcome = runHeldAt(release);
     EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_TRUE(readOnlyDuring);
-    EXPECT_FALSE(menuEnabledDuring);
+    EXPECT_FALSE(sortEnabledDuring);
     EXPECT_EQ(memo.text(), QStringLiteral("b\r\na\r\n"));
     EXPECT_EQ(memo.selStart(), 3);
     EXPECT_EQ(memo.selLength(), 1);
@@ -166,7 +170,7 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     EXPECT_FALSE(form.modified());
     EXPECT_TRUE(m.prompts.calls.empty());
     EXPECT_FALSE(memo.widget()->isReadOnly());
-    EXPECT_TRUE(form.menuBar()->isEnabled());
+    EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
 }
 
 TEST_F(CommandRunnerTest, CancelAskedAsTheWorkEndsStillCancels)
@@ -245,6 +249,45 @@ TEST_F(CommandRunnerTest, WhileARunGoesNothingElseReachesTheDocument)
     EXPECT_EQ(m.prompts.calls.front().text, QStringLiteral("A command is still running. Do you want to stop it and exit?"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(CommandRunnerTest, WhileARunGoesTheDocumentCanBeReadButNotChanged)
+{
+    form.show();
+    load(QStringLiteral("alpha\r\nbeta\r\n"));
+    memo.setSelection(0, 0);
+    m.editor()->setFocus();
+    const bool wrapBefore = form.isChecked(QStringLiteral("Wordwrap1"));
+    const auto enabled = [&](const char* item) {
+        QAction* a = form.menuAction(QString::fromLatin1(item));
+        return a && a->isEnabled();
+    };
+    const char* const changing[] = {"SortLines1", "Encoding1", "FileSaveItem", "Undo1", "PasteItem", "Find1"};
+    const char* const reading[] = {"CopyItem", "SelectAll1", "Wordwrap1", "StatusBar1"};
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(enabled("SortLines1"));
+    Latch release;
+    QTimer::singleShot(0, [&] {
+        for (const char* item : changing)
+            EXPECT_FALSE(enabled(item)) << item;
+        EXPECT_TRUE(form.menuBar()->isEnabled());
+        // Keys reach the read-only editor: select all and copy work, typing does not.
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QApplication::sendEvent(m.editor(), &selectAll);
+        for (const char* item : reading)
+            EXPECT_TRUE(enabled(item)) << item;
+        m.trigger("CopyItem");
+        m.key(Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_TRUE(form.runHandler(handler::Wordwrap1Click));
+        EXPECT_FALSE(form.runHandler(handler::SortLines1Click));
+        release.open();
+    });
+    EXPECT_EQ(runHeldAt(release), Outcome::Applied);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\r\nbeta\r\n"));
+    EXPECT_EQ(form.isChecked(QStringLiteral("Wordwrap1")), !wrapBefore);
+    EXPECT_EQ(memo.text(), QStringLiteral("changed\r\n"));
+    for (const char* item : {"SortLines1", "Encoding1", "FileSaveItem", "Undo1", "Find1"})
+        EXPECT_TRUE(enabled(item)) << item;
 }
 
 TEST_F(CommandRunnerTest, ClosingAndChoosingToStopCancelsTheRunThenCloses)

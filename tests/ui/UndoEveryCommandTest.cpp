@@ -253,6 +253,14 @@ TEST(UndoEveryCommand, EveryMenuHandlerIsClassified)
             << handler << " is a menu command this test does not know: classify it in the table";
     for (const auto& [handler, how] : classification())
         EXPECT_TRUE(inMenu.count(handler)) << handler << " is classified but no menu item runs it";
+    // What stays usable while a command runs must leave the document alone.
+    for (const CommandRow& row : commandTable()) {
+        const auto found = classification().find(row.handler.name());
+        if (row.flags & CommandRow::DuringRun) {
+            EXPECT_TRUE(found != classification().end() && found->second.effect == Effect::Leaves)
+                << row.name << " is usable during a run but changes the document";
+        }
+    }
 }
 
 TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
