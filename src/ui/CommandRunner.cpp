@@ -102,6 +102,7 @@ public:
             m_r.m_cursorSet = false;
         }
         m_r.m_frozen.clear();
+        m_r.m_stopButton = nullptr;
         m_r.m_progressForCancel.store(nullptr);
         m_r.m_progress = nullptr;
         emit m_r.runningChanged(false);
@@ -308,7 +309,7 @@ bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
         cancel();
         return true;
     }
-    if (watched == m_cancel && event->type() != QEvent::KeyPress)
+    if ((watched == m_cancel || (m_stopButton && watched == m_stopButton)) && event->type() != QEvent::KeyPress)
         return false;
     return !readableDuringRun(watched, event->type());
 }

@@ -10,8 +10,8 @@
 // the editor. The editor is read-only (it scrolls, selects and copies), the menu items that
 // would change the document are greyed, their handlers do not run, and a second run is refused.
 // Closing the main window asks whether to stop the run; a tool window may close (its run
-// goes on, and it checks that it still exists afterwards). Windows opened during the run (a
-// question box) work normally.
+// goes on unless the window stops it, as Extract does, and it checks that it still exists
+// afterwards). Windows opened during the run (a question box) work normally.
 //
 // Work never sees the window: it gets the document from a snapshot taken in O(1) (made
 // into one string on the worker) and a Progress, which it checks; Cancel asks the Progress to stop and
@@ -20,6 +20,7 @@
 #include "core/Progress.h"
 #include "ui/Handlers.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -97,6 +98,10 @@ public:
     // How long a run goes before the busy cursor and the progress bar show.
     static constexpr int kShowAfterMs = 150;
 
+    // A button of the window that starts the next run which stops that run (the window's own
+    // "Abort"); it takes clicks while the rest of the window is frozen. Cleared when the run ends.
+    void setStopButton(QAbstractButton* button) { m_stopButton = button; }
+
     // The status bar's progress bar and its "Cancel" button (hidden while idle).
     QProgressBar* progressBar() const { return m_bar; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -123,6 +128,7 @@ private:
     QWidget* m_box;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
+    QPointer<QAbstractButton> m_stopButton;
     QTimer* m_showTimer;
     QTimer* m_pollTimer;
     std::atomic<Progress*> m_progressForCancel{nullptr};

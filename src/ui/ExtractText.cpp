@@ -11,6 +11,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
@@ -128,11 +129,14 @@ void TExtract::BitBtn1Click()
     const CodePage ansi = form.ansiCodePage();
     qint64 limit = 0;
     form.runGuarded([&] { limit = downloadLimit(form.Ini()); });
+    if (limit > 0)
+        runner.setStopButton(BitBtn2); // "Abort" closes the window, which stops the run
     const auto outcome = limit <= 0 ? CommandRunner::Outcome::Failed
                                     : runner.runCommand([&](const QString&, const Progress& progress) {
                                           // The download's bytes go to the bar; a stop ends it.
                                           FileTemplateDownloader downloader(downloadFile, ansi, limit);
-                                          const auto say = [&runner, &form](const QString& m) {
+                                          const auto say = [&runner, &form, &progress](const QString& m) {
+                                              progress.throwIfStopped(); // no more messages once stopped
                                               runner.onWindowThread([&] { form.ShowMessage(m); });
                                           };
                                           return CommandResult::replaced(
@@ -147,6 +151,14 @@ void TExtract::BitBtn1Click()
 }
 
 void TExtract::BitBtn2Click() { close(); }
+
+void TExtract::closeEvent(QCloseEvent* e)
+{
+    // Closed while its template runs (a download that does not end): the run stops too.
+    if (m_running)
+        m_form.runner().cancel();
+    QDialog::closeEvent(e);
+}
 
 void TExtract::BitBtn3Click()
 {

@@ -27,9 +27,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -432,16 +434,23 @@ TEST_F(CommandRunnerTest, CancelledSaveLeavesTheFileOnDiskAndTheModifiedFlag)
     EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.txt")});
 }
 
-TEST_F(CommandRunnerTest, CancelledDownloadLeavesDocumentAndTemplate)
+// How a download that does not end is stopped: the status bar's Cancel, or the Extract
+// window's own "Abort", which also closes the window.
+enum class DownloadStop { Cancel, Abort };
+
+class CancelledDownload : public CommandRunnerTest, public ::testing::WithParamInterface<DownloadStop> {};
+
+TEST_P(CancelledDownload, LeavesDocumentAndTemplate)
 {
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(v);
     LocalHttpServer server;
-    // Part of a long page, then nothing more: only Cancel ends this transfer soon.
+    // Part of a long page, then nothing more: only a stop ends this transfer soon.
     server.setResponse("/slow.txt",
                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000000\r\n\r\n"
                            + QByteArray(2000, 'x'),
                        LocalHttpServer::Then::Stall);
+    form.show();
     load(QStringLiteral("doc\r\n"));
     QTemporaryDir folder;
     QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) {}, &form);
@@ -449,23 +458,44 @@ TEST_F(CommandRunnerTest, CancelledDownloadLeavesDocumentAndTemplate)
     const QString templateText = QStringLiteral("$GETURL[") + QString::fromLatin1(server.url("/slow.txt"))
                                  + QStringLiteral("]\r\n$GETLINE[1]\r\n");
     w->Memo1().setText(templateText);
-    bool stopped = false;
+    const QString templateFile = w->templateFileName();
+    const QString downloadFile = w->downloadFileName();
+    const QByteArray templateOnDisk = readBytes(templateFile);
+    std::atomic<bool> stopped{false};
     runner.setReportObserver([&](qint64 done, qint64) {
-        if (done > 0 && !stopped) {
-            stopped = true;
+        if (done <= 0 || stopped.exchange(true))
+            return;
+        if (GetParam() == DownloadStop::Cancel) {
             runner.cancel();
+            return;
         }
+        // A real click, which has to pass the frozen window's input filter.
+        QMetaObject::invokeMethod(
+            w->abortButton(),
+            [&] {
+                QTest::mouseClick(w->abortButton(), Qt::LeftButton);
+                runner.cancel(); // a click the window refused shows as a window left open, not a hang
+            },
+            Qt::QueuedConnection);
     });
     w->okButton()->click();
     EXPECT_TRUE(stopped);
     EXPECT_EQ(memo.text(), QStringLiteral("doc\r\n"));
     EXPECT_FALSE(memo.canUndo());
     EXPECT_FALSE(form.modified());
-    ASSERT_TRUE(w);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Memo1().text(), templateText);
+    EXPECT_EQ(readBytes(templateFile), templateOnDisk);
+    EXPECT_FALSE(QFileInfo::exists(downloadFile));
     EXPECT_TRUE(m.prompts.calls.empty());
+    if (GetParam() == DownloadStop::Abort) {
+        EXPECT_TRUE(!w || !w->isVisible());
+    } else {
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Memo1().text(), templateText);
+    }
     delete w;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelledDownload, ::testing::Values(DownloadStop::Cancel, DownloadStop::Abort));
 
 } // namespace

@@ -161,9 +161,10 @@ TEST_F(ExtractTextWindow, OkPressedAgainDuringAMessageStartsNoSecondRun)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ExtractTextWindow, WindowClosedDuringAMessageLetsTheRunFinish)
+// Closing the window stops its run: nothing more is said and the document stays as it was.
+TEST_F(ExtractTextWindow, WindowClosedDuringAMessageStopsTheRun)
 {
-    form->Memo1().setLinesText(QStringLiteral("abc\r\n"));
+    form->Memo1().loadText(QStringLiteral("abc\r\n")); // no undo history
     TExtract* w = open();
     w->Memo1().setText(QStringLiteral("$GETPARTOFLINE1[1;z,c]\n$GETPARTOFLINE1[1;y,b]\n"));
     bool deletedMeanwhile = false;
@@ -176,8 +177,9 @@ TEST_F(ExtractTextWindow, WindowClosedDuringAMessageLetsTheRunFinish)
     };
     w->okButton()->click();
     EXPECT_TRUE(deletedMeanwhile);
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("z does not exist."), QStringLiteral("y does not exist.")}));
-    EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\nab\r\n"));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("z does not exist.")});
+    EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\n"));
+    EXPECT_FALSE(form->Memo1().canUndo());
 }
 
 TEST_F(ExtractTextWindow, WithWordWrapLineNumbersCountDisplayRows)
