@@ -9,6 +9,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <utility>
 
@@ -150,21 +152,24 @@ QString EditorAdapter::row(qsizetype i)
     return b.text(r.rowStart, r.rowLength);
 }
 
-QStringList EditorAdapter::rows()
+QStringList EditorAdapter::rows() { return rowViews().toList(); }
+
+QStringList EditorAdapter::RowViews::toList() const
 {
-    const RowViews views = rowViews();
     QStringList out;
-    out.reserve(qsizetype(views.rows.size()));
-    for (QStringView r : views.rows)
+    out.reserve(qsizetype(rows.size()));
+    for (QStringView r : rows)
         out.append(r.toString());
     return out;
 }
 
-EditorAdapter::RowViews EditorAdapter::rowViews()
+namespace {
+
+// The lines of text as views into it; any thread.
+EditorAdapter::RowViews lineViews(TextSnapshot text)
 {
-    ensureLaidOut();
-    RowViews out;
-    out.text = snapshot();
+    EditorAdapter::RowViews out;
+    out.text = std::move(text);
     // The lines, in one walk over the chunks. A line split over chunks is put together in
     // `joined`: moving a QString keeps its characters where they are, so views stay valid.
     std::vector<QStringView> lines;
@@ -203,10 +208,27 @@ EditorAdapter::RowViews EditorAdapter::rowViews()
     });
     if (carrying)
         emitLine(QStringView());
-    if (!wordWrap()) {
-        out.rows = std::move(lines);
+    out.rows = std::move(lines);
+    return out;
+}
+
+} // namespace
+
+std::function<EditorAdapter::RowViews()> EditorAdapter::rowsForWorker()
+{
+    if (!wordWrap())
+        return [text = snapshot()] { return lineViews(text); };
+    auto ready = std::make_shared<RowViews>(rowViews());
+    return [ready] { return std::move(*ready); };
+}
+
+EditorAdapter::RowViews EditorAdapter::rowViews()
+{
+    ensureLaidOut();
+    RowViews out = lineViews(snapshot());
+    if (!wordWrap())
         return out;
-    }
+    const std::vector<QStringView> lines = std::exchange(out.rows, {});
     // Display rows: a line of one row is the line; the rows of a longer one come from its layout.
     out.rows.reserve(lines.size());
     const TextBuffer& buffer = m_view->buffer();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace ql {
@@ -60,8 +61,13 @@ public:
         TextSnapshot text;
         std::vector<QString> joined;
         std::vector<QStringView> rows;
+        QStringList toList() const;
     };
     RowViews rowViews();
+    // The rows for work on a worker thread: call the result once, there. Without word wrap
+    // the rows are the lines, cut from a snapshot on the worker; with it they follow the
+    // layout, so they are taken here.
+    std::function<RowViews()> rowsForWorker();
 
     // Appends s as a line: s + CR LF when the document is empty or ends with a break,
     // CR LF + s otherwise. The caret ends after the appended text.

@@ -125,7 +125,7 @@ void TExtract::BitBtn1Click()
     CommandRunner& runner = form.runner();
     const QStringList templateLines = splitLines(m_memo->text());
     const QString downloadFile = downloadFileName();
-    const QStringList document = form.Memo1().rows();
+    const auto documentRows = form.Memo1().rowsForWorker();
     const CodePage ansi = form.ansiCodePage();
     qint64 limit = 0;
     form.runGuarded([&] { limit = downloadLimit(form.Ini()); });
@@ -139,6 +139,7 @@ void TExtract::BitBtn1Click()
                                               progress.throwIfStopped(); // no more messages once stopped
                                               runner.onWindowThread([&] { form.ShowMessage(m); });
                                           };
+                                          const QStringList document = documentRows().toList();
                                           return CommandResult::replaced(
                                               RunExtractTemplate(templateLines, document, say, downloader,
                                                                  kMaxTemplateResultChars, &progress));

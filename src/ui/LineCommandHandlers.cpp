@@ -60,9 +60,9 @@ const HandlerRegistration registrations[] = {
     {handler::oEndOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertEnd); }},
     {handler::SeparateLines2Click,
      [](TAppForm& form) {
-         const QStringList rows = form.Memo1().rows();
+         const auto rows = form.Memo1().rowsForWorker();
          form.runner().runCommand(
-             [&rows](const QString&, const Progress& progress) { return SeparateRows(rows, &progress); });
+             [&rows](const QString&, const Progress& progress) { return SeparateRows(rows().toList(), &progress); });
      }},
     {handler::oExistingLines1Click, documentCommandHandler(NumberLines)},
     {handler::InsertNumbers1Click,

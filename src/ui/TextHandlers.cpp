@@ -71,11 +71,6 @@ HandlerRegistration insertDate(HandlerId id, int form)
     });
 }
 
-std::vector<QStringView> views(const QStringList& rows)
-{
-    return std::vector<QStringView>(rows.begin(), rows.end());
-}
-
 const HandlerRegistration registrations[] = {
     caseOfDocument(handler::All2Click, CaseStyle::Upper),
     caseOfSelection(handler::Selected2Click, CaseStyle::Upper),
@@ -114,23 +109,27 @@ const HandlerRegistration registrations[] = {
 
     HandlerRegistration(handler::GenerateEmailList1Click, [](TAppForm& form) {
         const QCollator& collator = form.collator();
-        form.runner().runCommand([&collator](const QString& document, const Progress&) {
-            return GenerateEmailList(document, collator);
+        form.runner().runCommand([&collator](const QString& document, const Progress& progress) {
+            return GenerateEmailList(document, collator, &progress);
         });
     }),
     HandlerRegistration(handler::FindErroneousEmails1Click, [](TAppForm& form) {
-        const QStringList rows = form.Memo1().rows();
+        const auto rows = form.Memo1().rowsForWorker();
         form.runner().runCommand(
-            [&rows](const QString&, const Progress&) { return FindErroneousEmails(views(rows)); });
+            [&rows](const QString&, const Progress& progress) {
+                const EditorAdapter::RowViews r = rows();
+                return FindErroneousEmails(r.rows, &progress);
+            });
     }),
     HandlerRegistration(handler::GenerateWordList1Click, [](TAppForm& form) {
-        const QStringList rows = form.Memo1().rows();
+        const auto rows = form.Memo1().rowsForWorker();
         const QCollator& collator = form.collator();
         // One replacement, so one undo brings the text back.
         EditorAdapter& memo = form.Memo1();
         form.runner().runCommand(
-            [&rows, &collator](const QString&, const Progress&) {
-                return CommandResult::replaced(WordListLine(views(rows), collator));
+            [&rows, &collator](const QString&, const Progress& progress) {
+                const EditorAdapter::RowViews r = rows();
+                return CommandResult::replaced(WordListLine(r.rows, collator, &progress));
             },
             [&memo](const CommandResult& r) { memo.setSoleLine(*r.text); });
         form.ImlecNerede();

@@ -371,7 +371,8 @@ TEST_P(CancelledMenuCommand, LeavesDocumentUndoAndModifiedFlag)
 
 INSTANTIATE_TEST_SUITE_P(Items, CancelledMenuCommand,
                          ::testing::Values("SortLines1", "DeleteSameLines1", "rimBoth1", "All2", "HTTPEncode1",
-                                           "ReverseLines1", "oExistingLines1"));
+                                           "ReverseLines1", "oExistingLines1", "GenerateEmailList1",
+                                           "GenerateWordList1"));
 
 TEST_F(CommandRunnerTest, CancelledOpenLeavesDocumentNameAndCaption)
 {

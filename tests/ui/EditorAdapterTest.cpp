@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+#include <thread>
 
 using ql::EditorAdapter;
 using ql::TextView;
@@ -24,6 +25,15 @@ struct Editor {
         edit.resize(300, 200);
     }
 };
+
+// The rows a worker gets, made on a thread of its own as the command runner would.
+QStringList onWorker(const std::function<EditorAdapter::RowViews()>& rows)
+{
+    QStringList out;
+    std::thread worker([&] { out = rows().toList(); });
+    worker.join();
+    return out;
+}
 
 int changes(EditorAdapter& memo, const std::function<void()>& fn)
 {
@@ -142,6 +152,7 @@ TEST(EditorAdapter, RowsWithoutWordWrapAreTheLines)
         e.memo.setText(c.text);
         EXPECT_EQ(e.memo.rowCount(), c.rows.size());
         EXPECT_EQ(e.memo.rows(), c.rows);
+        EXPECT_EQ(onWorker(e.memo.rowsForWorker()), c.rows);
         for (qsizetype i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(e.memo.row(i), c.rows[i]);
     }
@@ -185,6 +196,7 @@ TEST(EditorAdapter, RowsWithWordWrapAreDisplayRows)
     expected += wrapped;
     expected += QStringLiteral("short");
     EXPECT_EQ(e.memo.rows(), expected);
+    EXPECT_EQ(onWorker(e.memo.rowsForWorker()), expected);
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(e.memo.row(i), expected[i]);
 }
@@ -412,11 +424,15 @@ TEST(EditorAdapter, RowViewsAreTheLinesAcrossChunkSeams)
         EXPECT_FALSE(views.joined.empty());
         EXPECT_EQ(viewedRows(views), ql::splitLines(text));
 
+        // Taken before an edit, the worker's rows are those of that moment.
+        const auto before = e.memo.rowsForWorker();
         e.memo.setSelection(lead - 2, 3);
         e.memo.replaceSelection(QStringLiteral("xy\rz\n"));
+        EXPECT_EQ(onWorker(before), ql::splitLines(text));
         const QStringList lines = ql::splitLines(e.memo.text());
         EXPECT_EQ(viewedRows(e.memo.rowViews()), lines);
         EXPECT_EQ(e.memo.rows(), lines);
+        EXPECT_EQ(onWorker(e.memo.rowsForWorker()), lines);
         EXPECT_EQ(e.memo.rowCount(), lines.size());
     }
 }
