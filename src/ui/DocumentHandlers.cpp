@@ -13,6 +13,7 @@
 #include "ui/WindowDocument.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace ql {
 
@@ -71,21 +72,29 @@ public:
 
     bool write(const QString& path) override
     {
-        const QString text = m_form.Memo1().text();
+        const TextSnapshot snapshot = m_form.Memo1().snapshot();
         const bool utf8 = m_form.isChecked(QStringLiteral("UTF81"));
-        if (!utf8 && !m_form.ansiCodePage().canEncode(text)
-            && !m_form.prompts().confirm(savePromptCaption(), ansiLossQuestion()))
-            return false;
         const TextEncoding encoding = utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi;
         const CodePage& ansi = m_form.ansiCodePage();
-        // A large document is written on the worker; the name, caption and modified flag
-        // change only after the write succeeded (the caller's next steps).
-        if (qint64(text.size()) * 2 < CommandRunner::kWorkerFileBytes) {
-            writeDocumentFile(path, text, encoding, ansi);
-        } else {
-            m_form.runner().runWork(
-                [&](const Progress& progress) { writeDocumentFile(path, text, encoding, ansi, &progress); });
-        }
+        // A large document is put together, checked and written on the worker; the question
+        // stays here. The name, caption and modified flag change only after the write
+        // succeeded (the caller's next steps).
+        const bool onWorker = qint64(snapshot.size()) * 2 >= CommandRunner::kWorkerFileBytes;
+        const auto run = [&](const std::function<void(const Progress*)>& work) {
+            if (onWorker)
+                m_form.runner().runWork([&](const Progress& progress) { work(&progress); });
+            else
+                work(nullptr);
+        };
+        QString text;
+        bool encodable = true;
+        run([&](const Progress*) {
+            text = snapshot.text();
+            encodable = utf8 || ansi.canEncode(text);
+        });
+        if (!encodable && !m_form.prompts().confirm(savePromptCaption(), ansiLossQuestion()))
+            return false;
+        run([&](const Progress* progress) { writeDocumentFile(path, text, encoding, ansi, progress); });
         return true;
     }
 

@@ -412,6 +412,14 @@ TEST_F(CommandRunnerTest, LargeFileOpensAndSavesOnTheWorker)
     EXPECT_EQ(form.currentFileName(), copy);
     EXPECT_FALSE(form.modified());
     EXPECT_EQ(readBytes(copy), text.toLatin1()); // the ANSI code page of en_US holds every character
+
+    // A character the code page lacks: checked on the worker, asked about here; "No" writes nothing.
+    memo.addLine(QStringLiteral("ğ"));
+    m.prompts.answers.push_back(Prompts::Answer::No);
+    m.trigger("FileSaveItem");
+    EXPECT_EQ(m.prompts.texts(ScriptedPrompts::Kind::Confirm), QStringList{ansiLossQuestion()});
+    EXPECT_TRUE(form.modified());
+    EXPECT_EQ(readBytes(copy), text.toLatin1());
 }
 
 TEST_F(CommandRunnerTest, CancelledSaveLeavesTheFileOnDiskAndTheModifiedFlag)
