@@ -81,9 +81,8 @@ int main(int argc, char** argv)
     step.report("rows of the editor");
     step.start();
     const ql::TextStatistics stats = ql::analyzeShowingProgress(
-        &form, rows, [&] { return form.Memo1().text(); }, true, form.pendingEvents(), form.collator(),
-        form.locale());
-    step.report("analysis (text included)");
+        form, &form, [&rows] { return rows; }, form.Memo1().snapshot(), true);
+    step.report("analysis on the runner (text included)");
     step.start();
     ql::StringGrid grids[] = {{2, 0, 125}, {3, 1, 76}, {3, 1, 76}, {3, 1, 76}};
     ql::fillGeneral(&grids[0], stats);

@@ -8,10 +8,8 @@
 namespace ql {
 namespace {
 
-template <class Window>
-void openToolWindow(TAppForm& f)
+void showToolWindow(TAppForm& f, QWidget* window)
 {
-    auto* window = new Window(f);
     const QPointer<QWidget> guarded(window);
     f.addCloseHook([guarded] {
         if (guarded)
@@ -20,8 +18,17 @@ void openToolWindow(TAppForm& f)
     window->show();
 }
 
-const HandlerRegistration analyzeText{handler::Analyzethetext1Click, openToolWindow<TAnalyzetext>};
-const HandlerRegistration compareTwoTexts{handler::CompareTwoTexts1Click, openToolWindow<TCompareTwoTexts>};
+const HandlerRegistration analyzeText{handler::Analyzethetext1Click, [](TAppForm& f) {
+    auto* window = new TAnalyzetext(f);
+    // Stopped before its figures were ready: no window.
+    if (!window->analysed()) {
+        delete window;
+        return;
+    }
+    showToolWindow(f, window);
+}};
+const HandlerRegistration compareTwoTexts{handler::CompareTwoTexts1Click,
+                                          [](TAppForm& f) { showToolWindow(f, new TCompareTwoTexts(f)); }};
 
 } // namespace
 } // namespace ql

@@ -1,5 +1,6 @@
 #include "ui/Analyzetext.h"
 
+#include "core/Progress.h"
 #include "ui/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/StringGrid.h"
@@ -9,7 +10,7 @@
 
 namespace ql {
 
-TAnalyzetext::TAnalyzetext(TAppForm& main, PendingEvents pendingEvents)
+TAnalyzetext::TAnalyzetext(TAppForm& main)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
@@ -37,21 +38,24 @@ TAnalyzetext::TAnalyzetext(TAppForm& main, PendingEvents pendingEvents)
 
     centreOnScreen(this, QSize(444, 333));
     FormResize();
-    FormCreate(main, pendingEvents ? pendingEvents : main.pendingEvents());
+    FormCreate(main);
 }
 
-void TAnalyzetext::FormCreate(TAppForm& main, const PendingEvents& pendingEvents)
+void TAnalyzetext::FormCreate(TAppForm& main)
 {
-    // The rows are taken now; the whole text only when the line figures begin, so edits made
-    // meanwhile reach the line figures alone.
-    const QPointer<EditorAdapter> memo(&main.Memo1());
-    const TextStatistics stats = analyzeShowingProgress(
-        &main, main.Memo1().rowViews(), [memo] { return memo ? memo->text() : QString(); }, true,
-        pendingEvents, main.collator(), main.locale());
+    // The document cannot change while the runner goes: rows and text come from the same moment.
+    EditorAdapter& memo = main.Memo1();
+    TextStatistics stats;
+    try {
+        stats = analyzeShowingProgress(main, &main, memo.rowsForWorker(), memo.snapshot(), true);
+    } catch (const Cancelled&) {
+        return;
+    }
     fillGeneral(S1, stats);
     fillFrequency(S2, stats, FrequencyKind::Chars);
     fillFrequency(S3, stats, FrequencyKind::Words);
     fillFrequency(S4, stats, FrequencyKind::Lines);
+    m_analysed = true;
 }
 
 void TAnalyzetext::resizeEvent(QResizeEvent* event)

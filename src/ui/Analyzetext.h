@@ -16,15 +16,16 @@ class TAppForm;
 class TAnalyzetext : public QWidget {
     Q_OBJECT
 public:
-    // Analyses main's document before returning. pendingEvents lets the user interface
-    // breathe during the analysis; empty: the main window's own.
-    explicit TAnalyzetext(TAppForm& main, PendingEvents pendingEvents = {});
+    // Analyses main's document on its command runner before returning; analysed() is false
+    // when the analysis was stopped (Cancel, Esc) or refused because another run was going.
+    explicit TAnalyzetext(TAppForm& main);
+    bool analysed() const { return m_analysed; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate(TAppForm& main, const PendingEvents& pendingEvents);
+    void FormCreate(TAppForm& main);
     void FormResize();
 
     QTabWidget* PageControl1;
@@ -33,6 +34,7 @@ private:
     StringGrid* S3;
     StringGrid* S4;
     CsvExport m_csv;
+    bool m_analysed = false;
 };
 
 } // namespace ql

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -171,24 +170,6 @@ TAppForm::~TAppForm() = default;
 // ---- handler API ----------------------------------------------------------------------------
 
 void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
-
-PendingEvents TAppForm::pendingEvents()
-{
-    struct Throttle {
-        QElapsedTimer clock;
-        unsigned calls = 0;
-    };
-    auto t = std::make_shared<Throttle>();
-    t->clock.start();
-    return [t] {
-        // Callers report once per row or character: reading the clock each time would cost
-        // more than the work between two reports.
-        if (++t->calls % 64 != 0 || t->clock.elapsed() < 15)
-            return;
-        QCoreApplication::processEvents();
-        t->clock.restart();
-    };
-}
 
 void TAppForm::setWordWrap(bool on)
 {

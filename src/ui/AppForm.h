@@ -9,7 +9,6 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "ui/Handlers.h"
-#include "ui/PendingEvents.h"
 
 #include <QCollator>
 #include <QHash>
@@ -63,8 +62,6 @@ public:
     const QCollator& collator() const { return m_collator; }
     const CodePage& ansiCodePage() const { return m_ansi; }
     RandomGenerator& random() { return m_random; }
-    // Lets the window breathe during long work, at most every few milliseconds.
-    PendingEvents pendingEvents();
 
     IniFile& Ini() { return *m_ini; }
     // Switches word wrap as its menu item does (storing the setting) when the tick differs

@@ -141,6 +141,23 @@ private:
     bool m_closeAfterRun = false;
 };
 
+// A tool window's runs: while one lives, closing the window stops the run instead of closing
+// at once, and the window closes when the run is over, so it is never deleted under the
+// handler that waits for its run.
+class ToolWindowRun : public QObject {
+public:
+    ToolWindowRun(CommandRunner& runner, QWidget* window);
+    ~ToolWindowRun() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CommandRunner& m_runner;
+    QPointer<QWidget> m_window;
+    bool m_closeAsked = false;
+};
+
 // A command on the whole document that reports progress, and the menu handler that runs it
 // through the window's runner.
 using DocumentCommand = CommandResult (*)(QStringView document, const Progress* progress);

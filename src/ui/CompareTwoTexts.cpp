@@ -3,6 +3,7 @@
 #include "core/LineList.h"
 #include "core/TextComparison.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/StringGrid.h"
@@ -30,8 +31,8 @@ EditorAdapter* addMemo(QWidget* parent, const QString& name, const QString& init
 
 } // namespace
 
-TCompareTwoTexts::TCompareTwoTexts(TAppForm& main, PendingEvents pendingEvents)
-    : QWidget(nullptr, Qt::Window), m_main(&main), m_pendingEvents(std::move(pendingEvents)), m_csv(main)
+TCompareTwoTexts::TCompareTwoTexts(TAppForm& main)
+    : QWidget(nullptr, Qt::Window), m_main(&main), m_csv(main)
 {
     PageControl1 = setUpStatisticsWindow(this, QStringLiteral("Compare Two Texts"));
 
@@ -84,31 +85,34 @@ TCompareTwoTexts::TCompareTwoTexts(TAppForm& main, PendingEvents pendingEvents)
     centreOnScreen(this, QSize(714, 313));
 }
 
-TextStatistics TCompareTwoTexts::analyzeInto(EditorAdapter& memo, StringGrid* general, StringGrid* chars,
-                                             StringGrid* words)
+void TCompareTwoTexts::fillPages(const TextStatistics& stats, StringGrid* general, StringGrid* chars,
+                                 StringGrid* words)
 {
-    const QPointer<EditorAdapter> source(&memo);
-    const PendingEvents pending = m_pendingEvents ? m_pendingEvents : m_main->pendingEvents();
-    TextStatistics stats = analyzeShowingProgress(
-        this, memo.rowViews(), [source] { return source ? source->text() : QString(); }, kComparisonLineTable, pending,
-        m_main->collator(), m_main->locale());
     fillGeneral(general, stats);
     fillFrequency(chars, stats, FrequencyKind::Chars);
     fillFrequency(words, stats, FrequencyKind::Words);
-    return stats;
 }
 
 void TCompareTwoTexts::Button4Click()
 {
-    if (!m_main)
+    // A "Go" during a run (of this window or another) does nothing.
+    if (!m_main || m_main->runner().busy())
         return;
-    const TextStatistics first = analyzeInto(*m_memo1, S1, S2, S3);
-    const TextStatistics second = analyzeInto(*m_memo2, S4, S5, S6);
-
-    const SharedWords shared = compareWords(first, second);
-    m_memo3->setText(joinLines(shared.words));
-    Label1->setText(shared.summary);
-    Label1->adjustSize();
+    TAppForm& main = *m_main;
+    main.runGuarded([&] {
+        const ToolWindowRun run(main.runner(), this);
+        // Both texts before any page changes: a comparison stopped half way leaves them all.
+        const TextStatistics first = analyzeShowingProgress(main, this, m_memo1->rowsForWorker(),
+                                                            m_memo1->snapshot(), kComparisonLineTable);
+        const TextStatistics second = analyzeShowingProgress(main, this, m_memo2->rowsForWorker(),
+                                                             m_memo2->snapshot(), kComparisonLineTable);
+        fillPages(first, S1, S2, S3);
+        fillPages(second, S4, S5, S6);
+        const SharedWords shared = compareWords(first, second);
+        m_memo3->setText(joinLines(shared.words));
+        Label1->setText(shared.summary);
+        Label1->adjustSize();
+    });
 }
 
 } // namespace ql

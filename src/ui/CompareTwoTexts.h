@@ -19,23 +19,21 @@ class TAppForm;
 class TCompareTwoTexts : public QWidget {
     Q_OBJECT
 public:
-    // pendingEvents lets the user interface breathe during "Go"; empty: the main window's own.
-    explicit TCompareTwoTexts(TAppForm& main, PendingEvents pendingEvents = {});
+    explicit TCompareTwoTexts(TAppForm& main);
 
     EditorAdapter& Memo1() { return *m_memo1; }
     EditorAdapter& Memo2() { return *m_memo2; }
     EditorAdapter& Memo3() { return *m_memo3; }
 
-    // "Go".
+    // "Go": both texts analysed on the main window's command runner, with the progress in
+    // this window's caption; Cancel, Esc or closing the window stop it with no page changed.
     void Button4Click();
 
 private:
-    // One text: its statistics, shown in its three grids.
-    TextStatistics analyzeInto(EditorAdapter& memo, StringGrid* general, StringGrid* chars,
-                               StringGrid* words);
+    // One text's statistics in its three grids.
+    void fillPages(const TextStatistics& stats, StringGrid* general, StringGrid* chars, StringGrid* words);
 
     QPointer<TAppForm> m_main;
-    PendingEvents m_pendingEvents;
     QTabWidget* PageControl1;
     EditorAdapter* m_memo1;
     EditorAdapter* m_memo2;

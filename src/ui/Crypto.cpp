@@ -80,7 +80,9 @@ void Tcrypt::BitBtn1Click()
     // The coded text can hold any unit: it goes in exactly as it is. A refusal (no key)
     // keeps the dialog open.
     const auto outcome = m_form.runner().runCommand(
-        [direction, key](const QString& document, const Progress&) { return KeyedCoding(direction, document, key); },
+        [direction, key](const QString& document, const Progress& progress) {
+            return KeyedCoding(direction, document, key, &progress);
+        },
         CommandRunner::Replacement::Plain);
     if (CommandRunner::ranToEnd(outcome))
         accept();

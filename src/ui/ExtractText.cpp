@@ -11,13 +11,13 @@
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <optional>
 
 namespace ql {
 
@@ -115,14 +115,13 @@ void TExtract::Memo1Change()
 
 void TExtract::BitBtn1Click()
 {
-    // The window may be closed and deleted while a message of the run is shown, so the run
-    // touches nothing of the window once it has started.
-    if (m_running)
-        return;
-    m_running = true;
-    const QPointer<TExtract> alive(this);
     TAppForm& form = m_form;
     CommandRunner& runner = form.runner();
+    if (runner.busy())
+        return;
+    // Closing the window (its "Abort" too) stops the run; the window goes once it is over.
+    const QPointer<TExtract> alive(this);
+    std::optional<ToolWindowRun> run(std::in_place, runner, this);
     const QStringList templateLines = splitLines(m_memo->text());
     const QString downloadFile = downloadFileName();
     const auto documentRows = form.Memo1().rowsForWorker();
@@ -144,22 +143,12 @@ void TExtract::BitBtn1Click()
                                               RunExtractTemplate(templateLines, document, say, downloader,
                                                                  kMaxTemplateResultChars, &progress));
                                       });
-    if (!alive)
-        return;
-    m_running = false;
-    if (outcome == CommandRunner::Outcome::Applied)
+    run.reset();
+    if (alive && outcome == CommandRunner::Outcome::Applied)
         close();
 }
 
 void TExtract::BitBtn2Click() { close(); }
-
-void TExtract::closeEvent(QCloseEvent* e)
-{
-    // Closed while its template runs (a download that does not end): the run stops too.
-    if (m_running)
-        m_form.runner().cancel();
-    QDialog::closeEvent(e);
-}
 
 void TExtract::BitBtn3Click()
 {

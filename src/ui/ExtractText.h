@@ -39,7 +39,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void FormShow();
@@ -57,7 +56,6 @@ private:
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
     bool m_loading = false;
-    bool m_running = false;
 };
 
 } // namespace ql

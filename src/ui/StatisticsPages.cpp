@@ -2,6 +2,7 @@
 
 #include "platform/DocumentFile.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/Prompts.h"
 #include "ui/StringGrid.h"
 
@@ -35,35 +36,43 @@ public:
 
 } // namespace
 
-TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapter::RowViews& rows,
-                                      const TextSource& text,
-                                      bool withLineTable, const PendingEvents& pendingEvents,
-                                      const QCollator& collator, const QLocale& locale)
+TextStatistics analyzeShowingProgress(TAppForm& main, QWidget* captionWindow,
+                                      const std::function<EditorAdapter::RowViews()>& rows,
+                                      const TextSnapshot& text, bool withLineTable)
 {
-    // The window may go away while events run; then there is no caption to show or restore.
+    // The window may go away meanwhile; then there is no caption to show or restore.
     const QPointer<QWidget> window(captionWindow);
     const QString saved = window ? window->windowTitle() : QString();
     const auto restore = qScopeGuard([&] {
         if (window)
             window->setWindowTitle(saved);
     });
-    int shown = -1;
-    const Progress progress([&](qint64 done, qint64) {
-        // The last report says the work is over: the caption goes back instead.
-        if (done >= kAnalysisTotal)
-            return;
-        const int percent = analysisPercent(done);
-        if (percent != shown && window) {
-            window->setWindowTitle(QString::number(percent) + QLatin1Char('%'));
+    const QCollator& collator = main.collator();
+    const QLocale locale = main.locale();
+    return main.runner().compute<TextStatistics>([&](const Progress& outer) {
+        int shown = -1;
+        const Progress progress([&](qint64 done, qint64 total) {
+            outer.check(done, total);
+            // The last report says the work is over: the caption goes back instead.
+            const int percent = analysisPercent(done);
+            if (done >= kAnalysisTotal || percent == shown)
+                return;
             shown = percent;
-        }
-        if (pendingEvents)
-            pendingEvents();
+            // Queued in order ahead of the run's end, so every figure is shown before the
+            // caption goes back.
+            QMetaObject::invokeMethod(
+                captionWindow, [window, percent] {
+                    if (window)
+                        window->setWindowTitle(QString::number(percent) + QLatin1Char('%'));
+                },
+                Qt::QueuedConnection);
+        });
+        AnalysisOptions options;
+        options.withLineTable = withLineTable;
+        options.progress = &progress;
+        const EditorAdapter::RowViews views = rows();
+        return AnalyzeText(views.rows, [&text] { return text.text(); }, options, collator, locale);
     });
-    AnalysisOptions options;
-    options.withLineTable = withLineTable;
-    options.progress = &progress;
-    return AnalyzeText(rows.rows, text, options, collator, locale);
 }
 
 GridPage addGridPage(QTabWidget* pages, const QString& caption, const QString& gridName,

@@ -4,7 +4,6 @@
 #include "core/Strings.h"
 #include "core/TextStatistics.h"
 #include "ui/EditorAdapter.h"
-#include "ui/PendingEvents.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,14 +18,13 @@ namespace ql {
 class StringGrid;
 class TAppForm;
 
-// Runs AnalyzeText, showing each new figure as "37%" in the caption of captionWindow and
-// letting pending events run at every report, so the user interface stays live (and may start
-// another analysis, which runs to its end first). The caption is put back to exactly what it
-// was. The rows are views into the snapshot, which outlives the call.
-TextStatistics analyzeShowingProgress(QWidget* captionWindow, const EditorAdapter::RowViews& rows,
-                                      const TextSource& text,
-                                      bool withLineTable, const PendingEvents& pendingEvents,
-                                      const QCollator& collator, const QLocale& locale);
+// Runs AnalyzeText on main's command runner (a worker thread; Cancel or Esc stop it with
+// Cancelled), showing each new figure as "37%" in the caption of captionWindow. The caption
+// is put back to exactly what it was, also when stopped. rows is called once, on the worker
+// (EditorAdapter::rowsForWorker); the text is taken from the snapshot.
+TextStatistics analyzeShowingProgress(TAppForm& main, QWidget* captionWindow,
+                                      const std::function<EditorAdapter::RowViews()>& rows,
+                                      const TextSnapshot& text, bool withLineTable);
 
 // A page of a statistics window: the grid fills it above a 28-pixel panel that holds the
 // "Save As CSV..." button.

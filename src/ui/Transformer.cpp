@@ -2,6 +2,7 @@
 #include "core/IdTransform.h"
 #include "core/LineList.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/Handlers.h"
@@ -13,9 +14,10 @@
 
 namespace ql {
 
-TIDTrans::TIDTrans(QWidget* parent)
+TIDTrans::TIDTrans(TAppForm& main, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_main(&main)
 {
     setObjectName(QStringLiteral("IDTrans"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,14 +66,27 @@ void TIDTrans::Memo1Change()
 
 void TIDTrans::BitBtn1Click()
 {
-    Memo4().clear();
-    Memo4().setText(joinLines(TransformIds(Memo1().rows(), Memo2().rows(), Memo3().rows())));
+    if (!m_main || m_main->runner().busy())
+        return;
+    TAppForm& main = *m_main;
+    main.runGuarded([&] {
+        const ToolWindowRun run(main.runner(), this);
+        const auto abbreviations = Memo1().rowsForWorker();
+        const auto texts = Memo2().rowsForWorker();
+        const auto input = Memo3().rowsForWorker();
+        // Put together on the worker; a stopped run leaves the output as it was.
+        const QString output = main.runner().compute<QString>([&](const Progress& progress) {
+            return joinLines(TransformIds(abbreviations().toList(), texts().toList(), input().toList(), &progress));
+        });
+        Memo4().clear();
+        Memo4().setText(output);
+    });
 }
 
 namespace {
 
 const HandlerRegistration idTransformer{handler::IDTransformer1Click, [](TAppForm& form) {
-    auto* window = new TIDTrans;
+    auto* window = new TIDTrans(form);
     // A window left open closes with the main window.
     const QPointer<QWidget> guarded(window);
     form.addCloseHook([guarded] {

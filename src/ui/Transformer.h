@@ -1,6 +1,7 @@
 #pragma once
 // The ID transformer: abbreviations and their matching texts in two parallel lists; every
 // input line is replaced by the matching text of each equal abbreviation.
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -9,11 +10,13 @@ class QPushButton;
 namespace ql {
 
 class EditorAdapter;
+class TAppForm;
 
 class TIDTrans : public QWidget {
     Q_OBJECT
 public:
-    explicit TIDTrans(QWidget* parent = nullptr);
+    // "Transform" runs on main's command runner.
+    explicit TIDTrans(TAppForm& main, QWidget* parent = nullptr);
     ~TIDTrans() override;
 
     EditorAdapter& Memo1() { return *m_memos[0]; } // abbreviations
@@ -28,6 +31,7 @@ public:
     void BitBtn1Click();
 
 private:
+    QPointer<TAppForm> m_main;
     EditorAdapter* m_memos[4];
     QLabel* m_label5;
     QLabel* m_label6;

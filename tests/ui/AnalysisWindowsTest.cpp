@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 #include "ui/Analyzetext.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
@@ -18,9 +19,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace ql;
@@ -147,19 +150,21 @@ TEST(AnalysisWindow, ProgressInTheMainCaptionThenTheCaptionExactlyBack)
     m.form->setCaption(caption);
     m.form->Memo1().setLinesText(kDocument);
     QStringList seen;
-    TAnalyzetext w(*m.form, [&] { seen.append(m.form->caption()); });
+    QObject::connect(m.form.get(), &QWidget::windowTitleChanged, [&](const QString& t) { seen.append(t); });
+    ASSERT_TRUE(m.form->runHandler(ql::handler::Analyzethetext1Click));
+    ASSERT_EQ(openWindows<TAnalyzetext>().size(), 1u);
     EXPECT_EQ(m.form->caption(), caption);
-    // 3 rows, 3 distinct words, 3 distinct lines: one report each.
+    // 3 rows, 3 distinct words, 3 distinct lines: one report each; then the caption back.
     EXPECT_EQ(seen, (QStringList{QStringLiteral("0%"), QStringLiteral("3%"), QStringLiteral("6%"),
                                  QStringLiteral("10%"), QStringLiteral("26%"), QStringLiteral("43%"),
                                  QStringLiteral("60%"), QStringLiteral("66%"), QStringLiteral("73%"),
-                                 QStringLiteral("80%"), QStringLiteral("86%"), QStringLiteral("93%")}));
+                                 QStringLiteral("80%"), QStringLiteral("86%"), QStringLiteral("93%"), caption}));
 }
 
 TEST(AnalysisWindow, EmptyDocument)
 {
     Main m;
-    TAnalyzetext w(*m.form, [] {});
+    TAnalyzetext w(*m.form);
     EXPECT_EQ(shown(grid(&w, "S1")),
               (QStringList{QStringLiteral("Size:|0 bytes"), QStringLiteral("Total Chars:|0"),
                            QStringLiteral("Unique Chars:|0"), QStringLiteral("Total Words:|0"),
@@ -183,7 +188,7 @@ TEST(AnalysisWindow, SavesEachPageAsCsv)
     Main m;
     // ğ is not in windows-1252 (the en_US code page): that file is written as UTF-8 with a mark.
     m.form->Memo1().setLinesText(QStringLiteral("a\u011F a;b\r\n\u00E9t\u00E9\r\n"));
-    TAnalyzetext w(*m.form, [] {});
+    TAnalyzetext w(*m.form);
     writeBytes(m.path("words.csv"), "an older and longer file that is replaced without a question\r\n");
     m.prompts.fileNames = {m.path("general.csv"), m.path("chars.csv"), m.path("words.csv"),
                            m.path("lines.csv")};
@@ -221,7 +226,7 @@ TEST(AnalysisWindow, CancelWritesNothingAndAFailureIsShown)
 {
     Main m;
     m.form->Memo1().setLinesText(kDocument);
-    TAnalyzetext w(*m.form, [] {});
+    TAnalyzetext w(*m.form);
     m.prompts.fileNames = {std::nullopt};
     click(&w, "Button3");
     EXPECT_EQ(m.prompts.count(ScriptedPrompts::Kind::SaveFile), 1);
@@ -242,7 +247,7 @@ TEST(AnalysisWindow, OnAFullDiskTheOldCsvFileStays)
 {
     Main m;
     m.form->Memo1().setLinesText(kDocument);
-    TAnalyzetext w(*m.form, [] {});
+    TAnalyzetext w(*m.form);
     const QString path = m.path("general.csv");
     writeBytes(path, "old");
     m.prompts.fileNames = {path};
@@ -260,7 +265,7 @@ TEST(AnalysisWindow, OnAFullDiskTheOldCsvFileStays)
 TEST(AnalysisWindow, ColumnWidthsFollowTheWidth)
 {
     Main m;
-    TAnalyzetext w(*m.form, [] {});
+    TAnalyzetext w(*m.form);
     EXPECT_EQ(w.size(), QSize(444, 333));
     EXPECT_EQ(grid(&w, "S1")->defaultColWidth(), 212);
     EXPECT_EQ(grid(&w, "S2")->defaultColWidth(), 136);
@@ -275,27 +280,7 @@ TEST(AnalysisWindow, ColumnWidthsFollowTheWidth)
     }
 }
 
-TEST(AnalysisWindow, EditsDuringTheAnalysisReachOnlyTheLineFigures)
-{
-    Main m;
-    m.form->Memo1().setLinesText(QStringLiteral("one two\r\n"));
-    bool edited = false;
-    TAnalyzetext w(*m.form, [&] {
-        if (!edited) {
-            edited = true;
-            m.form->Memo1().setLinesText(QStringLiteral("three\r\nthree\r\nfour\r\n"));
-        }
-    });
-    EXPECT_EQ(shown(grid(&w, "S3")),
-              (QStringList{QStringLiteral("Word|Usage|%"), QStringLiteral("one|1|50 %"), QStringLiteral("two|1|50 %")}));
-    EXPECT_EQ(shown(grid(&w, "S4")),
-              (QStringList{QStringLiteral("Line|Usage|%"), QStringLiteral("four|1|33.33 %"),
-                           QStringLiteral("three|2|66.67 %")}));
-    EXPECT_EQ(shown(grid(&w, "S1"))[0], QStringLiteral("Size:|9 bytes"));
-    EXPECT_EQ(shown(grid(&w, "S1"))[5], QStringLiteral("Total Lines:|3"));
-}
-
-TEST(AnalysisWindow, ASecondAnalysisInsideAProgressReport)
+TEST(AnalysisWindow, RunsOnTheRunnerAndStoppedHalfWayOpensNoWindow)
 {
     Main m;
     const QString caption = m.form->caption();
@@ -303,30 +288,39 @@ TEST(AnalysisWindow, ASecondAnalysisInsideAProgressReport)
     for (int i = 0; i < 40; ++i)
         lines.append(QStringLiteral("line %1 of the text; word%2").arg(i % 7).arg(i % 5));
     m.form->Memo1().setLinesText(joinLines(lines));
+    const QString before = m.form->Memo1().text();
+    QAction* item = m.form->menuAction(QStringLiteral("Analyzethetext1"));
 
-    // The menu command, chosen while the first analysis lets events run.
-    int pumps = 0;
-    auto* first = new TAnalyzetext(*m.form, [&] {
-        if (pumps++ == 3) {
-            QMetaObject::invokeMethod(
-                m.form.get(), [&] { m.form->runHandler(ql::handler::Analyzethetext1Click); },
-                Qt::QueuedConnection);
-            QCoreApplication::processEvents();
-        }
+    // Half way, as seen from the window's thread: the editor is read-only and the command is
+    // greyed (no second analysis can start); then the user cancels.
+    bool checked = false;
+    m.form->runner().setReportObserver([&](qint64 done, qint64 total) {
+        if (checked || done * 2 < total)
+            return;
+        checked = true;
+        QMetaObject::invokeMethod(
+            m.form.get(),
+            [&] {
+                EXPECT_TRUE(m.form->Memo1().widget()->isReadOnly());
+                EXPECT_FALSE(item->isEnabled());
+                EXPECT_FALSE(m.form->runHandler(ql::handler::Analyzethetext1Click));
+            },
+            Qt::BlockingQueuedConnection);
+        m.form->runner().cancel();
     });
-    EXPECT_GT(pumps, 3);
-    const auto windows = openWindows<TAnalyzetext>();
-    ASSERT_EQ(windows.size(), 2u);
+    ASSERT_TRUE(m.form->runHandler(ql::handler::Analyzethetext1Click));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(openWindows<TAnalyzetext>().empty());
     EXPECT_EQ(m.form->caption(), caption);
+    EXPECT_EQ(m.form->Memo1().text(), before);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(m.prompts.calls.empty());
 
-    // Both show what an analysis on its own shows.
-    TAnalyzetext alone(*m.form, [] {});
-    for (TAnalyzetext* w : windows) {
-        SCOPED_TRACE(w == first ? "first" : "second");
-        for (const char* name : {"S1", "S2", "S3", "S4"})
-            EXPECT_EQ(shown(grid(w, name)), shown(grid(&alone, name))) << name;
-    }
-    EXPECT_EQ(shown(grid(first, "S4")).size(), 1 + 35);
+    // Unstopped, the same document gives its window.
+    m.form->runner().setReportObserver({});
+    ASSERT_TRUE(m.form->runHandler(ql::handler::Analyzethetext1Click));
+    ASSERT_EQ(openWindows<TAnalyzetext>().size(), 1u);
+    EXPECT_EQ(shown(grid(openWindows<TAnalyzetext>()[0], "S4")).size(), 1 + 35);
 }
 
 TEST(CompareWindow, InitialTextsAndPages)
@@ -366,7 +360,7 @@ TEST_P(CompareWindowCases, ShowsWhatCoreComputes)
     const ComparisonCase& c = GetParam();
     const ComparisonPages expected = expectedComparison(c, QLocale(QStringLiteral("en_US")));
     Main m;
-    TCompareTwoTexts w(*m.form, [] {});
+    TCompareTwoTexts w(*m.form);
     // The boxes wrap at their width, which they have once shown: these lines fit in them.
     w.show();
     w.Memo1().setText(c.first);
@@ -391,24 +385,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareWindowCases, testing::ValuesIn(comparison
                              return "case" + std::to_string(info.index);
                          });
 
-TEST(CompareWindow, ProgressInItsOwnCaptionAndAGoInsideAGo)
+TEST(CompareWindow, ProgressInItsOwnCaptionAndAGoDuringAGoDoesNothing)
 {
     Main m;
     const QString mainCaption = m.form->caption();
+    auto* w = new TCompareTwoTexts(*m.form);
     QStringList seen;
-    int pumps = 0;
-    TCompareTwoTexts* w = nullptr;
-    w = new TCompareTwoTexts(*m.form, [&] {
-        seen.append(w->windowTitle());
-        if (pumps++ == 1)
-            w->Button4Click();
+    QObject::connect(w, &QWidget::windowTitleChanged, [&](const QString& t) { seen.append(t); });
+    int reports = 0;
+    m.form->runner().setReportObserver([&](qint64, qint64) {
+        if (reports++ == 1)
+            QMetaObject::invokeMethod(w, [w] { w->Button4Click(); }, Qt::BlockingQueuedConnection);
     });
     w->Memo1().setText(QStringLiteral("alpha beta\r\ngamma"));
     w->Memo2().setText(QStringLiteral("gamma alpha delta"));
     w->Button4Click();
+    EXPECT_GT(reports, 1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Compare Two Texts"));
     EXPECT_EQ(m.form->caption(), mainCaption);
+    // Each text's figures, below 80, then the caption back.
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.count(QStringLiteral("Compare Two Texts")), 2);
+    EXPECT_EQ(seen.back(), QStringLiteral("Compare Two Texts"));
     for (const QString& t : seen) {
+        if (t == QStringLiteral("Compare Two Texts"))
+            continue;
         ASSERT_TRUE(t.endsWith(QLatin1Char('%'))) << t.toStdString();
         EXPECT_LT(t.chopped(1).toInt(), 80);
     }
@@ -418,10 +419,48 @@ TEST(CompareWindow, ProgressInItsOwnCaptionAndAGoInsideAGo)
     delete w;
 }
 
+TEST(CompareWindow, StoppedOrClosedDuringGoChangesNoPage)
+{
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "closed" : "cancelled");
+        Main m;
+        auto* w = new TCompareTwoTexts(*m.form);
+        const QPointer<TCompareTwoTexts> alive(w);
+        w->show();
+        w->Memo1().setText(QStringLiteral("one two"));
+        w->Memo2().setText(QStringLiteral("two three"));
+        // Stopped while the second text is analysed: the first one's pages stay empty too.
+        std::atomic<int> runs{0};
+        QObject::connect(&m.form->runner(), &CommandRunner::runningChanged, [&](bool running) { runs += running; });
+        m.form->runner().setReportObserver([&](qint64, qint64) {
+            if (runs < 2)
+                return;
+            if (byClosing)
+                QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::BlockingQueuedConnection);
+            else
+                m.form->runner().cancel();
+        });
+        w->Button4Click();
+        EXPECT_EQ(runs, 2);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (byClosing) {
+            EXPECT_TRUE(alive.isNull());
+            continue;
+        }
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_EQ(shown(grid(w, "S1")), QStringList());
+        EXPECT_EQ(shown(grid(w, "S4")), QStringList());
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Label1"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Compare Two Texts"));
+        delete w;
+    }
+}
+
 TEST(CompareWindow, SavesAGridAsCsv)
 {
     Main m;
-    TCompareTwoTexts w(*m.form, [] {});
+    TCompareTwoTexts w(*m.form);
     w.Memo1().setText(QStringLiteral("b a b"));
     w.Button4Click();
     m.prompts.fileNames = {m.path("words1.csv"), m.path("general2.csv")};

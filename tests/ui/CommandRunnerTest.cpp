@@ -496,6 +496,8 @@ TEST_P(CancelledDownload, LeavesDocumentAndTemplate)
     EXPECT_FALSE(QFileInfo::exists(downloadFile));
     EXPECT_TRUE(m.prompts.calls.empty());
     if (GetParam() == DownloadStop::Abort) {
+        // The window closes once its run is over.
+        QApplication::processEvents();
         EXPECT_TRUE(!w || !w->isVisible());
     } else {
         ASSERT_TRUE(w);

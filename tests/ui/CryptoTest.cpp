@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Units.h"
 #include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/Crypto.h"
 #include "ui/EditorAdapter.h"
 
@@ -85,6 +86,29 @@ TEST(KeyDialog, CancelChangesNothing)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("text"));
+}
+
+TEST(KeyDialog, StoppedCodingLeavesTheDocumentAndTheDialogOpen)
+{
+    Main m;
+    const QString text = QStringLiteral("some text to code\r\n").repeated(20000);
+    m.form->Memo1().loadText(text);
+    m.form->setModified(false);
+    Tcrypt dialog(*m.form, CodingDirection::Code);
+    dialog.Memo1().setText(QStringLiteral("key"));
+    bool stopped = false;
+    m.form->runner().setReportObserver([&](qint64 done, qint64 total) {
+        if (done < total && !stopped) {
+            stopped = true;
+            m.form->runner().cancel();
+        }
+    });
+    EXPECT_TRUE(pressOk(dialog));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(m.form->Memo1().text(), text);
+    EXPECT_FALSE(m.form->Memo1().canUndo());
+    EXPECT_FALSE(m.form->modified());
+    EXPECT_TRUE(m.prompts.calls.empty());
 }
 
 // Coding puts every coded unit in the editor as it is, and decoding with the same key gives

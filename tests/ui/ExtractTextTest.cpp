@@ -167,16 +167,20 @@ TEST_F(ExtractTextWindow, WindowClosedDuringAMessageStopsTheRun)
     form->Memo1().loadText(QStringLiteral("abc\r\n")); // no undo history
     TExtract* w = open();
     w->Memo1().setText(QStringLiteral("$GETPARTOFLINE1[1;z,c]\n$GETPARTOFLINE1[1;y,b]\n"));
-    bool deletedMeanwhile = false;
+    // The window is not deleted under its own run: it goes once the run is over.
+    bool aliveMeanwhile = false;
     prompts.whileMessageShown = [&] {
         if (window) {
             w->abortButton()->click();
             flushDeletes();
-            deletedMeanwhile = window.isNull();
+            aliveMeanwhile = !window.isNull();
         }
     };
     w->okButton()->click();
-    EXPECT_TRUE(deletedMeanwhile);
+    EXPECT_TRUE(aliveMeanwhile);
+    QCoreApplication::processEvents();
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("z does not exist.")});
     EXPECT_EQ(form->Memo1().text(), QStringLiteral("abc\r\n"));
     EXPECT_FALSE(form->Memo1().canUndo());

@@ -1,6 +1,8 @@
 #include "TestWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/AppForm.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Transformer.h"
 
@@ -13,9 +15,22 @@
 
 using namespace ql;
 
+namespace {
+
+// The window and the main window whose runner its "Transform" uses.
+struct Tool {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TAppForm> form = makeTestWindow(prompts, dir.path());
+    TIDTrans w{*form};
+};
+
+} // namespace
+
 TEST(IdTransformer, InitialListsAndLabels)
 {
-    TIDTrans w;
+    Tool t;
+    TIDTrans& w = t.w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("IDTrans"));
     EXPECT_EQ(w.size(), QSize(650, 297));
     EXPECT_EQ(w.Memo1().rows(), (QStringList{"US", "EN", "TR", "FR"}));
@@ -40,7 +55,8 @@ TEST(IdTransformer, Transform)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TIDTrans w;
+        Tool t;
+        TIDTrans& w = t.w;
         w.Memo4().setText(QStringLiteral("old output"));
         w.Memo3().setText(c.input);
         w.BitBtn1()->click();
@@ -50,7 +66,8 @@ TEST(IdTransformer, Transform)
 
 TEST(IdTransformer, RepeatedAbbreviationGivesEveryMatch)
 {
-    TIDTrans w;
+    Tool t;
+    TIDTrans& w = t.w;
     w.Memo1().setText(QStringLiteral("A\r\nA"));
     w.Memo2().setText(QStringLiteral("first\r\nsecond"));
     w.Memo3().setText(QStringLiteral("A\r\nB"));
@@ -59,9 +76,27 @@ TEST(IdTransformer, RepeatedAbbreviationGivesEveryMatch)
     EXPECT_EQ(w.Label5()->text(), QStringLiteral("2 lines"));
 }
 
+TEST(IdTransformer, StoppedTransformLeavesTheOutput)
+{
+    Tool t;
+    TIDTrans& w = t.w;
+    w.Memo3().setText(QStringLiteral("TR\r\nUS"));
+    w.Memo4().setText(QStringLiteral("old output"));
+    bool reported = false;
+    t.form->runner().setReportObserver([&](qint64, qint64) {
+        reported = true;
+        t.form->runner().cancel();
+    });
+    w.BitBtn1()->click();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(w.Memo4().text(), QStringLiteral("old output"));
+    EXPECT_TRUE(t.prompts.calls.empty());
+}
+
 TEST(IdTransformer, CountsFollowEveryChange)
 {
-    TIDTrans w;
+    Tool t;
+    TIDTrans& w = t.w;
     w.Memo1().setText(QStringLiteral("US\r\nEN\r\nTR\r\nFR\r\nDE"));
     EXPECT_EQ(w.Label5()->text(), QStringLiteral("5 lines"));
     EXPECT_EQ(w.Label6()->text(), QStringLiteral("4 lines"));
