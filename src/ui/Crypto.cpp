@@ -103,7 +103,12 @@ void Tcrypt::Button1Click()
     const std::optional<QString> path = m_form.prompts().openFileName(keyFileRequest());
     if (!path)
         return;
-    m_form.runGuarded([&] { m_memo->setText(readKeyFile(*path, m_form.ansiCodePage())); });
+    // Read on the worker: a key file may be as large as a document.
+    m_form.runGuarded([&] {
+        const CodePage ansi = m_form.ansiCodePage();
+        const QString key = m_form.runner().compute<QString>([&](const Progress&) { return readKeyFile(*path, ansi); });
+        m_memo->setText(key);
+    });
 }
 
 void Tcrypt::Button2Click()
@@ -111,7 +116,11 @@ void Tcrypt::Button2Click()
     const std::optional<QString> path = m_form.prompts().saveFileName(keyFileRequest());
     if (!path)
         return;
-    m_form.runGuarded([&] { writeKeyFile(*path, m_memo->text(), m_form.ansiCodePage()); });
+    m_form.runGuarded([&] {
+        const CodePage ansi = m_form.ansiCodePage();
+        const QString key = m_memo->text();
+        m_form.runner().runWork([&](const Progress&) { writeKeyFile(*path, key, ansi); });
+    });
 }
 
 namespace {

@@ -167,6 +167,9 @@ TEST(KeyDialog, KeyFilesOnDisk)
     Main m;
     m.form->Memo1().setText(QStringLiteral("0123456789"));
     const QString key = QStringLiteral("first line\r\n\u011fsecond\r\n"); // ğ is not in windows-1252
+    // Read and written on the runner's worker.
+    int runs = 0;
+    QObject::connect(&m.form->runner(), &CommandRunner::runningChanged, [&](bool running) { runs += running; });
     {
         Tcrypt dialog(*m.form, CodingDirection::Code);
         dialog.Memo1().setText(key);
@@ -184,6 +187,7 @@ TEST(KeyDialog, KeyFilesOnDisk)
     dialog.Button1Click();
     EXPECT_EQ(dialog.Memo1().text(), key);
     EXPECT_EQ(m.prompts.calls.back().request.filter, QStringLiteral("Key Files (*.key)"));
+    EXPECT_EQ(runs, 2);
 
     // A file that cannot be read: the error box, and the key editor keeps its key.
     m.prompts.fileNames.push_back(m.path("missing.key"));
