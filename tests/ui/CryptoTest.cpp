@@ -88,27 +88,36 @@ TEST(KeyDialog, CancelChangesNothing)
     EXPECT_EQ(m.form->Memo1().text(), QStringLiteral("text"));
 }
 
-TEST(KeyDialog, StoppedCodingLeavesTheDocumentAndTheDialogOpen)
+TEST(KeyDialog, StoppedCodingLeavesTheDocument)
 {
-    Main m;
-    const QString text = QStringLiteral("some text to code\r\n").repeated(20000);
-    m.form->Memo1().loadText(text);
-    m.form->setModified(false);
-    Tcrypt dialog(*m.form, CodingDirection::Code);
-    dialog.Memo1().setText(QStringLiteral("key"));
-    bool stopped = false;
-    m.form->runner().setReportObserver([&](qint64 done, qint64 total) {
-        if (done < total && !stopped) {
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "dialog closed" : "cancelled");
+        Main m;
+        const QString text = QStringLiteral("some text to code\r\n").repeated(20000);
+        m.form->Memo1().loadText(text);
+        m.form->setModified(false);
+        Tcrypt dialog(*m.form, CodingDirection::Code);
+        dialog.Memo1().setText(QStringLiteral("key"));
+        bool stopped = false;
+        m.form->runner().setReportObserver([&](qint64 done, qint64 total) {
+            if (done >= total || stopped)
+                return;
             stopped = true;
-            m.form->runner().cancel();
-        }
-    });
-    EXPECT_TRUE(pressOk(dialog));
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(m.form->Memo1().text(), text);
-    EXPECT_FALSE(m.form->Memo1().canUndo());
-    EXPECT_FALSE(m.form->modified());
-    EXPECT_TRUE(m.prompts.calls.empty());
+            if (byClosing)
+                QMetaObject::invokeMethod(&dialog, [&] { dialog.close(); }, Qt::BlockingQueuedConnection);
+            else
+                m.form->runner().cancel();
+        });
+        // Cancelled, the dialog stays open for another try; closed, it goes once the run is over.
+        pressOk(dialog);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.isVisible(), !byClosing);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(m.form->Memo1().text(), text);
+        EXPECT_FALSE(m.form->Memo1().canUndo());
+        EXPECT_FALSE(m.form->modified());
+        EXPECT_TRUE(m.prompts.calls.empty());
+    }
 }
 
 // Coding puts every coded unit in the editor as it is, and decoding with the same key gives
