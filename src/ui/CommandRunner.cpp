@@ -338,6 +338,13 @@ bool ToolWindowRun::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
+                                   CommandRunner::Replacement kind)
+{
+    const ToolWindowRun run(runner, window);
+    return runner.runCommand(command, kind);
+}
+
 MenuHandler documentCommandHandler(DocumentCommand command)
 {
     return [command](TAppForm& form) {

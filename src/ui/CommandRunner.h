@@ -158,6 +158,10 @@ private:
     bool m_closeAsked = false;
 };
 
+// runCommand for a dialog or tool window that its user may close meanwhile (see ToolWindowRun).
+CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
+                                   CommandRunner::Replacement kind = CommandRunner::Replacement::Normalising);
+
 // A command on the whole document that reports progress, and the menu handler that runs it
 // through the window's runner.
 using DocumentCommand = CommandResult (*)(QStringView document, const Progress* progress);

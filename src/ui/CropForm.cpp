@@ -22,7 +22,7 @@ void TCroplines::BitBtn1Click()
     // "OK" reads the edits, not the arrows. A count that is no integer keeps the dialog open.
     const QString head = Edit1->text();
     const QString tail = Edit2->text();
-    const auto outcome = m_runner.runCommand([head, tail](const QString& document, const Progress& progress) {
+    const auto outcome = runClosable(m_runner, this, [head, tail](const QString& document, const Progress& progress) {
         return ClipLines(document, head, tail, &progress);
     });
     if (CommandRunner::ranToEnd(outcome))

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <optional>
 
 namespace ql {
 
@@ -80,13 +79,12 @@ void Tcrypt::BitBtn1Click()
     const QString key = m_memo->text();
     // The coded text can hold any unit: it goes in exactly as it is. A refusal (no key)
     // keeps the dialog open; closing it stops the run.
-    std::optional<ToolWindowRun> run(std::in_place, m_form.runner(), this);
-    const auto outcome = m_form.runner().runCommand(
+    const auto outcome = runClosable(
+        m_form.runner(), this,
         [direction, key](const QString& document, const Progress& progress) {
             return KeyedCoding(direction, document, key, &progress);
         },
         CommandRunner::Replacement::Plain);
-    run.reset();
     if (CommandRunner::ranToEnd(outcome))
         accept();
 }

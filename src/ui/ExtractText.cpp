@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <optional>
 
 namespace ql {
 
@@ -119,9 +118,7 @@ void TExtract::BitBtn1Click()
     CommandRunner& runner = form.runner();
     if (runner.busy())
         return;
-    // Closing the window (its "Abort" too) stops the run; the window goes once it is over.
     const QPointer<TExtract> alive(this);
-    std::optional<ToolWindowRun> run(std::in_place, runner, this);
     const QStringList templateLines = splitLines(m_memo->text());
     const QString downloadFile = downloadFileName();
     const auto documentRows = form.Memo1().rowsForWorker();
@@ -131,7 +128,8 @@ void TExtract::BitBtn1Click()
     if (limit > 0)
         runner.setStopButton(BitBtn2); // "Abort" closes the window, which stops the run
     const auto outcome = limit <= 0 ? CommandRunner::Outcome::Failed
-                                    : runner.runCommand([&](const QString&, const Progress& progress) {
+                                    // Closing the window ("Abort" too) stops the run; it goes once the run is over.
+                                    : runClosable(runner, this, [&](const QString&, const Progress& progress) {
                                           // The download's bytes go to the bar; a stop ends it.
                                           FileTemplateDownloader downloader(downloadFile, ansi, limit);
                                           const auto say = [&runner, &form, &progress](const QString& m) {
@@ -143,7 +141,6 @@ void TExtract::BitBtn1Click()
                                               RunExtractTemplate(templateLines, document, say, downloader,
                                                                  kMaxTemplateResultChars, &progress));
                                       });
-    run.reset();
     if (alive && outcome == CommandRunner::Outcome::Applied)
         close();
 }

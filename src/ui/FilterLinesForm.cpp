@@ -48,7 +48,8 @@ void TwoOptionFilterWindow::Button1Click()
     // A length that is no integer shows the error and keeps the window and the document; on
     // an empty document nothing happens and the window stays open.
     const QPointer<TwoOptionFilterWindow> alive(this);
-    if (m_runner.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied && alive)
+    if (runClosable(m_runner, this, filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied
+        && alive)
         close();
 }
 

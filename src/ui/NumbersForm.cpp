@@ -56,7 +56,7 @@ void TNumberform::BitBtn1Click()
 {
     const int start = UpDown1->position();
     const int stop = UpDown2->position();
-    const auto outcome = m_runner.runCommand([start, stop](const QString& document, const Progress& progress) {
+    const auto outcome = runClosable(m_runner, this, [start, stop](const QString& document, const Progress& progress) {
         return AppendNumbers(document, start, stop, &progress);
     });
     if (CommandRunner::ranToEnd(outcome))

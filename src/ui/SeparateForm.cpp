@@ -71,7 +71,8 @@ void TSeparate::BitBtn1Click()
     // The combined line replaces the document in one step; the caret ends after it.
     const auto kind = mode == SeparateMode::Separate ? CommandRunner::Replacement::SoleLine
                                                      : CommandRunner::Replacement::Normalising;
-    const auto outcome = m_runner.runCommand(
+    const auto outcome = runClosable(
+        m_runner, this,
         [mode, text](const QString& document, const Progress& progress) {
             return runSeparateMode(mode, document, text, &progress);
         },
