@@ -1,9 +1,11 @@
 #include "core/LineOrder.h"
 #include "core/LineList.h"
+#include "core/Release.h"
 #include "core/Strings.h"
 
 #include <QCollator>
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -268,12 +270,18 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     // Comparing the collator's sort keys gives the same sign as comparing the strings
     // (identical strings have identical keys), so the quicksort takes the same steps as
     // with AnsiCompareText, only faster: each line is collated once instead of log n times.
+    // A million keys take a while to free: not here, where a stop would wait for it.
     std::vector<QCollatorSortKey> keys;
+    const auto releaseKeys = qScopeGuard([&keys] { releaseElsewhere(keys); });
     if (twoThreads) {
         const QStringView* begin = lines.data();
         const QStringView* half = begin + n / 2;
         std::vector<QCollatorSortKey> firstHalf;
         std::vector<QCollatorSortKey> secondHalf;
+        const auto releaseHalves = qScopeGuard([&] {
+            releaseElsewhere(firstHalf);
+            releaseElsewhere(secondHalf);
+        });
         onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
                      [&] { appendKeys(collator, half, begin + n, secondHalf, progress); });
         keys = std::move(firstHalf);
