@@ -118,20 +118,16 @@ void appendKeys(const QCollator& collator, const QStringView* first, const QStri
 template <class Compare>
 class StoppableCompare {
 public:
-    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_progress(progress) {}
+    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_stop(&progress, kStopStride) {}
     int operator()(qsizetype x, qsizetype y)
     {
-        if (++m_calls == kStopStride) {
-            m_calls = 0;
-            m_progress.throwIfStopped();
-        }
+        m_stop.step();
         return m_compare(x, y);
     }
 
 private:
     Compare& m_compare;
-    const Progress& m_progress;
-    unsigned m_calls = 0;
+    StopCheck m_stop;
 };
 
 // Runs sort(rightCompare, leftCompare) as it is without a sink, so that the sort pays
@@ -326,8 +322,11 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
     }
     std::vector<QStringView> sorted;
     sorted.reserve(lines.size());
-    for (qsizetype i : collationOrder(lines, collator, progress))
+    StopCheck stop(progress);
+    for (qsizetype i : collationOrder(lines, collator, progress)) {
+        stop.step();
         sorted.push_back(lines[size_t(i)]);
+    }
     lines.swap(sorted);
 }
 
@@ -336,7 +335,7 @@ CommandResult SortLinesAlphabetical(QStringView document, const QCollator& colla
 {
     std::vector<QStringView> lines = splitLineViews(document);
     sortByCollation(lines, collator, progress);
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult SortLinesByLength(QStringView document, const Progress* progress)
@@ -350,7 +349,7 @@ CommandResult SortLinesByLength(QStringView document, const Progress* progress)
     auto exchange = [&lines](qsizetype x, qsizetype y) { std::swap(lines[size_t(x)], lines[size_t(y)]); };
     withStopChecks(progress, compare, compare, [&](auto& c, auto&) { quickSort(n, c, exchange); });
     meter.finish();
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random,
@@ -373,7 +372,7 @@ CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerat
         meter.step();
     }
     meter.finish();
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult ReverseLines(QStringView document) { return ReverseLines(document, nullptr); }

@@ -223,7 +223,8 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replace
             using Caret = EditorAdapter::CaretAfter;
             prepared = EditorAdapter::prepare(document, *result.text,
                                               kind == Replacement::Normalising ? Breaks::MakeCrLf : Breaks::AsGiven,
-                                              kind == Replacement::SoleLine ? Caret::End : Caret::Start);
+                                              kind == Replacement::SoleLine ? Caret::End : Caret::Start,
+                                              &progress);
         }
         return result;
     };

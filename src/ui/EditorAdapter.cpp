@@ -82,15 +82,24 @@ void checkCapacity(const QString& t)
 } // namespace
 
 EditorAdapter::Prepared EditorAdapter::prepare(const TextSnapshot& document, const QString& t,
-                                               Breaks breaks, CaretAfter caret)
+                                               Breaks breaks, CaretAfter caret, const Progress* progress)
 {
+    // Each pass takes tens of milliseconds on a large text: a stop is looked at between them.
+    const auto checkStop = [progress] {
+        if (progress)
+            progress->throwIfStopped();
+    };
     Prepared p;
     p.document = document;
     p.caret = caret;
+    checkStop();
     const QString text = breaks == Breaks::MakeCrLf ? normalizeLineBreaks(t) : t;
     checkCapacity(text);
-    if (!holds(document, text))
+    checkStop();
+    if (!holds(document, text)) {
+        checkStop();
         p.text = TextSnapshot(text);
+    }
     return p;
 }
 

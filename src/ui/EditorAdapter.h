@@ -9,6 +9,7 @@
 // The line view: with word wrap off a row is a line of the text; with word wrap on it is a
 // display row. The view counts wrapped rows on worker threads; every operation that reads
 // rows counts what is not counted yet first.
+#include "core/Progress.h"
 #include "core/TextBuffer.h"
 
 #include <QObject>
@@ -60,9 +61,9 @@ public:
         CaretAfter caret = CaretAfter::Start;
     };
     // document is the editor's snapshot the text replaces; throws Error when the text is too
-    // large for the editor.
+    // large for the editor, and Cancelled between its passes when progress is asked to stop.
     static Prepared prepare(const TextSnapshot& document, const QString& t, Breaks breaks,
-                            CaretAfter caret = CaretAfter::Start);
+                            CaretAfter caret = CaretAfter::Start, const Progress* progress = nullptr);
     void apply(const Prepared& p);
     // A document read from a file: plain replacement that also forgets the undo history.
     // Raises the change signal even when the text is the same.

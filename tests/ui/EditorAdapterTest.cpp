@@ -191,6 +191,18 @@ TEST(EditorAdapter, AReplacementPreparedBeforeAnEditIsComparedWithTheDocumentAga
     EXPECT_EQ(e.memo.widget()->buffer().undoStepCount(), undoSteps);
 }
 
+TEST(EditorAdapter, PreparingSeesAStopAskedForMeanwhile)
+{
+    ql::Progress progress;
+    const ql::TextSnapshot document(QStringLiteral("a\r\n"));
+    EXPECT_NO_THROW(EditorAdapter::prepare(document, QStringLiteral("b\n"), EditorAdapter::Breaks::MakeCrLf,
+                                           EditorAdapter::CaretAfter::Start, &progress));
+    progress.requestStop();
+    EXPECT_THROW(EditorAdapter::prepare(document, QStringLiteral("b\n"), EditorAdapter::Breaks::MakeCrLf,
+                                        EditorAdapter::CaretAfter::Start, &progress),
+                 ql::Cancelled);
+}
+
 TEST(EditorAdapter, RowsWithoutWordWrapAreTheLines)
 {
     struct Case {
