@@ -225,6 +225,8 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replace
                                               kind == Replacement::Normalising ? Breaks::MakeCrLf : Breaks::AsGiven,
                                               kind == Replacement::SoleLine ? Caret::End : Caret::Start,
                                               &progress);
+            // Only the prepared text is applied; a string it does not share is freed on the worker.
+            result.text = QString();
         }
         return result;
     };
