@@ -102,13 +102,22 @@ void onTwoThreads(Other&& other, Own&& own)
 // How many comparisons or keys go by between two looks at the stop request.
 constexpr unsigned kStopStride = 4096;
 
+// The keys of [first, last), looking at the stop request on the way. On the command's own
+// thread a meter is given too: the keys made so far are reported as their share of span (the
+// other thread, making as many at the same pace, reports nothing).
 void appendKeys(const QCollator& collator, const QStringView* first, const QStringView* last,
-                std::vector<QCollatorSortKey>& keys, const Progress* progress)
+                std::vector<QCollatorSortKey>& keys, const Progress* progress,
+                ProgressMeter* meter = nullptr, qint64 span = 0)
 {
-    keys.reserve(keys.size() + size_t(last - first));
+    const qsizetype count = last - first;
+    keys.reserve(keys.size() + size_t(count));
     for (const QStringView* l = first; l != last; ++l) {
-        if (progress && (l - first) % kStopStride == 0)
-            progress->throwIfStopped();
+        if (progress && (l - first) % kStopStride == 0) {
+            if (meter)
+                meter->at(qint64(double(span) * double(l - first) / double(count)));
+            else
+                progress->throwIfStopped();
+        }
         keys.push_back(collator.sortKey(QString::fromRawData(l->data(), l->size())));
     }
 }
@@ -279,12 +288,12 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
             releaseElsewhere(secondHalf);
         });
         onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
-                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress); });
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, n); });
         keys = std::move(firstHalf);
         keys.reserve(size_t(n));
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
     } else {
-        appendKeys(collator, lines.data(), lines.data() + n, keys, progress);
+        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, n);
     }
     meter.checkAt(n);
 

@@ -311,6 +311,19 @@ std::vector<CommandCase> reorderingCommands()
 INSTANTIATE_TEST_SUITE_P(Commands, ReorderingProgress, ::testing::ValuesIn(reorderingCommands()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Making the collation keys is half the alphabetical sort: the bar moves while they are made.
+TEST(SortProgress, ReportsWhileTheKeysAreMade)
+{
+    Reports reports;
+    Progress progress(reports.sink());
+    SortLinesAlphabetical(bigDocument(), englishCollator(), &progress);
+    ASSERT_FALSE(reports.seen.empty());
+    const qint64 keysDone = reports.seen.front().second / 2;
+    const auto during = std::count_if(reports.seen.begin(), reports.seen.end(),
+                                      [&](const auto& r) { return r.first > 0 && r.first < keysDone; });
+    EXPECT_GE(during, 2);
+}
+
 // Stops asked for once the sort has begun, from another thread: the sort (on two threads
 // for a list this long) ends with Cancelled instead of running to its end.
 class SortStoppedFromAnotherThread : public ::testing::TestWithParam<bool> {};
