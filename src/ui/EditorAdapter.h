@@ -56,7 +56,7 @@ public:
     enum class Breaks { MakeCrLf, AsGiven };
     enum class CaretAfter { Start, End };
     struct Prepared {
-        TextSnapshot document;           // what the new text was compared with
+        TextSnapshot document;            // what the new text was compared with
         std::optional<TextSnapshot> text; // nothing: the new text is the document
         CaretAfter caret = CaretAfter::Start;
     };
