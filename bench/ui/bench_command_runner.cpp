@@ -6,6 +6,7 @@
 // Usage: QT_QPA_PLATFORM=offscreen bench_command_runner DOCUMENT
 // Prints one line per command: NAME <ms> <longest gap ms>   (bench/command_runner.sh)
 #include "platform/DocumentFile.h"
+#include "platform/HugePages.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/TestWindow.h"
 #include "ui/AppForm.h"
@@ -72,6 +73,8 @@ const Item kItems[] = {
 
 int main(int argc, char** argv)
 {
+    // As the editor and quillory-text do.
+    ql::restartWithHugePages(argv);
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DOCUMENT\n", argv[0]);

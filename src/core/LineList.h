@@ -1,6 +1,8 @@
 #pragma once
 // The line list every command works on: how a text becomes lines and lines a text again,
 // and the in-place quicksort whose order of equal items is part of the program's results.
+#include "core/Progress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -38,16 +40,20 @@ void forEachLine(QStringView text, OnLine&& onLine)
 std::vector<QStringView> splitLineViews(QStringView text);
 QStringList splitLines(QStringView text);
 
-// CR LF after every line, the last one included; no lines give the empty text.
+// CR LF after every line, the last one included; no lines give the empty text. With a
+// progress, a stop is noticed every few thousand lines (lines in shuffled order are read
+// from all over the text, slowly); nothing is reported.
 template <class Range>
-QString joinLines(const Range& lines)
+QString joinLines(const Range& lines, const Progress* progress = nullptr)
 {
     qsizetype total = 0;
     for (const auto& l : lines)
         total += qsizetype(l.size()) + 2;
     QString out(total, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    StopCheck stop(progress);
     for (const auto& l : lines) {
+        stop.step();
         const QStringView v(l);
         std::copy(v.utf16(), v.utf16() + v.size(), o);
         o += v.size();

@@ -1,9 +1,11 @@
 #include "core/LineOrder.h"
 #include "core/LineList.h"
+#include "core/Release.h"
 #include "core/Strings.h"
 
 #include <QCollator>
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -100,13 +102,22 @@ void onTwoThreads(Other&& other, Own&& own)
 // How many comparisons or keys go by between two looks at the stop request.
 constexpr unsigned kStopStride = 4096;
 
+// The keys of [first, last), looking at the stop request on the way. On the command's own
+// thread a meter is given too: the keys made so far are reported as their share of span (the
+// other thread, making as many at the same pace, reports nothing).
 void appendKeys(const QCollator& collator, const QStringView* first, const QStringView* last,
-                std::vector<QCollatorSortKey>& keys, const Progress* progress)
+                std::vector<QCollatorSortKey>& keys, const Progress* progress,
+                ProgressMeter* meter = nullptr, qint64 span = 0)
 {
-    keys.reserve(keys.size() + size_t(last - first));
+    const qsizetype count = last - first;
+    keys.reserve(keys.size() + size_t(count));
     for (const QStringView* l = first; l != last; ++l) {
-        if (progress && (l - first) % kStopStride == 0)
-            progress->throwIfStopped();
+        if (progress && (l - first) % kStopStride == 0) {
+            if (meter)
+                meter->at(qint64(double(span) * double(l - first) / double(count)));
+            else
+                progress->throwIfStopped();
+        }
         keys.push_back(collator.sortKey(QString::fromRawData(l->data(), l->size())));
     }
 }
@@ -116,20 +127,16 @@ void appendKeys(const QCollator& collator, const QStringView* first, const QStri
 template <class Compare>
 class StoppableCompare {
 public:
-    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_progress(progress) {}
+    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_stop(&progress, kStopStride) {}
     int operator()(qsizetype x, qsizetype y)
     {
-        if (++m_calls == kStopStride) {
-            m_calls = 0;
-            m_progress.throwIfStopped();
-        }
+        m_stop.step();
         return m_compare(x, y);
     }
 
 private:
     Compare& m_compare;
-    const Progress& m_progress;
-    unsigned m_calls = 0;
+    StopCheck m_stop;
 };
 
 // Runs sort(rightCompare, leftCompare) as it is without a sink, so that the sort pays
@@ -268,19 +275,25 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     // Comparing the collator's sort keys gives the same sign as comparing the strings
     // (identical strings have identical keys), so the quicksort takes the same steps as
     // with AnsiCompareText, only faster: each line is collated once instead of log n times.
+    // A million keys take a while to free: not here, where a stop would wait for it.
     std::vector<QCollatorSortKey> keys;
+    const auto releaseKeys = qScopeGuard([&keys] { releaseElsewhere(keys); });
     if (twoThreads) {
         const QStringView* begin = lines.data();
         const QStringView* half = begin + n / 2;
         std::vector<QCollatorSortKey> firstHalf;
         std::vector<QCollatorSortKey> secondHalf;
+        const auto releaseHalves = qScopeGuard([&] {
+            releaseElsewhere(firstHalf);
+            releaseElsewhere(secondHalf);
+        });
         onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
-                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress); });
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, n); });
         keys = std::move(firstHalf);
         keys.reserve(size_t(n));
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
     } else {
-        appendKeys(collator, lines.data(), lines.data() + n, keys, progress);
+        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, n);
     }
     meter.checkAt(n);
 
@@ -318,8 +331,11 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
     }
     std::vector<QStringView> sorted;
     sorted.reserve(lines.size());
-    for (qsizetype i : collationOrder(lines, collator, progress))
+    StopCheck stop(progress);
+    for (qsizetype i : collationOrder(lines, collator, progress)) {
+        stop.step();
         sorted.push_back(lines[size_t(i)]);
+    }
     lines.swap(sorted);
 }
 
@@ -328,7 +344,7 @@ CommandResult SortLinesAlphabetical(QStringView document, const QCollator& colla
 {
     std::vector<QStringView> lines = splitLineViews(document);
     sortByCollation(lines, collator, progress);
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult SortLinesByLength(QStringView document, const Progress* progress)
@@ -342,7 +358,7 @@ CommandResult SortLinesByLength(QStringView document, const Progress* progress)
     auto exchange = [&lines](qsizetype x, qsizetype y) { std::swap(lines[size_t(x)], lines[size_t(y)]); };
     withStopChecks(progress, compare, compare, [&](auto& c, auto&) { quickSort(n, c, exchange); });
     meter.finish();
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerator& random,
@@ -365,7 +381,7 @@ CommandResult RandomizeLines(QStringView document, qsizetype rows, RandomGenerat
         meter.step();
     }
     meter.finish();
-    return CommandResult::replaced(joinLines(lines));
+    return CommandResult::replaced(joinLines(lines, progress));
 }
 
 CommandResult ReverseLines(QStringView document) { return ReverseLines(document, nullptr); }

@@ -151,4 +151,24 @@ private:
     qint64 m_next = std::numeric_limits<qint64>::max();
 };
 
+// A pass that only looks at the stop request, every stride steps, and reports nothing: work
+// inside a phase that a meter already counts, or on a helper thread.
+class StopCheck {
+public:
+    explicit StopCheck(const Progress* progress, qint64 stride = ProgressMeter::kItemStride)
+        : m_progress(progress), m_stride(stride) {}
+    void step()
+    {
+        if (m_progress && ++m_steps == m_stride) {
+            m_steps = 0;
+            m_progress->throwIfStopped();
+        }
+    }
+
+private:
+    const Progress* m_progress;
+    qint64 m_stride;
+    qint64 m_steps = 0;
+};
+
 } // namespace ql

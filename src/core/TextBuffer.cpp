@@ -1,8 +1,7 @@
 #include "core/TextBuffer.h"
 
 #include "core/LineList.h"
-
-#include <QThreadPool>
+#include "core/Release.h"
 
 #include <algorithm>
 #ifdef __SSE2__
@@ -13,17 +12,6 @@
 namespace ql {
 
 namespace {
-
-// Lets go of old texts on a worker thread: dropping the last reference to a large document
-// frees hundreds of megabytes, tens of milliseconds that a key press or an open should not
-// wait for. Snapshots are immutable, so any thread may drop them.
-template <typename T>
-void releaseElsewhere(T& value)
-{
-    auto held = std::make_shared<T>(std::move(value));
-    value = T();
-    QThreadPool::globalInstance()->start([held] { *held = T(); });
-}
 
 // Chunks hold at most kMaxChunk units; an edit that would leave a smaller piece than kMinChunk
 // takes a neighbour in, so typing never fragments the text into tiny chunks.
@@ -742,6 +730,7 @@ void TextBuffer::reset(const TextSnapshot& text)
     TextSnapshot old = m_text;
     const qsizetype oldSize = size();
     switchTo(text, 0, oldSize, text.size());
+    // Snapshots are immutable: any thread may drop the last reference.
     releaseElsewhere(old);
 }
 

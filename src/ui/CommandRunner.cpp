@@ -21,7 +21,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <vector>
 #include <thread>
 
@@ -53,6 +56,64 @@ bool isInputEvent(QEvent::Type t)
 }
 
 } // namespace
+
+// The thread runs work on, kept from one run to the next: a thread that ends gives its
+// allocator's caches back first, tens of milliseconds the window's thread would wait for.
+class CommandRunner::WorkerThread {
+public:
+    WorkerThread() : m_thread([this] { serve(); }) {}
+    ~WorkerThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    // Runs job on the thread; the job before it has returned.
+    void start(std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = std::move(job);
+            m_busy = true;
+        }
+        m_wake.notify_all();
+    }
+    // Returns once the job has returned and is gone.
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return !m_busy; });
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_job; });
+            if (!m_job)
+                return;
+            std::function<void()> job = std::move(m_job);
+            m_job = nullptr;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            m_busy = false;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_job;
+    bool m_busy = false;
+    bool m_quit = false;
+    std::thread m_thread; // last: starts once the rest is ready
+};
 
 // The window's state for the length of one run: entered before the worker starts, left
 // however the run ends.
@@ -151,13 +212,25 @@ CommandRunner::~CommandRunner() = default;
 CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replacement kind)
 {
     EditorAdapter& memo = m_form.Memo1();
-    return runCommand(command, [&memo, kind](const CommandResult& result) {
-        switch (kind) {
-        case Replacement::Normalising: memo.setLinesText(*result.text); break;
-        case Replacement::Plain: memo.setText(*result.text); break;
-        case Replacement::SoleLine: memo.setSoleLine(result.text->chopped(2)); break;
+    const TextSnapshot document = memo.snapshot();
+    // The new text is made ready for the editor on the worker too (its breaks, the comparison
+    // with the document, the line index): the window's thread only switches to it.
+    std::optional<EditorAdapter::Prepared> prepared;
+    const Command andPrepare = [&](const QString& text, const Progress& progress) {
+        CommandResult result = command(text, progress);
+        if (result.text && !result.refused) {
+            using Breaks = EditorAdapter::Breaks;
+            using Caret = EditorAdapter::CaretAfter;
+            prepared = EditorAdapter::prepare(document, *result.text,
+                                              kind == Replacement::Normalising ? Breaks::MakeCrLf : Breaks::AsGiven,
+                                              kind == Replacement::SoleLine ? Caret::End : Caret::Start,
+                                              &progress);
+            // Only the prepared text is applied; a string it does not share is freed on the worker.
+            result.text = QString();
         }
-    });
+        return result;
+    };
+    return runCommand(andPrepare, [&memo, &prepared](const CommandResult&) { memo.apply(*prepared); });
 }
 
 CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const Apply& apply)
@@ -207,10 +280,12 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
                 m_observer(received, announced);
         });
     std::exception_ptr failure;
+    if (!m_worker)
+        m_worker = std::make_unique<WorkerThread>();
     {
         Running running(*this, progress);
         QEventLoop loop;
-        std::thread worker([&] {
+        m_worker->start([&] {
             try {
                 work(progress);
             } catch (...) {
@@ -219,7 +294,7 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
         loop.exec();
-        worker.join();
+        m_worker->wait();
     }
     if (failure)
         std::rethrow_exception(failure);

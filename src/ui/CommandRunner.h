@@ -28,6 +28,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QProgressBar;
@@ -119,12 +120,14 @@ protected:
 
 private:
     class Running;
+    class WorkerThread;
     void showBusy();
     void refreshProgress();
     bool inFrozenWindow(QObject* watched) const;
     bool readableDuringRun(QObject* watched, QEvent::Type type) const;
 
     TAppForm& m_form;
+    std::unique_ptr<WorkerThread> m_worker; // made by the first run
     QWidget* m_box;
     QProgressBar* m_bar;
     QPushButton* m_cancel;

@@ -57,53 +57,75 @@ qsizetype EditorAdapter::length() const { return m_view->buffer().size(); }
 
 bool EditorAdapter::isEmpty() const { return m_view->buffer().isEmpty(); }
 
-bool EditorAdapter::holds(const QString& t) const
+namespace {
+
+bool holds(const TextSnapshot& document, QStringView t)
 {
-    const TextBuffer& b = m_view->buffer();
-    if (b.size() != t.size())
+    if (document.size() != t.size())
         return false;
     bool same = true;
     qsizetype at = 0;
-    b.forEachChunk(0, b.size(), [&](QStringView piece) {
-        same = piece == QStringView(t).mid(at, piece.size());
+    document.forEachChunk(0, document.size(), [&](QStringView piece) {
+        same = piece == t.mid(at, piece.size());
         at += piece.size();
         return same;
     });
     return same;
 }
 
-namespace {
 void checkCapacity(const QString& t)
 {
     if (t.size() >= qsizetype(std::numeric_limits<int>::max()))
         throw Error(QStringLiteral("Text exceeds memo capacity"));
 }
+
 } // namespace
 
-void EditorAdapter::setLinesText(const QString& t) { replaceIfDifferent(normalizeLineBreaks(t)); }
+EditorAdapter::Prepared EditorAdapter::prepare(const TextSnapshot& document, const QString& t,
+                                               Breaks breaks, CaretAfter caret, const Progress* progress)
+{
+    // Each pass takes tens of milliseconds on a large text: a stop is looked at between them.
+    const auto checkStop = [progress] {
+        if (progress)
+            progress->throwIfStopped();
+    };
+    Prepared p;
+    p.document = document;
+    p.caret = caret;
+    checkStop();
+    const QString text = breaks == Breaks::MakeCrLf ? normalizeLineBreaks(t) : t;
+    checkCapacity(text);
+    checkStop();
+    if (!holds(document, text)) {
+        checkStop();
+        p.text = TextSnapshot(text);
+    }
+    return p;
+}
 
-void EditorAdapter::setText(const QString& t) { replaceIfDifferent(t); }
+void EditorAdapter::apply(const Prepared& p)
+{
+    const Operation op(*this);
+    TextBuffer& buffer = m_view->buffer();
+    const TextSnapshot& target = p.text ? *p.text : p.document;
+    // Prepared against another text (the document changed meanwhile): compared again here.
+    const bool changes = p.document.sharesTreeWith(buffer.snapshot()) ? p.text.has_value()
+                                                                      : !holds(buffer.snapshot(), target.text());
+    if (changes) {
+        buffer.replaceAll(target, {m_view->selection(), {}});
+        m_view->setCursorPosition(0);
+    }
+    if (p.caret == CaretAfter::End)
+        m_view->setCursorPosition(length());
+}
+
+void EditorAdapter::setLinesText(const QString& t) { apply(prepare(snapshot(), t, Breaks::MakeCrLf)); }
+
+void EditorAdapter::setText(const QString& t) { apply(prepare(snapshot(), t, Breaks::AsGiven)); }
 
 void EditorAdapter::setSoleLine(const QString& line)
 {
-    const Operation op(*this);
-    replaceIfDifferent(line + QStringLiteral("\r\n"));
-    m_view->setCursorPosition(length());
-}
-
-void EditorAdapter::replaceIfDifferent(const QString& t)
-{
-    checkCapacity(t);
-    if (holds(t))
-        return;
-    replaceAll(t);
-}
-
-void EditorAdapter::replaceAll(const QString& t)
-{
-    const Operation op(*this);
-    m_view->buffer().replaceAll(t, {m_view->selection(), {}});
-    m_view->setCursorPosition(0);
+    apply(prepare(snapshot(), line + QStringLiteral("\r\n"), Breaks::AsGiven, CaretAfter::End));
 }
 
 void EditorAdapter::loadText(const QString& t)

@@ -9,6 +9,7 @@
 // The line view: with word wrap off a row is a line of the text; with word wrap on it is a
 // display row. The view counts wrapped rows on worker threads; every operation that reads
 // rows counts what is not counted yet first.
+#include "core/Progress.h"
 #include "core/TextBuffer.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ql {
@@ -47,6 +49,22 @@ public:
     // The document becomes line followed by CR LF (line held unit for unit), in one undoable
     // step like setText; the caret ends at the very end.
     void setSoleLine(const QString& line);
+    // A whole-text replacement in two halves, so that a large one costs the window's thread
+    // next to nothing: prepare() does every pass over the text (breaks, the comparison with
+    // the document, the buffer's line index) on any thread; apply() on the window's thread
+    // only switches to the result. The three setters above are prepare() then apply().
+    enum class Breaks { MakeCrLf, AsGiven };
+    enum class CaretAfter { Start, End };
+    struct Prepared {
+        TextSnapshot document;            // what the new text was compared with
+        std::optional<TextSnapshot> text; // nothing: the new text is the document
+        CaretAfter caret = CaretAfter::Start;
+    };
+    // document is the editor's snapshot the text replaces; throws Error when the text is too
+    // large for the editor, and Cancelled between its passes when progress is asked to stop.
+    static Prepared prepare(const TextSnapshot& document, const QString& t, Breaks breaks,
+                            CaretAfter caret = CaretAfter::Start, const Progress* progress = nullptr);
+    void apply(const Prepared& p);
     // A document read from a file: plain replacement that also forgets the undo history.
     // Raises the change signal even when the text is the same.
     void loadText(const QString& t);
@@ -116,9 +134,6 @@ signals:
 
 private:
     class Operation;
-    void replaceIfDifferent(const QString& t);
-    void replaceAll(const QString& t);
-    bool holds(const QString& t) const;
     // Rows the final empty line would add: a final break starts no row.
     qsizetype trailingEmptyLine() const;
 

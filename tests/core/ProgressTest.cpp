@@ -282,6 +282,48 @@ TEST_P(CommandProgress, LongDocumentIsCheckedOnTheWay)
 INSTANTIATE_TEST_SUITE_P(Commands, CommandProgress, ::testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sorts and the shuffle put their lines together after the last report, reading them
+// from all over the text: a stop asked for at that report still ends the command there.
+class ReorderingProgress : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ReorderingProgress, StopAskedAtTheLastReportThrowsCancelled)
+{
+    Progress* self = nullptr;
+    Progress progress([&](qint64 done, qint64 total) {
+        if (done == total)
+            self->requestStop();
+    });
+    self = &progress;
+    EXPECT_THROW(GetParam().run(bigDocument(), &progress), Cancelled);
+}
+
+std::vector<CommandCase> reorderingCommands()
+{
+    std::vector<CommandCase> out;
+    for (const CommandCase& c : kCommands) {
+        const std::string name = c.name;
+        if (name.rfind("Sort", 0) == 0 || name == "RandomizeLines")
+            out.push_back(c);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReorderingProgress, ::testing::ValuesIn(reorderingCommands()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Making the collation keys is half the alphabetical sort: the bar moves while they are made.
+TEST(SortProgress, ReportsWhileTheKeysAreMade)
+{
+    Reports reports;
+    Progress progress(reports.sink());
+    SortLinesAlphabetical(bigDocument(), englishCollator(), &progress);
+    ASSERT_FALSE(reports.seen.empty());
+    const qint64 keysDone = reports.seen.front().second / 2;
+    const auto during = std::count_if(reports.seen.begin(), reports.seen.end(),
+                                      [&](const auto& r) { return r.first > 0 && r.first < keysDone; });
+    EXPECT_GE(during, 2);
+}
+
 // Stops asked for once the sort has begun, from another thread: the sort (on two threads
 // for a list this long) ends with Cancelled instead of running to its end.
 class SortStoppedFromAnotherThread : public ::testing::TestWithParam<bool> {};

@@ -32,6 +32,9 @@
 #include <QUrl>
 
 #include <atomic>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 #include <condition_variable>
 #include <mutex>
 
@@ -173,6 +176,20 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     EXPECT_TRUE(m.prompts.calls.empty());
     EXPECT_FALSE(memo.widget()->isReadOnly());
     EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
+}
+
+TEST_F(CommandRunnerTest, EveryRunWorksOnOneThreadKeptApartFromTheWindow)
+{
+    // The kernel's thread ids are not reused soon, unlike pthread handles: a thread made
+    // anew for each run would show a new one.
+    const auto threadId = [] { return qint64(syscall(SYS_gettid)); };
+    std::vector<qint64> ids;
+    for (int run = 0; run < 3; ++run)
+        runner.runWork([&](const Progress&) { ids.push_back(threadId()); });
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_NE(ids[0], threadId());
+    EXPECT_EQ(ids[1], ids[0]);
+    EXPECT_EQ(ids[2], ids[0]);
 }
 
 TEST_F(CommandRunnerTest, CancelAskedAsTheWorkEndsStillCancels)

@@ -129,6 +129,80 @@ TEST(EditorAdapter, AReplacementIsOneUndoableStepAndMovesTheCaretToTheStart)
     EXPECT_EQ(e.memo.text(), before);
 }
 
+TEST(EditorAdapter, AReplacementPreparedOnAnotherThreadActsAsTheSetterDoes)
+{
+    using Breaks = EditorAdapter::Breaks;
+    using Caret = EditorAdapter::CaretAfter;
+    struct Case {
+        const char* name;
+        QString text;
+        Breaks breaks;
+        Caret caret;
+        QString after;     // the document afterwards
+        int changeSignals;
+        qsizetype caretAt; // with nothing selected
+    };
+    const QString document = QStringLiteral("one\r\ntwo\r\n");
+    const Case cases[] = {
+        {"crlf", QStringLiteral("b\na\r"), Breaks::MakeCrLf, Caret::Start, QStringLiteral("b\r\na\r\n"), 1, 0},
+        {"as given", QStringLiteral("b\na\r"), Breaks::AsGiven, Caret::Start, QStringLiteral("b\na\r"), 1, 0},
+        {"sole line", QStringLiteral("one, two\r\n"), Breaks::AsGiven, Caret::End, QStringLiteral("one, two\r\n"), 1, 10},
+        {"same after crlf", QStringLiteral("one\ntwo\r"), Breaks::MakeCrLf, Caret::Start, document, 0, 2},
+        {"same, caret to end", document, Breaks::AsGiven, Caret::End, document, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.memo.loadText(document);
+        e.memo.setSelection(2, 0);
+        EditorAdapter::Prepared p;
+        std::thread worker([&] { p = EditorAdapter::prepare(e.memo.snapshot(), c.text, c.breaks, c.caret); });
+        worker.join();
+        EXPECT_EQ(p.text.has_value(), c.changeSignals > 0);
+        EXPECT_EQ(changes(e.memo, [&] { e.memo.apply(p); }), c.changeSignals);
+        EXPECT_EQ(e.memo.text(), c.after);
+        EXPECT_EQ(e.memo.selStart(), c.caretAt);
+        EXPECT_EQ(e.memo.selLength(), 0);
+        ASSERT_EQ(e.memo.canUndo(), c.changeSignals > 0);
+        if (e.memo.canUndo()) {
+            e.memo.undo();
+            EXPECT_EQ(e.memo.text(), document);
+        }
+    }
+}
+
+TEST(EditorAdapter, AReplacementPreparedBeforeAnEditIsComparedWithTheDocumentAgain)
+{
+    Editor e;
+    e.memo.loadText(QStringLiteral("a\r\n"));
+    // Prepared as no change of "a", applied after the document became "b".
+    const EditorAdapter::Prepared same =
+        EditorAdapter::prepare(e.memo.snapshot(), QStringLiteral("a\r\n"), EditorAdapter::Breaks::AsGiven);
+    ASSERT_FALSE(same.text.has_value());
+    e.memo.setText(QStringLiteral("b\r\n"));
+    e.memo.apply(same);
+    EXPECT_EQ(e.memo.text(), QStringLiteral("a\r\n"));
+    // Prepared as a change, applied when the document already is that text.
+    const EditorAdapter::Prepared change =
+        EditorAdapter::prepare(e.memo.snapshot(), QStringLiteral("c\r\n"), EditorAdapter::Breaks::AsGiven);
+    e.memo.setText(QStringLiteral("c\r\n"));
+    const int undoSteps = e.memo.widget()->buffer().undoStepCount();
+    EXPECT_EQ(changes(e.memo, [&] { e.memo.apply(change); }), 0);
+    EXPECT_EQ(e.memo.widget()->buffer().undoStepCount(), undoSteps);
+}
+
+TEST(EditorAdapter, PreparingSeesAStopAskedForMeanwhile)
+{
+    ql::Progress progress;
+    const ql::TextSnapshot document(QStringLiteral("a\r\n"));
+    EXPECT_NO_THROW(EditorAdapter::prepare(document, QStringLiteral("b\n"), EditorAdapter::Breaks::MakeCrLf,
+                                           EditorAdapter::CaretAfter::Start, &progress));
+    progress.requestStop();
+    EXPECT_THROW(EditorAdapter::prepare(document, QStringLiteral("b\n"), EditorAdapter::Breaks::MakeCrLf,
+                                        EditorAdapter::CaretAfter::Start, &progress),
+                 ql::Cancelled);
+}
+
 TEST(EditorAdapter, RowsWithoutWordWrapAreTheLines)
 {
     struct Case {
