@@ -2,7 +2,7 @@
 // time from the menu item's trigger until the result is painted, and the longest gap
 // between two ticks of a 10 ms timer meanwhile (how long the window's thread was blocked at
 // a time). Then Cancel half way through Sort Alphabetical: the time from the stop until
-// control is back, and whether the document is as it was.
+// control is back, and whether the document is as it was. Last, File > Open of the document.
 // Usage: QT_QPA_PLATFORM=offscreen bench_command_runner DOCUMENT
 // Prints one line per command: NAME <ms> <longest gap ms>   (bench/command_runner.sh)
 #include "platform/DocumentFile.h"
@@ -127,5 +127,21 @@ int main(int argc, char** argv)
     const qint64 gap = gaps.stop();
     const bool unchanged = memo.text() == original && !memo.canUndo();
     std::printf("cancel-sort-half-way %lld %lld %s\n", back, gap, unchanged ? "unchanged" : "CHANGED");
-    return unchanged && stopped ? 0 : 1;
+    std::fflush(stdout);
+
+    // File > Open of the same file into an empty window: until the text is painted.
+    form.runner().setReportObserver({});
+    memo.loadText(QString());
+    form.setModified(false);
+    QApplication::processEvents();
+    prompts.fileNames.push_back(QString::fromLocal8Bit(argv[1]));
+    gaps.start();
+    t.start();
+    form.menuAction(QStringLiteral("FileOpenItem"))->trigger();
+    memo.widget()->viewport()->repaint();
+    const qint64 openMs = t.elapsed();
+    const qint64 openGap = gaps.stop();
+    const bool opened = memo.text() == original;
+    std::printf("open-document %lld %lld %s\n", openMs, openGap, opened ? "as-read" : "DIFFERENT");
+    return unchanged && stopped && opened ? 0 : 1;
 }

@@ -105,11 +105,11 @@ public:
             m_form.Memo1().loadText(readDocumentFile(path, ansi));
             return;
         }
-        // Read and decoded on the worker; a stop asked for meanwhile leaves the document.
-        const QString text = m_form.runner().compute<QString>([&](const Progress& progress) {
+        // Read, decoded and indexed on the worker; a stop asked for meanwhile leaves the document.
+        const TextSnapshot text = m_form.runner().compute<TextSnapshot>([&](const Progress& progress) {
             const qint64 size = QFileInfo(path).size();
             progress.check(0, size);
-            QString decoded = readDocumentFile(path, ansi);
+            TextSnapshot decoded(readDocumentFile(path, ansi));
             progress.check(size, size);
             return decoded;
         });

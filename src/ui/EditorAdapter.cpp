@@ -73,9 +73,9 @@ bool holds(const TextSnapshot& document, QStringView t)
     return same;
 }
 
-void checkCapacity(const QString& t)
+void checkCapacity(qsizetype size)
 {
-    if (t.size() >= qsizetype(std::numeric_limits<int>::max()))
+    if (size >= qsizetype(std::numeric_limits<int>::max()))
         throw Error(QStringLiteral("Text exceeds memo capacity"));
 }
 
@@ -94,7 +94,7 @@ EditorAdapter::Prepared EditorAdapter::prepare(const TextSnapshot& document, con
     p.caret = caret;
     checkStop();
     const QString text = breaks == Breaks::MakeCrLf ? normalizeLineBreaks(t) : t;
-    checkCapacity(text);
+    checkCapacity(text.size());
     checkStop();
     if (!holds(document, text)) {
         checkStop();
@@ -130,9 +130,15 @@ void EditorAdapter::setSoleLine(const QString& line)
 
 void EditorAdapter::loadText(const QString& t)
 {
-    checkCapacity(t);
+    checkCapacity(t.size());
+    loadText(TextSnapshot(t));
+}
+
+void EditorAdapter::loadText(const TextSnapshot& t)
+{
+    checkCapacity(t.size());
     const Operation op(*this);
-    m_view->loadText(t);
+    m_view->loadSnapshot(t);
 }
 
 // ---- line view ----------------------------------------------------------------------------

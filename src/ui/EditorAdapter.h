@@ -68,6 +68,9 @@ public:
     // A document read from a file: plain replacement that also forgets the undo history.
     // Raises the change signal even when the text is the same.
     void loadText(const QString& t);
+    // The same with the text made a snapshot beforehand (on a worker: its line index is built
+    // there, not on the window's thread).
+    void loadText(const TextSnapshot& t);
 
     // The line view (see above). A final break starts no row; an empty document has 0 rows.
     qsizetype rowCount();
