@@ -1,6 +1,8 @@
 #pragma once
 // Find Next and Replace over the document: always forward from the end of the selection,
 // exact and case-sensitive, never wrapping to the start.
+#include "core/TextBuffer.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -19,6 +21,11 @@ QString searchNotFoundMessage(); // "Search String Not Found!"
 std::optional<TextRange> findNext(QStringView text, qsizetype selStart, qsizetype selLength,
                                   QStringView what);
 
+// The same in a snapshot, chunk by chunk: nothing is copied but the few units around a seam
+// between chunks, so a search in a large edited document does not first join it whole.
+std::optional<TextRange> findNext(const TextSnapshot& text, qsizetype selStart, qsizetype selLength,
+                                  QStringView what);
+
 // Replace: the next occurrence (as findNext) is to be replaced by replacement; afterwards the
 // caret stands right after the inserted text with nothing selected.
 struct ReplaceStep {
@@ -26,6 +33,8 @@ struct ReplaceStep {
     qsizetype caretAfter = 0;
 };
 std::optional<ReplaceStep> replaceNext(QStringView text, qsizetype selStart, qsizetype selLength,
+                                       QStringView what, QStringView replacement);
+std::optional<ReplaceStep> replaceNext(const TextSnapshot& text, qsizetype selStart, qsizetype selLength,
                                        QStringView what, QStringView replacement);
 
 } // namespace ql

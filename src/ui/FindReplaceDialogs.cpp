@@ -133,7 +133,7 @@ TReplaceDialog& ReplaceDialog1(TAppForm& form)
 void FindDialog1Find(TAppForm& form)
 {
     EditorAdapter& memo = form.Memo1();
-    const auto found = findNext(memo.text(), memo.selStart(), memo.selLength(), FindDialog1(form).findText());
+    const auto found = findNext(memo.snapshot(), memo.selStart(), memo.selLength(), FindDialog1(form).findText());
     if (!found) {
         notFound(form);
         return;
@@ -152,7 +152,7 @@ void ReplaceDialog1Replace(TAppForm& form)
     EditorAdapter& memo = form.Memo1();
     const TReplaceDialog& dialog = ReplaceDialog1(form);
     const QString replacement = dialog.replaceText();
-    const auto step = replaceNext(memo.text(), memo.selStart(), memo.selLength(), dialog.findText(), replacement);
+    const auto step = replaceNext(memo.snapshot(), memo.selStart(), memo.selLength(), dialog.findText(), replacement);
     if (!step) {
         notFound(form);
         return;

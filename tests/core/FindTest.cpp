@@ -1,6 +1,8 @@
 #include "core/Find.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ql;
 
@@ -113,4 +115,51 @@ TEST(Replace, AReplacementHoldingTheFindTextIsNotSearchedAgain)
 TEST(Replace, NotFoundMessage)
 {
     EXPECT_EQ(searchNotFoundMessage(), QStringLiteral("Search String Not Found!"));
+}
+
+// The buffer keeps a text in chunks of a few thousand units: the search chunk by chunk finds
+// what the search in the joined text finds, also where an occurrence crosses one seam or
+// several, and after an edit has cut a chunk.
+TEST(FindNext, InAChunkedSnapshotAsInItsText)
+{
+    QString text(20000, u'x');
+    std::vector<qsizetype> seams;
+    qsizetype end = 0;
+    TextSnapshot(text).forEachChunk(0, text.size(), [&](QStringView chunk) {
+        end += chunk.size();
+        seams.push_back(end);
+        return true;
+    });
+    seams.pop_back(); // the end of the text is no seam
+    ASSERT_GE(seams.size(), 4u);
+    text.replace(seams[0] - 2, 5, QStringLiteral("abcab"));   // across the first seam
+    text.replace(seams[1] - 1, 4, QStringLiteral("b\r\na")); // the break of a line across the second
+    text.replace(seams[2], 1, QStringLiteral("a"));            // just after the third
+    TextBuffer buffer(text);
+    buffer.insert(seams[3] - 1, QStringLiteral("cab")); // an edit cuts the fourth chunk
+    const TextSnapshot snapshot = buffer.snapshot();
+    const QString joined = snapshot.text();
+
+    std::vector<qsizetype> starts = {0, 1, joined.size() - 1, joined.size(), joined.size() + 1};
+    for (const qsizetype seam : seams)
+        for (qsizetype s = seam - 6; s <= seam + 1; ++s)
+            starts.push_back(s);
+    const QString across = joined.mid(seams[0] - 1500, 6000); // longer than a chunk
+    for (const QString& what : {QStringLiteral("abcab"), QStringLiteral("b\r\na"), QStringLiteral("a"),
+                                QStringLiteral("cab"), QStringLiteral("xxx"), across, QStringLiteral("zz"),
+                                QString(), joined, joined + QStringLiteral("x")}) {
+        for (const qsizetype start : starts) {
+            SCOPED_TRACE(std::to_string(what.size()) + " units from " + std::to_string(start));
+            EXPECT_EQ(findNext(snapshot, start, 0, what), findNext(joined, start, 0, what));
+            const auto a = replaceNext(snapshot, start, 1, what, QStringLiteral("xy"));
+            const auto b = replaceNext(joined, start, 1, what, QStringLiteral("xy"));
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (a) {
+                EXPECT_EQ(a->found, b->found);
+                EXPECT_EQ(a->caretAfter, b->caretAfter);
+            }
+        }
+    }
+    // The seams are where the occurrences are.
+    EXPECT_EQ(findNext(snapshot, 0, 0, QStringLiteral("abcab")), (TextRange{seams[0] - 2, 5}));
 }
