@@ -8,16 +8,6 @@
 namespace ql {
 namespace {
 
-void showToolWindow(TAppForm& f, QWidget* window)
-{
-    const QPointer<QWidget> guarded(window);
-    f.addCloseHook([guarded] {
-        if (guarded)
-            guarded->close();
-    });
-    window->show();
-}
-
 const HandlerRegistration analyzeText{handler::Analyzethetext1Click, [](TAppForm& f) {
     auto* window = new TAnalyzetext(f);
     // Stopped before its figures were ready: no window.
@@ -25,10 +15,10 @@ const HandlerRegistration analyzeText{handler::Analyzethetext1Click, [](TAppForm
         delete window;
         return;
     }
-    showToolWindow(f, window);
+    f.showToolWindow(window);
 }};
 const HandlerRegistration compareTwoTexts{handler::CompareTwoTexts1Click,
-                                          [](TAppForm& f) { showToolWindow(f, new TCompareTwoTexts(f)); }};
+                                          [](TAppForm& f) { f.showToolWindow(new TCompareTwoTexts(f)); }};
 
 } // namespace
 } // namespace ql

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -170,6 +171,16 @@ TAppForm::~TAppForm() = default;
 // ---- handler API ----------------------------------------------------------------------------
 
 void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
+
+void TAppForm::showToolWindow(QWidget* window)
+{
+    const QPointer<QWidget> guarded(window);
+    addCloseHook([guarded] {
+        if (guarded)
+            guarded->close();
+    });
+    window->show();
+}
 
 void TAppForm::setWordWrap(bool on)
 {

@@ -107,6 +107,8 @@ public:
     void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
     // Run when the window closes.
     void addCloseHook(std::function<void()> hook) { m_closeHooks.push_back(std::move(hook)); }
+    // Shows a modeless tool window that, if still open, closes with this window.
+    void showToolWindow(QWidget* window);
     // Local files dropped on the window, in the order the drop lists them.
     void setFilesDropped(std::function<void(const QStringList&)> fn) { m_filesDropped = std::move(fn); }
     // Per-window state of a feature, created on first use and owned by the window.

@@ -86,14 +86,7 @@ void TIDTrans::BitBtn1Click()
 namespace {
 
 const HandlerRegistration idTransformer{handler::IDTransformer1Click, [](TAppForm& form) {
-    auto* window = new TIDTrans(form);
-    // A window left open closes with the main window.
-    const QPointer<QWidget> guarded(window);
-    form.addCloseHook([guarded] {
-        if (guarded)
-            guarded->close();
-    });
-    window->show();
+    form.showToolWindow(new TIDTrans(form));
 }};
 
 } // namespace
