@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -300,6 +301,24 @@ void CommandRunner::runWork(const std::function<void(const Progress&)>& work)
         std::rethrow_exception(failure);
     // A stop asked for while the work was ending still counts: nothing of the run is used.
     progress.throwIfStopped();
+}
+
+void CommandRunner::runWorkShowing(const ProgressText& shown, const std::function<void(const Progress&)>& work)
+{
+    const auto restore = qScopeGuard([&] { shown.restore(); });
+    runWork([&](const Progress& outer) {
+        QString last;
+        const Progress progress([&](qint64 done, qint64 total) {
+            outer.check(done, total);
+            QString text = shown.text(done, total);
+            if (text.isEmpty() || text == last)
+                return;
+            last = text;
+            QMetaObject::invokeMethod(
+                this, [show = shown.show, text = std::move(text)] { show(text); }, Qt::QueuedConnection);
+        });
+        work(progress);
+    });
 }
 
 void CommandRunner::onWindowThread(const std::function<void()>& fn)

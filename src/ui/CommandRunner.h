@@ -80,6 +80,24 @@ public:
         return std::move(*value);
     }
 
+    // runWork and compute with the progress also shown as text (a caption's "37%"): work
+    // reports through the Progress it is given; each new text(done, total) is handed to show
+    // on the window's thread, queued in order ahead of the run's end, so every one is shown
+    // before restore runs (however the run ends). An empty text shows nothing.
+    struct ProgressText {
+        std::function<QString(qint64 done, qint64 total)> text;
+        std::function<void(const QString& text)> show;
+        std::function<void()> restore;
+    };
+    void runWorkShowing(const ProgressText& shown, const std::function<void(const Progress&)>& work);
+    template <class T>
+    T computeShowing(const ProgressText& shown, const std::function<T(const Progress&)>& work)
+    {
+        std::optional<T> value;
+        runWorkShowing(shown, [&](const Progress& p) { value.emplace(work(p)); });
+        return std::move(*value);
+    }
+
     // From the work: runs fn on the window's thread and waits for it (a message or question
     // the work has for the user). Exceptions of fn stay on the window's thread's guard.
     void onWindowThread(const std::function<void()>& fn);

@@ -30,28 +30,15 @@ void ImportPictureAsText1Click(TAppForm& form)
     state.palette.clear();
     state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
 
-    // Converted on the worker; each row's caption is queued to the window, in order, ahead of
-    // the end of the run.
-    const QString caption = form.caption();
-    QString text;
-    try {
-        text = form.runner().compute<QString>([&state, &form](const Progress& progress) {
-            // The runner's stop and bar, and the caption's percent queued to the window.
-            const Progress rows([&](qint64 y, qint64 height) {
-                progress.check(y, height);
-                if (y >= height)
-                    return; // the end: the caption goes back below
-                QMetaObject::invokeMethod(
-                    &form, [&form, y, height] { form.setCaption(pictureProgressCaption(int(y), int(height))); },
-                    Qt::QueuedConnection);
-            });
-            return PictureAsText(state.PictureBitmap, state.palette, &rows);
-        });
-    } catch (...) {
-        form.setCaption(caption);
-        throw;
-    }
-    form.setCaption(caption);
+    // Converted on the worker, each row's percent in the caption.
+    CommandRunner::ProgressText caption;
+    caption.text = [](qint64 y, qint64 height) {
+        return y >= height ? QString() : pictureProgressCaption(int(y), int(height)); // the end: put back
+    };
+    caption.show = [&form](const QString& text) { form.setCaption(text); };
+    caption.restore = [&form, saved = form.caption()] { form.setCaption(saved); };
+    const QString text = form.runner().computeShowing<QString>(
+        caption, [&state](const Progress& rows) { return PictureAsText(state.PictureBitmap, state.palette, &rows); });
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.
     TextView* editor = form.Memo1().widget();

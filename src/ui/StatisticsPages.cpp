@@ -43,30 +43,22 @@ TextStatistics analyzeShowingProgress(TAppForm& main, QWidget* captionWindow,
     // The window may go away meanwhile; then there is no caption to show or restore.
     const QPointer<QWidget> window(captionWindow);
     const QString saved = window ? window->windowTitle() : QString();
-    const auto restore = qScopeGuard([&] {
+    CommandRunner::ProgressText caption;
+    // The last report says the work is over: the caption goes back instead.
+    caption.text = [](qint64 done, qint64) {
+        return done >= kAnalysisTotal ? QString() : QString::number(analysisPercent(done)) + QLatin1Char('%');
+    };
+    caption.show = [window](const QString& text) {
+        if (window)
+            window->setWindowTitle(text);
+    };
+    caption.restore = [window, saved] {
         if (window)
             window->setWindowTitle(saved);
-    });
+    };
     const QCollator& collator = main.collator();
     const QLocale locale = main.locale();
-    return main.runner().compute<TextStatistics>([&](const Progress& outer) {
-        int shown = -1;
-        const Progress progress([&](qint64 done, qint64 total) {
-            outer.check(done, total);
-            // The last report says the work is over: the caption goes back instead.
-            const int percent = analysisPercent(done);
-            if (done >= kAnalysisTotal || percent == shown)
-                return;
-            shown = percent;
-            // Queued in order ahead of the run's end, so every figure is shown before the
-            // caption goes back.
-            QMetaObject::invokeMethod(
-                captionWindow, [window, percent] {
-                    if (window)
-                        window->setWindowTitle(QString::number(percent) + QLatin1Char('%'));
-                },
-                Qt::QueuedConnection);
-        });
+    return main.runner().computeShowing<TextStatistics>(caption, [&](const Progress& progress) {
         AnalysisOptions options;
         options.withLineTable = withLineTable;
         options.progress = &progress;
