@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "ui/AppForm.h"
 #include "ui/ColourValues.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
@@ -80,7 +81,8 @@ void applyWordWrap(TAppForm& form, bool on, Store store)
 void applyStatusBar(TAppForm& form, bool on, Store store)
 {
     form.setChecked(QStringLiteral("StatusBar1"), on);
-    form.statusBar()->setVisible(on);
+    // A run showing its progress keeps the bar until it ends.
+    form.statusBar()->setVisible(on || form.runner().statusBarLent());
     if (store == Store::Yes)
         writeSetting(form.Ini(), setting::StatusBar, boolText(on));
 }
