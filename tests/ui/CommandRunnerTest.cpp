@@ -593,7 +593,7 @@ TEST_P(CancelledDownload, LeavesDocumentAndTemplate)
     form.show();
     load(QStringLiteral("doc\r\n"));
     QTemporaryDir folder;
-    QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) {}, &form);
+    QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) { return true; }, &form);
     w->show();
     const QString templateText = QStringLiteral("$GETURL[") + QString::fromLatin1(server.url("/slow.txt"))
                                  + QStringLiteral("]\r\n$GETLINE[1]\r\n");
