@@ -6,6 +6,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/Prompts.h"
 #include "ui/TextView.h"
+#include "ui/ViewToggles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -50,6 +52,33 @@ bool isInputEvent(QEvent::Type t)
     case QEvent::DragMove:
     case QEvent::Drop:
     case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An input the user meant to do something with: not a release, and not a modifier alone.
+bool isRefusal(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_unknown:
+            return false;
+        default:
+            return true;
+        }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
         return true;
     default:
         return false;
@@ -127,6 +156,7 @@ public:
         r.m_progressForCancel.store(&progress);
         r.m_done.store(0);
         r.m_total.store(0);
+        r.m_note->hide();
         r.m_frozen.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             r.m_frozen.insert(w);
@@ -159,6 +189,10 @@ public:
                 a->setEnabled(true);
         form.Memo1().widget()->setReadOnly(m_wasReadOnly);
         m_r.m_box->hide();
+        if (m_r.m_statusBarLent) {
+            m_r.m_statusBarLent = false;
+            applyStatusBar(form, form.isChecked(QStringLiteral("StatusBar1")), Store::No);
+        }
         if (m_r.m_cursorSet) {
             QApplication::restoreOverrideCursor();
             m_r.m_cursorSet = false;
@@ -193,6 +227,10 @@ CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), m_box);
     m_cancel->setObjectName(QStringLiteral("RunCancel"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_note = new QLabel(QStringLiteral("Running a command - press Esc to stop"), m_box);
+    m_note->setObjectName(QStringLiteral("RunNote"));
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancel);
     form.statusBar()->addPermanentWidget(m_box);
@@ -358,6 +396,13 @@ void CommandRunner::showBusy()
         m_cursorSet = true;
     }
     refreshProgress();
+    // With the status bar switched off a long run would show nothing but a frozen window:
+    // the bar is shown for the run alone, the setting and its tick stay as they are.
+    QStatusBar* status = m_form.statusBar();
+    if (status->isHidden()) {
+        m_statusBarLent = true;
+        status->show();
+    }
     m_box->show();
 }
 
@@ -405,7 +450,13 @@ bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == m_cancel || (m_stopButton && watched == m_stopButton)) && event->type() != QEvent::KeyPress)
         return false;
-    return !readableDuringRun(watched, event->type());
+    if (readableDuringRun(watched, event->type()))
+        return false;
+    // Swallowed here is refused, and the user is told why once. A key the read-only editor
+    // did not use (typing, the shortcut of a greyed menu item) comes here through the main window.
+    if (isRefusal(event))
+        m_note->show();
+    return true;
 }
 
 ToolWindowRun::ToolWindowRun(CommandRunner& runner, QWidget* window) : m_runner(runner), m_window(window)

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -124,6 +125,12 @@ public:
     // The status bar's progress bar and its "Cancel" button (hidden while idle).
     QProgressBar* progressBar() const { return m_bar; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // Beside the bar: says that a command is running and Esc stops it. Shown from the first
+    // input the run refuses (a typed key, a shortcut, a click in a frozen window) to its end.
+    QLabel* runNote() const { return m_note; }
+    // The status bar, hidden by View > Status Bar, is shown for the progress of the run going;
+    // when the run ends it follows the menu's tick again.
+    bool statusBarLent() const { return m_statusBarLent; }
 
     // The main window asks this when it is to close during a run: true when the user chose to
     // stop the run; the window then closes once the run has ended.
@@ -149,6 +156,7 @@ private:
     QWidget* m_box;
     QProgressBar* m_bar;
     QPushButton* m_cancel;
+    QLabel* m_note;
     QPointer<QAbstractButton> m_stopButton;
     QTimer* m_showTimer;
     QTimer* m_pollTimer;
@@ -159,6 +167,7 @@ private:
     Progress::Report m_observer;
     QSet<QWidget*> m_frozen;
     bool m_cursorSet = false;
+    bool m_statusBarLent = false;
     bool m_closeAfterRun = false;
 };
 

@@ -150,10 +150,11 @@ void TExtract::BitBtn2Click() { close(); }
 void TExtract::BitBtn3Click()
 {
     const QUrl url = helpUrl();
-    if (m_openUrl)
-        m_openUrl(url);
-    else
-        openWithDesktop(url); // a failure is not reported: the help page is optional
+    const bool opened = m_openUrl ? m_openUrl(url) : openWithDesktop(url);
+    // Without a browser the user can still open the page by its path.
+    if (!opened)
+        m_form.ShowMessage(QStringLiteral("The help page could not be opened. It is the file\n%1")
+                               .arg(QDir::toNativeSeparators(url.toLocalFile())));
 }
 
 } // namespace ql

@@ -20,11 +20,12 @@ QString sampleExtractTemplate();
 class TExtract : public QDialog {
     Q_OBJECT
 public:
-    using UrlOpener = std::function<void(const QUrl&)>;
+    // Shows a page; false when it could not.
+    using UrlOpener = std::function<bool(const QUrl&)>;
 
     // folder holds "extractform.txt" and "temp.txt" (the settings folder); the help page
     // "extract_help.htm" is a shipped file (dataFile). openUrl shows the help page; empty:
-    // the desktop's browser.
+    // the desktop's browser. When it cannot, a message names the file.
     TExtract(TAppForm& form, QString folder, UrlOpener openUrl = {}, QWidget* parent = nullptr);
     ~TExtract() override;
 

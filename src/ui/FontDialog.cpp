@@ -50,6 +50,11 @@ const int kColourRole = Qt::UserRole;
 
 } // namespace
 
+int shownPointSize(const QFont& font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : qRound(QFontInfo(font).pointSizeF());
+}
+
 FontDialog::FontDialog(const FontChoice& initial, QWidget* parent)
     : QDialog(parent), m_initial(initial), m_colourValue(initial.colour)
 {
@@ -73,9 +78,7 @@ FontDialog::FontDialog(const FontChoice& initial, QWidget* parent)
     m_size->setValidator(new QIntValidator(1, 999, m_size));
     for (int s : kSizes)
         m_size->addItem(QString::number(s));
-    // A font given in pixels shows the point size it comes to on this screen.
-    const int points = initial.font.pointSize() > 0 ? initial.font.pointSize() : qRound(shown.pointSizeF());
-    m_shownSize = QString::number(points);
+    m_shownSize = QString::number(shownPointSize(initial.font));
     m_size->setCurrentText(m_shownSize);
 
     m_strikeOut = new QCheckBox(QStringLiteral("Stri&keout"), this);

@@ -14,6 +14,10 @@ class QLabel;
 
 namespace ql {
 
+// The size in points a font is shown at: its point size, or for a font given in pixels the
+// points that height comes to on this screen (12 pixels at 96 dpi: 9).
+int shownPointSize(const QFont& font);
+
 class FontDialog : public QDialog {
     Q_OBJECT
 public:

@@ -27,7 +27,8 @@ void TAppForm::applyStoredSettings()
         m_edit->setFont(font);
     }
     if (const QString v = read(setting::Fontsize); !v.isEmpty()) {
-        // A negative size is a height in pixels.
+        // Points; a negative size, as earlier versions stored the design font, is a height
+        // in pixels.
         const int size = fontSizeInRange(StrToInt(v));
         if (size > 0)
             font.setPointSize(size);

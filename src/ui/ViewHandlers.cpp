@@ -5,7 +5,9 @@
 #include "platform/IniFile.h"
 #include "ui/AppForm.h"
 #include "ui/ColourValues.h"
+#include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
+#include "ui/FontDialog.h"
 #include "ui/Handlers.h"
 #include "ui/Prompts.h"
 #include "ui/SettingKeys.h"
@@ -47,8 +49,9 @@ const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm&
     if (chosen->colourPicked)
         form.setTextColourValue(plainColourValue(chosen->colour));
     const QFont& f = chosen->font;
-    // A font given by its pixel height is stored as a negative size.
-    const int size = f.pointSize() > 0 ? f.pointSize() : -f.pixelSize();
+    // The key holds points: a font given by its pixel height (the design font) is stored as
+    // the points it is shown at, so it looks the same when read back.
+    const int size = shownPointSize(f);
     IniFile& ini = form.Ini();
     writeSetting(ini, setting::Textcolor, colourToText(form.textColourValue()));
     writeSetting(ini, setting::Fontname, f.family());
@@ -80,7 +83,8 @@ void applyWordWrap(TAppForm& form, bool on, Store store)
 void applyStatusBar(TAppForm& form, bool on, Store store)
 {
     form.setChecked(QStringLiteral("StatusBar1"), on);
-    form.statusBar()->setVisible(on);
+    // A run showing its progress keeps the bar until it ends.
+    form.statusBar()->setVisible(on || form.runner().statusBarLent());
     if (store == Store::Yes)
         writeSetting(form.Ini(), setting::StatusBar, boolText(on));
 }

@@ -377,7 +377,7 @@ TEST(AppForm, StatusPanelsWidenForLargeFiguresAndKeepTheirWidthsAsMinimums)
     w.form->show();
     const int designWidths[] = {250, 80, 100, 100, 90, 50};
     QList<QLabel*> panels;
-    for (QLabel* l : w.form->statusBar()->findChildren<QLabel*>())
+    for (QLabel* l : w.form->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         panels << l;
     ASSERT_EQ(panels.size(), 6);
     const auto settle = [&] { w.form->statusBar()->layout()->activate(); };
@@ -418,7 +418,7 @@ TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
     QApplication::processEvents();
     form.statusBar()->layout()->activate();
     EXPECT_LE(form.width(), 640);
-    QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>();
+    QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 6);
     QLabel* last = panels[5];
     EXPECT_TRUE(last->isVisible());

@@ -16,7 +16,9 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QKeyEvent>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +92,35 @@ protected:
             progress.check(1, 2);
             return CommandResult::replaced(QStringLiteral("changed\r\n"));
         });
+    }
+
+    // A run long enough to show its progress: its work waits at its first report until the
+    // progress has been shown (the runner's own timer, whatever its delay; the busy cursor
+    // comes with it), then whileShown runs on the window's thread and the run goes on.
+    Outcome runUntilShown(const std::function<void()>& whileShown)
+    {
+        Latch release;
+        runner.setReportObserver([&](qint64 done, qint64) {
+            if (done == 1)
+                release.wait();
+        });
+        QTimer watcher;
+        watcher.setInterval(1);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!QApplication::overrideCursor())
+                return;
+            watcher.stop();
+            whileShown();
+            release.open();
+        });
+        watcher.start();
+        const Outcome outcome = runner.runCommand([](const QString& d, const Progress& progress) {
+            progress.check(1, 2);
+            progress.check(2, 2);
+            return CommandResult::replaced(d + QStringLiteral("run\r\n"));
+        });
+        runner.setReportObserver({});
+        return outcome;
     }
 
     // A document as a file read gives it: no undo history, not modified.
@@ -331,35 +363,117 @@ TEST_F(CommandRunnerTest, ProgressBarAndBusyCursorShowDuringALongRunAndGoAfterIt
 {
     load(QStringLiteral("a\r\n"));
     form.show();
-    Latch release;
     bool barShown = false;
     bool cursorBusy = false;
-    // The bar's own timer: whatever its delay, the run is still going when it fires.
-    runner.setReportObserver([&](qint64 done, qint64) {
-        if (done == 1)
-            release.wait();
-    });
-    QTimer* watcher = new QTimer(&form);
-    watcher->setInterval(1);
-    QObject::connect(watcher, &QTimer::timeout, [&] {
-        if (!runner.progressBar()->isVisible())
-            return;
-        barShown = true;
-        cursorBusy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
-        watcher->stop();
-        release.open();
-    });
-    watcher->start();
-    runner.runCommand([](const QString& d, const Progress& progress) {
-        progress.check(1, 2);
-        progress.check(2, 2);
-        return CommandResult::replaced(d);
+    runUntilShown([&] {
+        barShown = runner.progressBar()->isVisible();
+        cursorBusy = QApplication::overrideCursor()->shape() == Qt::BusyCursor;
     });
     EXPECT_TRUE(barShown);
     EXPECT_TRUE(cursorBusy);
     EXPECT_FALSE(runner.progressBar()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(CommandRunnerTest, WithTheStatusBarOffALongRunShowsItForTheRunAlone)
+{
+    form.show();
+    load(QStringLiteral("a\r\n"));
+    m.trigger("StatusBar1"); // off, and stored
+    ASSERT_FALSE(form.statusBar()->isVisible());
+    const QByteArray stored = readBytes(m.path("settings.ini"));
+    ASSERT_TRUE(stored.contains("StatusBar=False"));
+    bool barShown = false;
+    bool cancelShown = false;
+    bool tickedDuring = true;
+    runUntilShown([&] {
+        barShown = runner.progressBar()->isVisible();
+        cancelShown = runner.cancelButton()->isVisible();
+        tickedDuring = form.isChecked(QStringLiteral("StatusBar1"));
+        // Switched off again meanwhile: the bar stays until the run ends.
+        m.trigger("StatusBar1");
+        m.trigger("StatusBar1");
+        EXPECT_TRUE(runner.progressBar()->isVisible());
+    });
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_FALSE(tickedDuring);
+    EXPECT_FALSE(form.statusBar()->isVisible());
+    EXPECT_FALSE(form.isChecked(QStringLiteral("StatusBar1")));
+    EXPECT_EQ(readBytes(m.path("settings.ini")), stored);
+
+    // Switched on during the run, it stays after it.
+    runUntilShown([&] { m.trigger("StatusBar1"); });
+    EXPECT_TRUE(form.statusBar()->isVisible());
+    EXPECT_TRUE(form.isChecked(QStringLiteral("StatusBar1")));
+}
+
+// ---- input refused during a run says why, once, beside the bar ---------------------------
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(MainWindowFixture&)> input;
+    bool refused; // false: the input is the editor's (it reads) and says nothing
+    bool findDialogOpen = false; // opened before the run
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+QWidget* findDialog(MainWindowFixture& m) { return m.form->findChild<QDialog*>(QStringLiteral("FindDialog1")); }
+
+class RefusedInput : public CommandRunnerTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedInput, ShowsThatACommandIsRunningAndEscStopsIt)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form)); // or no shortcut reaches its menu item
+    load(QStringLiteral("a\r\nb\r\n"));
+    if (GetParam().findDialogOpen) {
+        m.trigger("Find1");
+        ASSERT_TRUE(findDialog(m)->isVisible());
+    }
+    m.editor()->setFocus();
+    bool hiddenBefore = false;
+    bool shownAfter = false;
+    bool shownAfterASecond = false;
+    const Outcome outcome = runUntilShown([&] {
+        hiddenBefore = !runner.runNote()->isVisible();
+        GetParam().input(m);
+        shownAfter = runner.runNote()->isVisible();
+        GetParam().input(m);
+        shownAfterASecond = runner.runNote()->isVisible();
+    });
+    EXPECT_EQ(outcome, Outcome::Applied);
+    EXPECT_TRUE(hiddenBefore);
+    EXPECT_EQ(shownAfter, GetParam().refused);
+    EXPECT_EQ(shownAfterASecond, GetParam().refused);
+    EXPECT_EQ(runner.runNote()->text(), QStringLiteral("Running a command - press Esc to stop"));
+    EXPECT_EQ(memo.text(), QStringLiteral("a\r\nb\r\nrun\r\n"));
+    EXPECT_TRUE(m.prompts.calls.empty()); // no box
+    EXPECT_FALSE(runner.runNote()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedInput,
+    ::testing::Values(
+        RefusedCase{"TypedKey", [](MainWindowFixture& m) { m.key(Qt::Key_X, QStringLiteral("x")); }, true},
+        RefusedCase{"Enter", [](MainWindowFixture& m) { m.key(Qt::Key_Return, QStringLiteral("\r")); }, true},
+        RefusedCase{"CtrlN", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_N, Qt::ControlModifier); }, true},
+        RefusedCase{"CtrlO", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_O, Qt::ControlModifier); }, true},
+        RefusedCase{"FindNext",
+                    [](MainWindowFixture& m) {
+                        for (QPushButton* b : findDialog(m)->findChildren<QPushButton*>())
+                            if (b->text() == QStringLiteral("&Find Next"))
+                                QTest::mouseClick(b, Qt::LeftButton);
+                    },
+                    true, true},
+        // Full Screen works during a run (twice: on and off again).
+        RefusedCase{"F11", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_F11); }, false},
+        RefusedCase{"ArrowKey", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_Down); }, false},
+        RefusedCase{"CtrlC", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_C, Qt::ControlModifier); }, false},
+        RefusedCase{"Shift", [](MainWindowFixture& m) { QTest::keyClick(m.editor(), Qt::Key_Shift, Qt::ShiftModifier); }, false}),
+    [](const ::testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 
 // ---- Cancel half way in every kind of run -----------------------------------------------
 
@@ -479,7 +593,7 @@ TEST_P(CancelledDownload, LeavesDocumentAndTemplate)
     form.show();
     load(QStringLiteral("doc\r\n"));
     QTemporaryDir folder;
-    QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) {}, &form);
+    QPointer<TExtract> w = new TExtract(form, folder.path(), [](const QUrl&) { return true; }, &form);
     w->show();
     const QString templateText = QStringLiteral("$GETURL[") + QString::fromLatin1(server.url("/slow.txt"))
                                  + QStringLiteral("]\r\n$GETLINE[1]\r\n");

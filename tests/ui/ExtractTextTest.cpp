@@ -48,7 +48,13 @@ protected:
     // A new window over the form, shown as the menu command shows it.
     TExtract* open()
     {
-        window = new TExtract(*form, folder.path(), [this](const QUrl& u) { opened.append(u); }, form.get());
+        window = new TExtract(
+            *form, folder.path(),
+            [this](const QUrl& u) {
+                opened.append(u);
+                return browserOpens;
+            },
+            form.get());
         window->show();
         return window;
     }
@@ -62,6 +68,7 @@ protected:
     std::unique_ptr<TAppForm> form;
     QPointer<TExtract> window;
     QList<QUrl> opened;
+    bool browserOpens = true; // false: as on a desktop without a browser
 };
 
 TEST_F(ExtractTextWindow, NewWindowHoldsTheSampleAndStaysOnTop)
@@ -225,6 +232,20 @@ TEST_F(ExtractTextWindow, HelpOpensTheShippedPage)
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(dataFile(QStringLiteral("extract_help.htm"))));
     EXPECT_NE(opened[0], QUrl::fromLocalFile(folder.filePath(QStringLiteral("extract_help.htm"))));
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("file"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
+TEST_F(ExtractTextWindow, HelpThatCannotBeOpenedNamesTheFile)
+{
+    browserOpens = false;
+    TExtract* w = open();
+    w->helpButton()->click();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].kind, ScriptedPrompts::Kind::Message);
+    EXPECT_TRUE(prompts.calls[0].text.contains(dataFile(QStringLiteral("extract_help.htm"))))
+        << prompts.calls[0].text.toStdString();
     EXPECT_TRUE(w->isVisible());
 }
 

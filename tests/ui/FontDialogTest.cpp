@@ -135,8 +135,17 @@ TEST(FontDialog, OkWithoutAChangeKeepsTheEditorsFont)
     EXPECT_TRUE(stored.contains(QStringLiteral("Textcolor=clWindowText\r\n"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral("Fontname=") + before.family() + QStringLiteral("\r\n")))
         << stored.toStdString();
-    EXPECT_TRUE(stored.contains(QStringLiteral("Fontsize=-12\r\n"))) << stored.toStdString();
+    // The key holds points: the design font's 12 pixels are 9 points at 96 dpi.
+    ASSERT_EQ(w.editor()->logicalDpiY(), 96);
+    EXPECT_TRUE(stored.contains(QStringLiteral("Fontsize=9\r\n"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral("Fontstyle=0\r\n"))) << stored.toStdString();
+
+    // At the next start the font looks the same.
+    ql::TAppForm next(testWindowOptions(nullptr, w.dir.path()));
+    const QFontInfo shownNext(next.Memo1().widget()->font());
+    EXPECT_EQ(shownNext.family(), shownBefore.family());
+    EXPECT_EQ(shownNext.fixedPitch(), shownBefore.fixedPitch());
+    EXPECT_EQ(shownNext.pixelSize(), shownBefore.pixelSize());
 }
 
 TEST(FontDialog, AColourPickedInTheDialogIsShownAndStored)
