@@ -64,12 +64,10 @@ QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& an
     return QString();
 }
 
-ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress)
+ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress,
+                      const std::function<QString()>& input)
 {
     ChainOutcome outcome;
-    // Kept for a refusal after the first step: the chain is one command, so the whole
-    // input comes back. Shared with document until a step changes it.
-    const QString input = steps.size() > 1 ? document : QString();
     for (size_t k = 0; k < steps.size(); ++k) {
         const ChainStep& step = steps[k];
         const CliCommand& command = *step.command;
@@ -104,8 +102,8 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
             if (k == 0) { // as the command alone: what it says it writes
                 outcome.text = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
                 outcome.encoding = inv.outputEncoding;
-            } else {
-                outcome.text = input;
+            } else { // the chain is one command: its whole input comes back
+                outcome.text = input();
             }
             return outcome;
         }
@@ -123,11 +121,11 @@ int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, co
     bool refused = false;
     for (const QString& path : files) {
         try {
-            QByteArray bytes = readRegularFile(path);
-            const QByteArray backup = backupSuffix.isEmpty() ? QByteArray() : bytes;
-            QString document = readInput(steps.front(), std::move(bytes), ansi);
+            const QByteArray bytes = readRegularFile(path);
+            QString document = readInput(steps.front(), QByteArray(bytes), ansi);
             const qsizetype before = lineCount(document);
-            ChainOutcome outcome = runChain(steps, std::move(document), progress);
+            ChainOutcome outcome = runChain(steps, std::move(document), progress,
+                                            [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
             if (outcome.refused) {
                 refused = true;
                 report(named(path, QStringLiteral("left unchanged, ") + outcome.messages.join(QStringLiteral("; "))));
@@ -135,7 +133,7 @@ int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, co
             }
             if (!backupSuffix.isEmpty()) {
                 const QString backupPath = path + backupSuffix;
-                const WriteOutcome written = writeFileContent(backupPath, backup);
+                const WriteOutcome written = writeFileContent(backupPath, bytes);
                 if (!written.ok)
                     throw Error(cannotCreateFileMessage(backupPath, written.reason));
             }

@@ -36,8 +36,11 @@ struct ChainOutcome {
 };
 
 // Runs every step on document. A refusal stops the chain; an error is thrown as ql::Error
-// with the step's where in front; a stop throws Cancelled.
-ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress);
+// with the step's where in front; a stop throws Cancelled. input gives the chain's input
+// again, for a refusal after the first step (the input's bytes cost less to keep than its
+// text); a lone step does not need it.
+ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress,
+                      const std::function<QString()>& input = {});
 
 // One line for standard error.
 using MessageSink = std::function<void(const QString& line)>;

@@ -225,11 +225,15 @@ int main(int argc, char** argv)
             progress.throwIfStopped();
             return status;
         }
+        // A chain keeps the bytes read (not their larger text) for a refusal after its first step.
+        QByteArray bytes;
         QString document;
         if (steps.front().command->input != CliCommand::Input::None)
-            document = readInput(steps.front(), readAll(stdin), ansi);
+            bytes = readAll(stdin);
+        document = readInput(steps.front(), steps.size() > 1 ? QByteArray(bytes) : std::move(bytes), ansi);
         std::signal(SIGINT, onInterrupt);
-        ChainOutcome outcome = runChain(steps, std::move(document), progress);
+        ChainOutcome outcome = runChain(steps, std::move(document), progress,
+                                        [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
         std::signal(SIGINT, SIG_DFL);
         writeOutput(encodeText(outcome.text, outcome.encoding.value_or(encoding), ansi));
         closeOutput();
