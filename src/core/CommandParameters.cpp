@@ -153,7 +153,7 @@ QString ParameterDescription::refusal(const QString& value) const
         try {
             n = StrToInt(value);
         } catch (const Error& e) {
-            return message.isEmpty() ? e.text() : refuse(QString());
+            return e.text(); // what the dialogs' number edits show too
         }
         if (n < minimum || n > maximum)
             return refuse(QStringLiteral("Out of range: %1 (%2 to %3)").arg(QStringLiteral("%1"), IntToStr(minimum), IntToStr(maximum)));

@@ -43,6 +43,7 @@ struct ParameterDescription {
     int maximum = INT_MAX;
     IntegerReading reading = IntegerReading::Strict;
     QString message;          // the refusal of a bad value, %1 the value as given; empty: the type's own
+                              // (an Integer's: of a value out of range; no integer is StrToInt's refusal)
     bool repeated = false;    // the last positional only: one value or more (none when not required)
 
     bool isOption() const { return name.startsWith(QLatin1String("--")); }

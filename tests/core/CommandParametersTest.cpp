@@ -32,6 +32,7 @@ TEST(CommandParameters, BadArgumentsAreNamed)
         {"trim-both", {"x"}, "Unexpected argument: x"},
         {"insert-date", {"7"}, "Unknown date form: 7"},
         {"insert-date", {"0"}, "Unknown date form: 0"},
+        {"insert-date", {"one"}, "''one'' is not a valid integer value"},
         {"insert-date", {"1", "--now", "2020-13-01T00:00:00"}, "Invalid moment: 2020-13-01T00:00:00 (YYYY-MM-DDTHH:MM:SS)"},
         {"uppercase", {"--alphabet", "greek"}, "Unknown alphabet: greek (english or turkish)"},
         {"randomize-lines", {"--seed"}, "Missing value for --seed"},
