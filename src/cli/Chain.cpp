@@ -128,7 +128,8 @@ int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, co
                                             [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
             if (outcome.refused) {
                 refused = true;
-                report(named(path, QStringLiteral("left unchanged, ") + outcome.messages.join(QStringLiteral("; "))));
+                // The refusing step's message is the last one; the steps before it changed nothing.
+                report(named(path, QStringLiteral("left unchanged, ") + outcome.messages.value(outcome.messages.size() - 1)));
                 continue;
             }
             if (!backupSuffix.isEmpty()) {

@@ -316,14 +316,14 @@ TEST(RecipeCli, InPlaceRefusalLeavesThatFileAsItWas)
 {
     QTemporaryDir dir;
     const QString recipe = dir.filePath(QStringLiteral("r"));
-    writeFile(recipe, "trim-both\nreplace cat dog\n");
+    writeFile(recipe, "trim-both\ndelete-empty-lines\nreplace cat dog\n");
     const QString without = dir.filePath(QStringLiteral("1.txt"));
     const QString with = dir.filePath(QStringLiteral("2.txt"));
     writeFile(without, " cow \n");
     writeFile(with, " cat \n");
     const CliRun r = runCli({"run", recipe, "--in-place", without, with}, {});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, (without + QStringLiteral(": left unchanged, ") + recipe + QStringLiteral(":2: Search String Not Found!\n")
+    EXPECT_EQ(r.err, (without + QStringLiteral(": left unchanged, ") + recipe + QStringLiteral(":3: Search String Not Found!\n")
                       + with + QStringLiteral(": 1 lines -> 1 lines\n")).toUtf8());
     EXPECT_EQ(readFile(without), QByteArray(" cow \n"));
     EXPECT_EQ(readFile(with), QByteArray("dog\r\n"));
