@@ -328,3 +328,21 @@ TEST(RecipeCli, InPlaceRefusalLeavesThatFileAsItWas)
     EXPECT_EQ(readFile(without), QByteArray(" cow \n"));
     EXPECT_EQ(readFile(with), QByteArray("dog\r\n"));
 }
+
+// A step that reads its input exactly (decode) gets the step before's text as it is: a coded
+// text, which no UTF-8 could carry, goes through the chain whole.
+TEST(RecipeCli, ACodedTextGoesFromStepToStepWhole)
+{
+    // With the key U+0001 the tab becomes a lone LF, the CR a vertical tab: the coded text
+    // is no longer a text of lines.
+    const QByteArray input = "  şu\tılık\r\nçay \n";
+    const CliRun plain = runCli({"trim-both"}, input);
+    ASSERT_EQ(plain.exitCode, 0);
+    const CliRun chain = runCli({"trim-both", "+", "code", "--key", "\x01", "+", "decode", "--key", "\x01"}, input);
+    EXPECT_EQ(chain.exitCode, 0) << chain.err.constData();
+    EXPECT_EQ(chain.out, plain.out);
+    // The coded text alone, as the last step, goes out as UTF-16 with its mark.
+    const CliRun coded = runCli({"trim-both", "+", "code", "--key", "\x01"}, input);
+    EXPECT_EQ(coded.exitCode, 0);
+    EXPECT_TRUE(coded.out.startsWith("\xFF\xFE"));
+}
