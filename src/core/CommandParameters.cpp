@@ -40,10 +40,18 @@ ParameterDescription integer(const char* name, const char* defaultValue, const c
     return p;
 }
 
+// An integer whose dialog has up-down arrows from low to high beside its edit.
+ParameterDescription withArrows(ParameterDescription p, int low, int high)
+{
+    p.arrowMinimum = low;
+    p.arrowMaximum = high;
+    return p;
+}
+
 // A number of the number dialog: never refused.
 ParameterDescription arrowNumber(const char* name, const char* defaultValue)
 {
-    ParameterDescription p = integer(name, defaultValue);
+    ParameterDescription p = withArrows(integer(name, defaultValue), kNumberArrowMin, kNumberArrowMax);
     p.minimum = kNumberArrowMin;
     p.maximum = kNumberArrowMax;
     p.reading = IntegerReading::Arrows;
@@ -107,15 +115,15 @@ std::vector<CommandDescription> makeTable()
         // With values.
         command("analyze", {ofType(ParameterType::Folder, "--csv-dir", "DIR")}),
         command("append-numbers", {arrowNumber("START", "1"), arrowNumber("STOP", "100")}),
-        command("clip-lines", {integer("START", "0"), integer("END", "0")}),
+        command("clip-lines", {withArrows(integer("START", "0"), 0, 100), withArrows(integer("END", "0"), 0, 100)}),
         command("combine-lines", {text("SEPARATOR", false, ", ")}),
         command("compare", {ofType(ParameterType::File, "OTHER_FILE"),
                             ofType(ParameterType::Folder, "--csv-dir", "DIR")}),
         code,
         decode,
         command("extract", {ofType(ParameterType::File, "TEMPLATE_FILE")}),
-        command("filter-more-than", {integer("N", "10")}),
-        command("filter-no-more-than", {integer("N", "10")}),
+        command("filter-more-than", {withArrows(integer("N", "10"), kNumberArrowMin, kNumberArrowMax)}),
+        command("filter-no-more-than", {withArrows(integer("N", "10"), kNumberArrowMin, kNumberArrowMax)}),
         command("filter-unwanted-chars", {text("CHARS")}),
         command("filter-unwanted-text", {text("TEXT")}),
         command("filter-wanted-chars", {text("CHARS")}),

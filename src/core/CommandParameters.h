@@ -42,6 +42,8 @@ struct ParameterDescription {
     int minimum = INT_MIN;    // Integer
     int maximum = INT_MAX;
     IntegerReading reading = IntegerReading::Strict;
+    int arrowMinimum = 0;     // the range a dialog's up-down arrows step through beside the
+    int arrowMaximum = 0;     // value's edit (none when both are 0); the edit's text is what counts
     QString message;          // the refusal of a bad value, %1 the value as given; empty: the type's own
                               // (an Integer's: of a value out of range; no integer is StrToInt's refusal)
     bool repeated = false;    // the last positional only: one value or more (none when not required)

@@ -114,9 +114,15 @@ TEST(CommandParameters, CarryWhatTheDialogsShow)
     EXPECT_EQ(start->maximum, 32767);
     const ParameterDescription* head = findCommandDescription(u"clip-lines")->parameter(u"START");
     EXPECT_EQ(head->defaultValue, QStringLiteral("0"));
+    EXPECT_EQ(head->arrowMinimum, 0);
+    EXPECT_EQ(head->arrowMaximum, 100);
+    EXPECT_EQ(head->minimum, INT_MIN); // the edit's text counts, not the arrows
     EXPECT_EQ(head->refusal(QStringLiteral("1x")), QStringLiteral("''1x'' is not a valid integer value"));
     EXPECT_EQ(head->refusal(QStringLiteral("12")), QString());
     EXPECT_EQ(findCommandDescription(u"combine-lines")->parameter(u"SEPARATOR")->defaultValue, QStringLiteral(", "));
-    EXPECT_EQ(findCommandDescription(u"filter-more-than")->parameter(u"N")->defaultValue, QStringLiteral("10"));
+    const ParameterDescription* length = findCommandDescription(u"filter-more-than")->parameter(u"N");
+    EXPECT_EQ(length->defaultValue, QStringLiteral("10"));
+    EXPECT_EQ(length->arrowMinimum, -32767);
+    EXPECT_EQ(length->arrowMaximum, 32767);
     EXPECT_EQ(findCommandDescription(u"no-such-command"), nullptr);
 }
