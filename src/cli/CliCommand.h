@@ -2,6 +2,7 @@
 // The command-line face of core. Each file of this folder registers its commands with a
 // static CliRegistration, so adding a command touches no shared file.
 #include "core/CodePage.h"
+#include "core/CommandParameters.h"
 #include "core/CommandResult.h"
 #include "core/Progress.h"
 #include "core/Random.h"
@@ -18,6 +19,7 @@ namespace ql::cli {
 struct Invocation {
     QString document;   // standard input, decoded, every break CR LF
     QStringList args;   // the arguments after the command's name
+    ArgumentValues values; // args read against the command's description (CommandParameters.h)
     QLocale locale;
     QCollator collator;
     CodePage ansi = CodePage::byNumber(1252);

@@ -1,4 +1,5 @@
 #include "cli/Documentation.h"
+#include "cli/Chain.h"
 #include "cli/CliCommand.h"
 
 #include <QLocale>
@@ -22,6 +23,11 @@ const QStringList kGlobalOptions = {QStringLiteral("--locale"), QStringLiteral("
 std::vector<CliCommand> sortedCommands()
 {
     auto commands = commandRegistry();
+    // run is no text command of its own: listed beside them, it runs them.
+    commands.push_back({QStringLiteral("run"), runDescription().synopsis(),
+                        QStringLiteral("Run the steps of the recipe file RECIPE on standard input, or with --in-place "
+                                       "on every FILE (see Chains and recipes)"),
+                        {}});
     std::sort(commands.begin(), commands.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     return commands;
@@ -81,6 +87,43 @@ QString localeNames()
     return QStringList(names.begin(), names.end()).join(QLatin1Char(' '));
 }
 
+// Chains and recipe files, said once for --help and the manual page: a title and its text.
+struct Topic {
+    const char* term;
+    const char* text;
+};
+const Topic kChainTopics[] = {
+    {"COMMAND [ARG...] + COMMAND [ARG...] ...",
+     "Runs the commands one after the other on the document, in one process: it is decoded once and "
+     "handed on in memory, each step reading it as its standard input after the step before would give "
+     "it. A lone \"+\" separates the steps; an argument of two or more \"+\" and nothing else loses one "
+     "(\"++\" passes \"+\"). A step may start with --locale NAME, for that step only; --encoding "
+     "applies to the output of the whole chain."},
+    {"run RECIPE",
+     "Runs the steps of the recipe file RECIPE the same way. Every step is read and checked first (its "
+     "command known, every value good); an error names the line (RECIPE:LINE: message) and nothing runs."},
+    {"run RECIPE --in-place [--backup-suffix SUFFIX] FILE...",
+     "Runs the recipe on every FILE instead of standard input and writes each back as the editor saves "
+     "(owner, mode and hard links kept; nothing written on a failure), in the output encoding (utf8 "
+     "unless --encoding says otherwise), after copying the old bytes to FILE followed by SUFFIX when that "
+     "is given. One line per file on standard error: \"FILE: N lines -> M lines\", or what went wrong; a "
+     "file that fails or refuses is left as it was and the others go on. Nothing is written to standard "
+     "output. Without --in-place, FILE arguments are refused: give the file on standard input to see the "
+     "result. An interrupt stops the batch between two files or inside a write, which then leaves that "
+     "file as it was: every file is either fully written or untouched."},
+    {"Recipe files",
+     "UTF-8 text (a leading byte-order mark is skipped), one step a line, each written exactly as a "
+     "command line of this tool, e.g. trim-both, filter-wanted-text \"pay pal\", --locale tr_TR "
+     "sort-alphabetical. Blank lines are ignored; # at the start of a word begins a comment up to the end "
+     "of the line. A line is split into words as a POSIX shell splits it, with quoting and nothing else: "
+     "blanks (space, tab) separate words; '...' keeps everything inside as it is, with no escape; \"...\" "
+     "keeps everything inside except that a backslash before $, `, \" or \\ stands for that character "
+     "(any other backslash stays); outside quotes a backslash stands for the character after it; quoted "
+     "and plain pieces next to each other make one word, and '' or \"\" an empty one. Nothing is "
+     "expanded ($, *, ~ are plain characters), a step cannot go on to the next line (a backslash at the "
+     "end of a line is refused), and \"+\" is an ordinary argument in a recipe."},
+};
+
 } // namespace
 
 QString versionText() { return QStringLiteral("quillory-text " QUILLORY_VERSION "\n"); }
@@ -88,14 +131,18 @@ QString versionText() { return QStringLiteral("quillory-text " QUILLORY_VERSION 
 QString helpText()
 {
     QString help = QStringLiteral("Usage: ") + kUsage + QStringLiteral(
-        "\n"
+        "\n       quillory-text [OPTIONS] COMMAND [ARG...] + COMMAND [ARG...] ...\n"
+        "       quillory-text [OPTIONS] run RECIPE [--in-place [--backup-suffix SUFFIX] FILE...]\n"
         "Reads a document from standard input, runs COMMAND on it and writes the new document\n"
         "to standard output. Messages go to standard error. Exit status: 0 done, 1 the command\n"
-        "refused (the document is written unchanged), 2 error (nothing is written), 130\n"
-        "interrupted (nothing is written).\n\n"
+        "refused (the document is written unchanged; in a chain, its input), 2 error (nothing is\n"
+        "written; with --in-place, some file failed), 130 interrupted (nothing is written).\n\n"
         "Commands:\n");
     for (const auto& c : sortedCommands())
         help += QStringLiteral("  %1\n      %2\n").arg(headLine(c), c.description);
+    help += QStringLiteral("\nChains and recipes:\n");
+    for (const Topic& t : kChainTopics)
+        help += QStringLiteral("    %1\n        %2\n").arg(QString::fromUtf8(t.term), QString::fromUtf8(t.text));
     return help;
 }
 
@@ -109,7 +156,11 @@ QString manualPage()
         ".B quillory-text\n"
         "[\\fB\\-\\-locale\\fR \\fINAME\\fR]\n"
         "[\\fB\\-\\-encoding\\fR \\fButf8\\fR|\\fButf8\\-bom\\fR|\\fBansi\\fR]\n"
-        "\\fICOMMAND\\fR [\\fIARG\\fR...]\n"
+        "\\fICOMMAND\\fR [\\fIARG\\fR...] [\\fB+\\fR \\fICOMMAND\\fR [\\fIARG\\fR...]]...\n"
+        ".br\n"
+        ".B quillory-text\n"
+        "[\\fIOPTIONS\\fR] \\fBrun\\fR \\fIRECIPE\\fR\n"
+        "[\\fB\\-\\-in\\-place\\fR [\\fB\\-\\-backup\\-suffix\\fR \\fISUFFIX\\fR] \\fIFILE\\fR...]\n"
         ".br\n"
         ".B quillory-text \\-\\-help\n"
         ".br\n"
@@ -149,16 +200,24 @@ QString manualPage()
             page += QStringLiteral(" \\fI%1\\fR").arg(roff(c.synopsis));
         page += QLatin1Char('\n') + roff(c.description) + QLatin1Char('\n');
     }
+    page += QStringLiteral(".SH CHAINS AND RECIPES\n");
+    for (const Topic& t : kChainTopics)
+        page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(QString::fromUtf8(t.term)), roff(QString::fromUtf8(t.text)));
     page += QStringLiteral(
         ".SH EXIT STATUS\n"
         ".TP\n.B 0\nThe command ran; the new document was written.\n"
-        ".TP\n.B 1\nThe command refused (its message says why); the document was written unchanged.\n"
-        ".TP\n.B 2\nAn error; nothing was written.\n"
+        ".TP\n.B 1\nThe command refused (its message says why); the document was written unchanged. "
+        "In a chain or recipe, a refusing step stops it and the chain's input is written unchanged; "
+        "with \\-\\-in\\-place, a step refused for some file, which was left as it was.\n"
+        ".TP\n.B 2\nAn error; nothing was written. With \\-\\-in\\-place: some file failed and was left "
+        "as it was; the others were written.\n"
         ".TP\n.B 130\nInterrupted (SIGINT); nothing was written.\n"
         ".SH EXAMPLES\n"
         ".nf\n"
         "quillory\\-text sort\\-alphabetical < names.txt > sorted.txt\n"
         "quillory\\-text \\-\\-locale tr_TR uppercase \\-\\-alphabet turkish < in.txt\n"
+        "quillory\\-text trim\\-both + delete\\-empty\\-lines + sort\\-alphabetical < in.txt\n"
+        "quillory\\-text run tidy.recipe \\-\\-in\\-place \\-\\-backup\\-suffix .bak *.txt\n"
         ".fi\n"
         ".SH SEE ALSO\n"
         ".BR quillory (1)\n");

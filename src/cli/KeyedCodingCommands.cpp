@@ -9,16 +9,11 @@
 namespace ql::cli {
 namespace {
 
-QString takeKey(Invocation& inv)
+// One of --key and --key-file, as the command's description checked before it runs.
+QString takeKey(const Invocation& inv)
 {
-    const std::optional<QString> key = inv.option(QStringLiteral("--key"));
-    const std::optional<QString> keyFile = inv.option(QStringLiteral("--key-file"));
-    if (key && keyFile)
-        throw Error(QStringLiteral("Give either --key or --key-file, not both"));
-    if (!key && !keyFile)
-        throw Error(QStringLiteral("Missing key: give --key TEXT or --key-file FILE"));
-    inv.expectNoMoreArguments();
-    return key ? *key : readKeyFile(*keyFile, inv.ansi);
+    const ArgumentValues& v = inv.values;
+    return v.given(u"--key") ? v.text(u"--key") : readKeyFile(v.text(u"--key-file"), inv.ansi);
 }
 
 CommandResult runCoding(Invocation& inv, CodingDirection direction)

@@ -10,14 +10,10 @@
 namespace ql::cli {
 namespace {
 
-Alphabet alphabetOption(Invocation& inv)
+// The values were checked against the command's description before it runs.
+Alphabet alphabetOption(const Invocation& inv)
 {
-    const QString value = inv.option(QStringLiteral("--alphabet")).value_or(QStringLiteral("english"));
-    if (value == QLatin1String("english"))
-        return Alphabet::English;
-    if (value == QLatin1String("turkish"))
-        return Alphabet::Turkish;
-    throw Error(QStringLiteral("Unknown alphabet: %1 (english or turkish)").arg(value));
+    return inv.values.text(u"--alphabet") == QLatin1String("turkish") ? Alphabet::Turkish : Alphabet::English;
 }
 
 CliCommand caseCommand(const char* name, const char* description, CaseStyle style)
@@ -25,20 +21,15 @@ CliCommand caseCommand(const char* name, const char* description, CaseStyle styl
     return {QString::fromLatin1(name), QStringLiteral("[--alphabet english|turkish]"), QString::fromUtf8(description),
             [style](Invocation& inv) {
                 const Alphabet alphabet = alphabetOption(inv);
-                inv.expectNoMoreArguments();
                 return ChangeCaseOfDocument(inv.document, style, alphabet, inv.progress);
             }};
 }
 
-QDateTime momentOption(Invocation& inv)
+QDateTime momentOption(const Invocation& inv)
 {
-    const std::optional<QString> now = inv.option(QStringLiteral("--now"));
-    if (!now)
+    if (!inv.values.given(u"--now"))
         return QDateTime::currentDateTime();
-    const QDateTime moment = QDateTime::fromString(*now, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!moment.isValid())
-        throw Error(QStringLiteral("Invalid moment: %1 (YYYY-MM-DDTHH:MM:SS)").arg(*now));
-    return moment;
+    return inv.values.moment(u"--now");
 }
 
 const CliRegistration registration{
@@ -58,10 +49,7 @@ const CliRegistration registration{
      QStringLiteral("Append the date or time as a new last line: FORM 1 date, 2 short-year date, 3 time, "
                     "4 date and time, 5 English date, 6 English date and time"),
      [](Invocation& inv) {
-         const QDateTime moment = momentOption(inv);
-         const int form = StrToInt(inv.takeArgument(QStringLiteral("FORM")));
-         inv.expectNoMoreArguments();
-         return InsertDate(inv.document, form, inv.locale, moment);
+         return InsertDate(inv.document, inv.values.integer(u"FORM"), inv.locale, momentOption(inv));
      }},
     {QStringLiteral("email-list"), QString(),
      QStringLiteral("Replace the document by its e-mail addresses, lower-cased, without repeats, sorted"),

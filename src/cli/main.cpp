@@ -1,4 +1,5 @@
 // quillory-text: runs one text command of the editor on standard input.
+#include "cli/Chain.h"
 #include "cli/CliCommand.h"
 #include "cli/Documentation.h"
 #include "core/Error.h"
@@ -113,10 +114,11 @@ void writeMessage(const QString& text)
 // The run's stop request: an interrupt asks the command to stop (a download sees it within
 // about a second), and a second one ends the program at once, its scratch files removed.
 Progress* interruptible = nullptr;
+volatile std::sig_atomic_t stopOnlyOnInterrupt = 0;
 
 extern "C" void onInterrupt(int sig)
 {
-    if (interruptible && !interruptible->stopRequested()) {
+    if (interruptible && (!interruptible->stopRequested() || stopOnlyOnInterrupt)) {
         interruptible->requestStop();
         return;
     }
@@ -174,42 +176,70 @@ int main(int argc, char** argv)
         }
         if (args.isEmpty())
             throw Error(QStringLiteral("No command given; see quillory-text --help"));
-        const QString name = args.takeFirst();
-        const auto& registry = commandRegistry();
-        const auto it = std::find_if(registry.begin(), registry.end(),
-                                     [&](const CliCommand& c) { return c.name == name; });
-        if (it == registry.end())
-            throw Error(QStringLiteral("Unknown command: %1; see quillory-text --help").arg(name));
-
-        Invocation inv;
-        inv.locale = locale;
-        inv.collator = makeCollator(locale);
-        inv.ansi = CodePage::forLocale(locale);
-        inv.args = args;
-        inv.random.Randomize();
-        // The bytes read are not kept beside the document.
-        if (it->input == CliCommand::Input::Exact)
-            inv.document = decodeText(readAll(stdin), inv.ansi);
-        else if (it->input == CliCommand::Input::Document)
-            inv.document = decodeDocument(readAll(stdin), inv.ansi);
 
         Progress progress;
-        inv.progress = &progress;
         interruptible = &progress;
+        const CodePage ansi = CodePage::forLocale(locale);
+        std::vector<ChainStep> steps;
+        QStringList files;
+        QString backupSuffix;
+        bool inPlace = false;
+        if (args.first() == QLatin1String("run")) {
+            const ArgumentValues run = parseArguments(runDescription(), args.mid(1));
+            const QString recipePath = run.text(u"RECIPE");
+            files = run.list(u"FILE");
+            inPlace = run.given(u"--in-place");
+            backupSuffix = run.text(u"--backup-suffix");
+            checkRunOptions(run);
+            std::vector<RecipeStep> recipe;
+            try {
+                recipe = parseRecipe(readRegularFile(recipePath));
+            } catch (const RecipeError& e) {
+                throw Error(QStringLiteral("%1:%2: %3").arg(recipePath, QString::number(e.line()), e.reason()));
+            }
+            steps = chainOf(recipe, locale, [&](int line) { return QStringLiteral("%1:%2").arg(recipePath, QString::number(line)); });
+        } else if (args.contains(QStringLiteral("+"))) {
+            std::vector<RecipeStep> chain;
+            try {
+                chain = chainSteps(args);
+            } catch (const RecipeError& e) {
+                throw Error(QStringLiteral("step %1: %2").arg(QString::number(e.line()), e.reason()));
+            }
+            steps = chainOf(chain, locale, [](int number) { return QStringLiteral("step %1").arg(number); });
+        } else {
+            // A lone command: its arguments are read when it runs, so a command that no
+            // description covers yet still works on its own.
+            const QString name = args.takeFirst();
+            const CliCommand* command = findCliCommand(name);
+            if (!command)
+                throw Error(QStringLiteral("Unknown command: %1; see quillory-text --help").arg(name));
+            steps.push_back({command, args, locale, QString()});
+        }
+
+        if (inPlace) {
+            // Every interrupt only asks to stop: a file being written is finished or left whole.
+            stopOnlyOnInterrupt = true;
+            std::signal(SIGINT, onInterrupt);
+            const int status = runInPlace(steps, files, backupSuffix, encoding, ansi, progress, writeMessage);
+            std::signal(SIGINT, SIG_DFL);
+            progress.throwIfStopped();
+            return status;
+        }
+        // A chain keeps the bytes read (not their larger text) for a refusal after its first step.
+        QByteArray bytes;
+        QString document;
+        if (steps.front().command->input != CliCommand::Input::None)
+            bytes = readAll(stdin);
+        document = readInput(steps.front(), steps.size() > 1 ? QByteArray(bytes) : std::move(bytes), ansi);
         std::signal(SIGINT, onInterrupt);
-        CommandResult result = it->run(inv);
+        ChainOutcome outcome = runChain(steps, std::move(document), progress,
+                                        [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
         std::signal(SIGINT, SIG_DFL);
-        // A command that does not look at the request still writes nothing once asked to stop.
-        if (progress.stopRequested())
-            return kInterrupted;
-        if (inv.output || result.text)
-            inv.document = QString(); // no longer needed: keep the peak memory down
-        const QString& out = inv.output ? *inv.output : (result.text ? *result.text : inv.document);
-        writeOutput(encodeText(out, inv.outputEncoding.value_or(encoding), inv.ansi));
+        writeOutput(encodeText(outcome.text, outcome.encoding.value_or(encoding), ansi));
         closeOutput();
-        if (!result.message.isEmpty())
-            writeMessage(splitLines(result.message).join(QLatin1Char('\n'))); // a CR in a message starts a line
-        return result.refused ? 1 : 0;
+        for (const QString& message : std::as_const(outcome.messages))
+            writeMessage(message);
+        return outcome.refused ? 1 : 0;
     } catch (const Cancelled&) {
         return kInterrupted;
     } catch (const Error& e) {

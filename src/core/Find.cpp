@@ -1,4 +1,6 @@
 #include "core/Find.h"
+#include "core/Strings.h"
+#include "core/TextStatistics.h"
 
 #include <functional>
 
@@ -80,6 +82,43 @@ std::optional<ReplaceStep> replaceNext(const TextSnapshot& text, qsizetype selSt
                                        QStringView what, QStringView replacement)
 {
     return replaceStep(findNext(text, selStart, selLength, what), replacement);
+}
+
+CommandResult replaceAllOccurrences(QStringView text, QStringView what, QStringView replacement,
+                                    ReplaceAllOptions options, const Progress* progress)
+{
+    // Case is folded by the same-length ASCII mapping, so positions stay those of text.
+    const QString foldedText = options.ignoreCase ? LowerCase(text, progress) : QString();
+    const QString foldedWhat = options.ignoreCase ? LowerCase(what) : QString();
+    const QStringView haystack = options.ignoreCase ? QStringView(foldedText) : text;
+    const QStringView needle = options.ignoreCase ? QStringView(foldedWhat) : what;
+    const auto wordAt = [&](qsizetype i) { return i >= 0 && i < text.size() && isWordCharacter(text[i]); };
+
+    ProgressMeter meter(progress, text.size(), ProgressMeter::kUnitStride);
+    QString out;
+    qsizetype copied = 0; // text before this is in out
+    qsizetype from = 0;
+    qsizetype count = 0;
+    while (!needle.isEmpty()) {
+        const qsizetype at = haystack.indexOf(needle, from, Qt::CaseSensitive);
+        if (at < 0)
+            break;
+        meter.at(at);
+        if (options.wholeWord && (wordAt(at - 1) || wordAt(at + needle.size()))) {
+            from = at + 1;
+            continue;
+        }
+        if (count++ == 0)
+            out.reserve(text.size());
+        out.append(text.mid(copied, at - copied));
+        out.append(replacement);
+        copied = from = at + needle.size();
+    }
+    if (count == 0)
+        return CommandResult::refusal(searchNotFoundMessage());
+    out.append(text.mid(copied));
+    meter.finish();
+    return CommandResult::replaced(std::move(out));
 }
 
 } // namespace ql

@@ -1,6 +1,8 @@
 #pragma once
 // Find Next and Replace over the document: always forward from the end of the selection,
 // exact and case-sensitive, never wrapping to the start.
+#include "core/CommandResult.h"
+#include "core/Progress.h"
 #include "core/TextBuffer.h"
 
 #include <QString>
@@ -36,5 +38,18 @@ std::optional<ReplaceStep> replaceNext(QStringView text, qsizetype selStart, qsi
                                        QStringView what, QStringView replacement);
 std::optional<ReplaceStep> replaceNext(const TextSnapshot& text, qsizetype selStart, qsizetype selLength,
                                        QStringView what, QStringView replacement);
+
+// Replace All of quillory-text: every occurrence of what, left to right, none overlapping, and
+// a replacement never searched again. As it is by default, it is the text that pressing
+// Replace from the start of the document until "Search String Not Found!" leaves. ignoreCase
+// makes A-Z and a-z match their other case (the program's own case rule, nothing beyond
+// ASCII); wholeWord takes only occurrences with no word character (as the analysis counts
+// words) right before or after them. Nothing found is a refusal with the search's message.
+struct ReplaceAllOptions {
+    bool ignoreCase = false;
+    bool wholeWord = false;
+};
+CommandResult replaceAllOccurrences(QStringView text, QStringView what, QStringView replacement,
+                                    ReplaceAllOptions options, const Progress* progress = nullptr);
 
 } // namespace ql

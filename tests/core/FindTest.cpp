@@ -163,3 +163,69 @@ TEST(FindNext, InAChunkedSnapshotAsInItsText)
     // The seams are where the occurrences are.
     EXPECT_EQ(findNext(snapshot, 0, 0, QStringLiteral("abcab")), (TextRange{seams[0] - 2, 5}));
 }
+
+// Replace All of quillory-text, by default the text that pressing Replace from the start of
+// the document until "Search String Not Found!" leaves.
+TEST(ReplaceAll, ByDefaultAsReplacePressedUntilNotFound)
+{
+    const struct {
+        const char* text;
+        const char* what;
+        const char* with;
+    } cases[] = {
+        {"a-b-c", "-", "+"},       {"aaa", "aa", "b"},       {"xx", "x", "xx"},
+        {"Aa aA", "a", ""},        {"a\r\nb\r\n", "\r\n", ";"}, {"çöğ çöğ", "öğ", "O"},
+        {"abcabc", "abcabc", "z"}, {"ab", "b", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Editor editor{QString::fromUtf8(c.text)};
+        const QString what = QString::fromUtf8(c.what);
+        const QString with = QString::fromUtf8(c.with);
+        while (editor.replacePress(what, with)) {
+        }
+        const CommandResult r = replaceAllOccurrences(QString::fromUtf8(c.text), what, with, {});
+        ASSERT_TRUE(r.text.has_value());
+        EXPECT_FALSE(r.refused);
+        EXPECT_EQ(*r.text, editor.text);
+    }
+}
+
+TEST(ReplaceAll, Options)
+{
+    const struct {
+        const char* text;
+        const char* what;
+        const char* with;
+        bool ignoreCase;
+        bool wholeWord;
+        const char* expected; // null: refused, nothing found
+    } cases[] = {
+        {"Cat cat CAT", "cat", "dog", false, false, "Cat dog CAT"},
+        {"Cat cat CAT", "cat", "dog", true, false, "dog dog dog"},
+        // Only A-Z and a-z fold: the program's own case rule.
+        {"İi Ii", "i", "x", true, false, "İx xx"},
+        {"cat concat cat9 cat_ cat.", "cat", "dog", false, true, "dog concat cat9 dog_ dog."},
+        // A letter of the analysis's words (Turkish, U+00C0..U+00FF) joins a word too.
+        {"şcat catç cat", "cat", "x", false, true, "şcat catç x"},
+        // An occurrence refused as no whole word is skipped by one unit, not by its length.
+        {"aaa aa", "aa", "b", false, true, "aaa b"},
+        {"CAT concat", "cat", "dog", true, true, "dog concat"},
+        {"abc", "x", "y", false, false, nullptr},
+        {"abc", "", "y", false, false, nullptr},
+        {"concat", "cat", "dog", false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.what);
+        const CommandResult r = replaceAllOccurrences(QString::fromUtf8(c.text), QString::fromUtf8(c.what),
+                                                      QString::fromUtf8(c.with), {c.ignoreCase, c.wholeWord});
+        if (!c.expected) {
+            EXPECT_TRUE(r.refused);
+            EXPECT_FALSE(r.text.has_value());
+            EXPECT_EQ(r.message, searchNotFoundMessage());
+            continue;
+        }
+        ASSERT_TRUE(r.text.has_value());
+        EXPECT_EQ(*r.text, QString::fromUtf8(c.expected));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Several commands run one after the other in one process: a recipe file or steps joined by
+// "+" on the command line. The document is decoded once and handed from step to step in
+// memory; each step reads it as it would read its standard input after the step before
+// (line breaks made CR LF for a document command, the text as it is for an exact one).
+#include "cli/CliCommand.h"
+#include "core/Recipe.h"
+
+#include <functional>
+
+namespace ql::cli {
+
+// The registered command of that name, or null.
+const CliCommand* findCliCommand(QStringView name);
+
+struct ChainStep {
+    const CliCommand* command = nullptr;
+    QStringList args;
+    QLocale locale;
+    QString where; // how messages name the step ("recipe.txt:3", "step 2"); empty for a lone command
+};
+
+// Ready-to-run steps from read ones; locale for the steps without their own --locale.
+// Throws ql::Error (prefixed with the step's where) for a command this tool does not have.
+std::vector<ChainStep> chainOf(const std::vector<RecipeStep>& steps, const QLocale& locale,
+                               const std::function<QString(int line)>& where);
+
+// The input bytes as the first step reads them.
+QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi);
+
+struct ChainOutcome {
+    QString text;                            // the document to write
+    std::optional<TextEncoding> encoding;    // set by the last step when only one encoding holds it
+    bool refused = false;                    // a step refused: text is the chain's input, unchanged
+    QStringList messages;                    // every step's message, each named by its step
+};
+
+// Runs every step on document. A refusal stops the chain; an error is thrown as ql::Error
+// with the step's where in front; a stop throws Cancelled. input gives the chain's input
+// again, for a refusal after the first step (the input's bytes cost less to keep than its
+// text); a lone step does not need it.
+ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress,
+                      const std::function<QString()>& input = {});
+
+// One line for standard error.
+using MessageSink = std::function<void(const QString& line)>;
+
+// The batch of quillory-text run --in-place: every file read, changed by the steps and
+// written back through the editor's safe writer (and first copied to FILE + backupSuffix when
+// that is not empty); a line per file on report. A file that fails or refuses is left as it
+// was and the others go on. Returns the exit status: 2 when a file failed, else 1 when a step
+// refused for some file, else 0. A stop throws Cancelled between two files or inside the
+// write of one, which then stays as it was.
+int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, const QString& backupSuffix,
+               TextEncoding encoding, const CodePage& ansi, const Progress& progress, const MessageSink& report);
+
+// quillory-text run RECIPE [FILE...] [--in-place] [--backup-suffix SUFFIX], and the checks of
+// the values together (FILE only with --in-place, a suffix without "/").
+const CommandDescription& runDescription();
+void checkRunOptions(const ArgumentValues& run);
+
+} // namespace ql::cli
