@@ -1574,12 +1574,16 @@ void TextView::inputMethodEvent(QInputMethodEvent* e)
         e->ignore();
         return;
     }
+    // Composing over a selection takes the selection away first, an undo step of its own.
+    if (hasSelection() && (!e->commitString().isEmpty() || e->replacementLength() > 0 || e->preeditString() != m_preedit))
+        replaceSelection(QStringView(), TextBuffer::Merge::Never);
     if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
         if (e->replacementLength() > 0) {
             const qsizetype from = normalized(m_sel.position + e->replacementStart());
             m_sel = {from, normalized(from + e->replacementLength())};
         }
-        replaceSelection(e->commitString(), TextBuffer::Merge::Typing);
+        // A commit is an undo step of its own, as a paste: typing after it continues it.
+        replaceSelection(e->commitString(), TextBuffer::Merge::Typing, true);
     }
     m_preedit = e->preeditString();
     m_preeditCursor = int(m_preedit.size());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QTest>
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"HugeLineAnchorOutsideTheWindow", 300000, 150000, 10, 147952, 4096},
                       QueryCase{"HugeLineAtItsEnd", 300000, 300000, 300000, 297952, 2048}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// As in QPlainTextEdit: composing over a selection takes it away at the first preedit, an
+// undo step of its own; the commit is another, which typing after it continues.
+TEST(TextViewInputMethod, CompositionOverASelectionUndoesInSteps)
+{
+    View v(QStringLiteral("one two"));
+    v.view.setCursorPosition(7);
+    QTest::keyClicks(&v.view, QStringLiteral("x"));
+    v.view.setSelection(0, 3);
+    sendPreedit(v.view, QStringLiteral("b"), 1);
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral(" twox"));
+    EXPECT_FALSE(v.view.hasSelection());
+    sendPreedit(v.view, QStringLiteral("b\u00E2"), 2);
+    commit(v.view, QStringLiteral("b\u00E2"));
+    QTest::keyClicks(&v.view, QStringLiteral("y"));
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral("b\u00E2y twox"));
+    v.view.undo();
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral(" twox"));
+    v.view.undo();
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral("one twox"));
+    v.view.undo();
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral("one two"));
+}
 
 // A read-only view takes no composition.
 TEST(TextViewInputMethod, ReadOnlyViewIsNotAnInputTarget)
