@@ -181,6 +181,25 @@ void TextView::onBufferChanged(const TextChange& c)
         }
         m_longLineRows = std::move(moved);
     }
+    if (!m_pieceWidths.isEmpty()) {
+        // Pieces before the one edited keep their places and widths.
+        QHash<qsizetype, std::map<qsizetype, qreal>> moved;
+        for (auto it = m_pieceWidths.begin(); it != m_pieceWidths.end(); ++it) {
+            const qsizetype l = it.key();
+            if (l < c.firstLine) {
+                moved.insert(l, std::move(it.value()));
+            } else if (l > c.firstLine + c.linesRemoved) {
+                moved.insert(l + delta, std::move(it.value()));
+            } else if (l == c.firstLine && c.linesRemoved == 0 && c.linesAdded == 0) {
+                const qsizetype kept = (c.position - m_buffer.lineStart(l)) / kPieceUnits - 1;
+                auto& widths = it.value();
+                widths.erase(widths.lower_bound(std::max<qsizetype>(kept, 0)), widths.end());
+                if (!widths.empty())
+                    moved.insert(l, std::move(widths));
+            }
+        }
+        m_pieceWidths = std::move(moved);
+    }
     if (m_wrap) {
         m_rows.replaceLines(c.firstLine, c.linesRemoved + 1, c.linesAdded + 1);
         m_settledSignalled = false;
@@ -400,6 +419,7 @@ void TextView::styleChanged()
 {
     m_cache.clear();
     m_longLineRows.clear();
+    m_pieceWidths.clear();
     m_widestSeen = 0;
     updateGeometryCache();
     if (m_wrap) {
@@ -564,8 +584,12 @@ qsizetype TextView::firstRowOfPiece(qsizetype line, qsizetype piece)
 
 void TextView::noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p)
 {
-    if (!m_wrap)
+    if (!m_wrap) {
+        // Pieces of a long line sit side by side: each at the measured widths before it.
+        if (p.length < m_buffer.lineLength(line))
+            m_pieceWidths[line][piece] = p.layout->lineAt(0).naturalTextWidth() - p.length * m_charWidth;
         return;
+    }
     const int rows = std::max(1, p.layout->lineCount());
     const qsizetype pieces = pieceCount(m_buffer.lineLength(line));
     if (pieces == 1) {
@@ -655,8 +679,31 @@ TextView::Spot TextView::spotOfRow(qsizetype row)
 
 qreal TextView::pieceX(qsizetype line, qsizetype piece) const
 {
-    // Pieces of one long line sit side by side at their nominal width (no wrap only).
-    return m_wrap || piece == 0 ? 0 : pieceBegin(line, piece) * m_charWidth;
+    // Pieces of one long line sit side by side (no wrap only): each piece not laid out yet
+    // takes the average character width for each of its units.
+    if (m_wrap || piece == 0)
+        return 0;
+    qreal x = pieceBegin(line, piece) * m_charWidth;
+    const auto it = m_pieceWidths.constFind(line);
+    if (it != m_pieceWidths.cend()) {
+        for (const auto& [k, extra] : *it) {
+            if (k >= piece)
+                break;
+            x += extra;
+        }
+    }
+    return x;
+}
+
+qsizetype TextView::pieceAtX(qsizetype line, qreal x) const
+{
+    const qsizetype pieces = pieceCount(m_buffer.lineLength(line));
+    qsizetype k = pieceAt(line, qsizetype(std::max<qreal>(0, x) / m_charWidth));
+    while (k > 0 && x < pieceX(line, k))
+        --k;
+    while (k + 1 < pieces && x >= pieceX(line, k + 1))
+        ++k;
+    return k;
 }
 
 TextView::Caret TextView::caretOf(qsizetype position)
@@ -763,8 +810,9 @@ void TextView::paintEvent(QPaintEvent*)
         qsizetype lastPiece = pieces - 1;
         if (!m_wrap && pieces > 1) {
             const qreal left = horizontalScrollBar()->value();
-            firstPiece = std::max<qsizetype>(pieceAt(line, qsizetype(left / m_charWidth)) - 1, 0);
-            lastPiece = std::min(pieceAt(line, qsizetype((left + viewport()->width()) / m_charWidth)) + 1, pieces - 1);
+            // Not the piece before the first one seen: measuring it would move what is seen.
+            firstPiece = pieceAtX(line, left);
+            lastPiece = std::min(pieceAtX(line, left + viewport()->width()) + 1, pieces - 1);
         }
         qreal rowHeightOfLine = m_rowHeight;
         for (qsizetype k = firstPiece; k <= lastPiece && y < bottom; ++k) {
@@ -872,7 +920,7 @@ qsizetype TextView::positionAtRowX(qsizetype row, qreal x)
     const qsizetype lineStart = m_buffer.lineStart(s.line);
     qsizetype k = s.piece;
     if (!m_wrap) {
-        k = pieceAt(s.line, qsizetype(std::max<qreal>(0, x) / m_charWidth));
+        k = pieceAtX(s.line, x);
     }
     const PieceLayout& pl = piece(s.line, k);
     x -= pieceX(s.line, k);
@@ -893,6 +941,10 @@ void TextView::ensureCursorVisible()
     else if (c.row >= v->value() + visibleRows())
         v->setValue(int(std::min<qsizetype>(c.row - visibleRows() + 1, INT_MAX)));
     if (!m_wrap) {
+        // The piece before the caret's may show at the left edge: measured now, it moves
+        // nothing once painted.
+        if (c.piece > 0)
+            piece(c.line, c.piece - 1);
         const qsizetype column = std::min(m_sel.position - c.lineStart, m_buffer.lineLength(c.line));
         const qreal x = pieceX(c.line, c.piece)
             + c.layout->layout->lineAt(0).cursorToX(int(column - c.layout->start));

@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPoint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,7 @@ private:
     };
     Caret caretOf(qsizetype position);
     qreal pieceX(qsizetype line, qsizetype piece) const;
+    qsizetype pieceAtX(qsizetype line, qreal x) const; // no wrap: the piece drawn at x
     void updateScrollBars();
     void updateGeometryCache();
 
@@ -224,6 +226,9 @@ private:
     // Rows of each piece of lines longer than one piece (word wrap on), and where the pieces
     // start once counted.
     QHash<qsizetype, LineRows> m_longLineRows;
+    // Without word wrap: how much wider than the average character width each laid-out piece
+    // of a long line is.
+    QHash<qsizetype, std::map<qsizetype, qreal>> m_pieceWidths;
     qreal m_rowHeight = 14;
     qreal m_charWidth = 7;
     std::shared_ptr<const AdvanceBounds> m_advances;

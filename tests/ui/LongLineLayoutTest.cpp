@@ -195,3 +195,31 @@ TEST(LongLineLayout, ViewRowsOfALongLineAreTheWholeLinesRows)
         ASSERT_EQ(r.rowLength, wl->lineAt(i).textLength()) << "row " << i;
     }
 }
+
+// Without word wrap the pieces of a long line in a proportional font sit side by side as the
+// whole line's characters do: across each seam the caret places keep the whole line's
+// distances (nothing overlaps, no gap opens).
+TEST(LongLineLayout, ViewPiecesWithoutWrapMeetAsTheWholeLine)
+{
+    const QString line = mixedWords(20000);
+    View v(line, false);
+    QFont proportional(QStringLiteral("DejaVu Sans"));
+    proportional.setPixelSize(12);
+    v.view.setFont(proportional);
+    LayoutStyle style = styleAt(400, false);
+    style.font = proportional;
+    const WholeLine whole(line, style);
+    const QTextLine wl = whole.layout.lineAt(0);
+    const TextSnapshot text(line);
+    for (qsizetype k = 1; k < pieceCount(line.size()); ++k) {
+        const qsizetype seam = pieceStart(text, 0, line.size(), k);
+        v.view.setCursorPosition(seam);
+        v.view.grab();
+        const int x0 = v.view.cursorRect(seam).left();
+        ASSERT_TRUE(v.view.viewport()->rect().contains(v.view.cursorRect(seam).center()));
+        for (qsizetype p = seam - 40; p <= seam + 40; ++p) {
+            const qreal expected = wl.cursorToX(int(p)) - wl.cursorToX(int(seam));
+            EXPECT_NEAR(v.view.cursorRect(p).left() - x0, expected, 1.0) << "seam " << k << " at " << p - seam;
+        }
+    }
+}
