@@ -13,7 +13,7 @@ QTextOption LayoutStyle::option() const
 {
     QTextOption o;
     o.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    o.setTextDirection(Qt::LayoutDirectionAuto);
+    o.setTextDirection(direction);
     return o;
 }
 
@@ -32,7 +32,47 @@ bool bindsToPrevious(char16_t u)
     return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining
         || cat == QChar::Mark_Enclosing || u == 0x200D;
 }
+
+// The strong bidi class of a unit: 1 left-to-right, 2 right-to-left, 0 neither.
+int strongClass(char16_t u)
+{
+    switch (QChar::direction(char32_t(u))) {
+    case QChar::DirL: return 1;
+    case QChar::DirR:
+    case QChar::DirAL: return 2;
+    default: return 0;
+    }
+}
+
+bool isSpaceUnit(char16_t u)
+{
+    return u == u' ' || u == u'\t' || QChar::category(char32_t(u)) == QChar::Separator_Space;
+}
+
+// A piece start at the nominal place, stepped back over at most a few bound units; a longer
+// run of marks is simply cut.
+qsizetype nominalPieceStart(const TextSnapshot& text, qsizetype lineStart, qsizetype k)
+{
+    qsizetype at = k * kPieceUnits;
+    for (int n = 0; n < 32 && at > (k - 1) * kPieceUnits + 1 && bindsToPrevious(text.at(lineStart + at)); ++n)
+        --at;
+    return at;
+}
 } // namespace
+
+Qt::LayoutDirection lineDirection(const TextSnapshot& text, qsizetype lineStart, qsizetype length)
+{
+    int found = 0;
+    text.forEachChunk(lineStart, std::min(length, kPieceUnits), [&](QStringView v) {
+        for (QChar c : v) {
+            found = strongClass(c.unicode());
+            if (found)
+                return false;
+        }
+        return true;
+    });
+    return found == 2 ? Qt::RightToLeft : Qt::LeftToRight;
+}
 
 qsizetype pieceStart(const TextSnapshot& text, qsizetype lineStart, qsizetype length, qsizetype k)
 {
@@ -40,34 +80,55 @@ qsizetype pieceStart(const TextSnapshot& text, qsizetype lineStart, qsizetype le
         return 0;
     if (k >= pieceCount(length))
         return length;
-    qsizetype at = k * kPieceUnits;
-    // Step back over at most a few bound units; a longer run of marks is simply cut.
-    for (int n = 0; n < 32 && at > (k - 1) * kPieceUnits + 1 && bindsToPrevious(text.at(lineStart + at)); ++n)
-        --at;
-    return at;
+    // Candidates: after a space within half a piece before the nominal place. Best is a space
+    // right between two strong characters of the line's direction: the levels, numbers and
+    // joining on each side are then those of the whole line. Next best, between two strong
+    // characters of one direction; then any space (no word is cut); else the nominal place.
+    const qsizetype nominal = k * kPieceUnits;
+    const qsizetype from = nominal - kPieceUnits / 2;
+    const QString t = text.text(lineStart + from - 1, nominal - from + 2);
+    const int dir = lineDirection(text, lineStart, length) == Qt::RightToLeft ? 2 : 1;
+    qsizetype sameSides = -1;
+    qsizetype anySpace = -1;
+    for (qsizetype p = nominal; p > from; --p) {
+        const qsizetype i = p - from + 1; // t[i] is unit p of the line
+        const char16_t next = t.at(i).unicode();
+        if (!isSpaceUnit(t.at(i - 1).unicode()) || isSpaceUnit(next) || bindsToPrevious(next))
+            continue;
+        const int l = strongClass(t.at(i - 2).unicode());
+        const int r = strongClass(next);
+        if (l == dir && r == dir)
+            return p;
+        if (l && l == r && sameSides < 0)
+            sameSides = p;
+        if (anySpace < 0)
+            anySpace = p;
+    }
+    if (sameSides >= 0)
+        return sameSides;
+    if (anySpace >= 0)
+        return anySpace;
+    return nominalPieceStart(text, lineStart, k);
 }
 
-qsizetype pieceOfColumn(const TextSnapshot& text, qsizetype lineStart, qsizetype length, qsizetype column)
+qsizetype pieceOfColumn(const std::vector<qsizetype>& starts, qsizetype column)
 {
-    const qsizetype n = pieceCount(length);
-    if (n == 1)
-        return 0;
-    qsizetype k = std::min(column / kPieceUnits, n - 1);
-    if (pieceStart(text, lineStart, length, k) > column)
-        --k;
-    else if (k + 1 < n && pieceStart(text, lineStart, length, k + 1) <= column)
-        ++k;
-    return k;
+    const auto it = std::upper_bound(starts.begin(), starts.end(), column);
+    return std::max<qsizetype>(0, qsizetype(it - starts.begin()) - 1);
 }
 
 std::unique_ptr<QTextLayout> layOutText(const QString& text, const LayoutStyle& style,
-                                        int preeditPosition, const QString& preedit)
+                                        int preeditPosition, const QString& preedit,
+                                        const QList<QTextLayout::FormatRange>& formats)
 {
     auto layout = std::make_unique<QTextLayout>(text, style.font);
     layout->setTextOption(style.option());
     layout->setCacheEnabled(true);
     if (preeditPosition >= 0 && !preedit.isEmpty())
         layout->setPreeditArea(preeditPosition, preedit);
+    // Formats set after the layout would throw its lines away.
+    if (!formats.isEmpty())
+        layout->setFormats(formats);
     layout->beginLayout();
     qreal y = 0;
     for (;;) {
@@ -134,53 +195,113 @@ bool provablyOneRow(const TextSnapshot& text, qsizetype start, qsizetype length,
     return plain;
 }
 
-std::vector<qint32> countPieceRows(const TextSnapshot& text, qsizetype line, const LayoutStyle& style)
+qint64 LineRows::total() const
+{
+    qint64 t = 0;
+    for (qint32 r : rows)
+        t += r;
+    return t;
+}
+
+namespace {
+// Where each row of units [start, start + length) of a line starts, laid out at the style's
+// width (at least one row).
+std::vector<int> rowStarts(const TextSnapshot& text, qsizetype start, qsizetype length, const LayoutStyle& style)
+{
+    QTextLayout layout(text.text(start, length), style.font);
+    layout.setTextOption(style.option());
+    layout.beginLayout();
+    std::vector<int> starts;
+    for (;;) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(std::max<qreal>(style.width, 1));
+        starts.push_back(l.textStart());
+    }
+    layout.endLayout();
+    if (starts.empty())
+        starts.push_back(0);
+    return starts;
+}
+} // namespace
+
+LineRows countLineRows(const TextSnapshot& text, qsizetype line, const LayoutStyle& style)
 {
     const qsizetype start = text.lineStart(line);
     const qsizetype length = text.lineLength(line);
     const qsizetype n = pieceCount(length);
-    if (n == 1 && provablyOneRow(text, start, length, style))
-        return {1};
-    std::vector<qint32> rows;
-    rows.reserve(std::size_t(n));
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype a = pieceStart(text, start, length, k);
-        const qsizetype b = pieceStart(text, start, length, k + 1);
-        QTextLayout layout(text.text(start + a, b - a), style.font);
-        layout.setTextOption(style.option());
-        layout.beginLayout();
-        int count = 0;
-        for (;;) {
-            QTextLine l = layout.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(std::max<qreal>(style.width, 1));
-            ++count;
-        }
-        layout.endLayout();
-        rows.push_back(std::max(count, 1));
+    LineRows out;
+    if (n == 1) {
+        out.rows.push_back(provablyOneRow(text, start, length, style)
+                               ? 1 : qint32(rowStarts(text, start, length, style).size()));
+        return out;
     }
-    return rows;
+    LayoutStyle s = style;
+    s.direction = lineDirection(text, start, length);
+    out.rows.reserve(std::size_t(n));
+    out.starts.reserve(std::size_t(n));
+    out.starts.push_back(0);
+    if (!style.wrap) {
+        for (qsizetype k = 1; k < n; ++k)
+            out.starts.push_back(pieceStart(text, start, length, k));
+        out.rows.assign(std::size_t(n), 1);
+        return out;
+    }
+    // Each piece from where the one before found the first row at or after its nominal place.
+    // Laid out half a piece further, every row but the last of that layout is a row of the
+    // whole line, and so is where the row after it starts.
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype a = out.starts.back();
+        if (k == n - 1) {
+            out.rows.push_back(qint32(rowStarts(text, start + a, length - a, s).size()));
+            break;
+        }
+        const qsizetype next = (k + 1) * kPieceUnits;
+        const qsizetype limit = std::min(length, next + kPieceUnits / 2);
+        const std::vector<int> rows = rowStarts(text, start + a, limit - a, s);
+        qsizetype found = -1;
+        for (std::size_t j = 1; j < rows.size(); ++j) {
+            if (a + rows[j] >= next) {
+                found = qsizetype(j);
+                break;
+            }
+        }
+        if (found > 0) {
+            out.rows.push_back(qint32(found));
+            out.starts.push_back(a + rows[std::size_t(found)]);
+        } else {
+            // No row of the whole line starts near the nominal place (a row longer than the
+            // lookahead): the piece ends at the end of a word.
+            const qsizetype b = std::max(a + 1, pieceStart(text, start, length, k + 1));
+            out.rows.push_back(qint32(rowStarts(text, start + a, b - a, s).size()));
+            out.starts.push_back(b);
+        }
+    }
+    return out;
 }
 
-const PieceLayout& LayoutCache::get(const TextSnapshot& text, qsizetype line, qsizetype k,
-                                    const LayoutStyle& style)
+const PieceLayout& LayoutCache::get(const TextSnapshot& text, qsizetype line, qsizetype k, qsizetype start,
+                                    qsizetype end, const LayoutStyle& style)
 {
     const Key key{line, k};
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        m_uses.splice(m_uses.begin(), m_uses, it->second.use);
-        return it->second.piece;
+        if (it->second.piece.start == start && it->second.piece.length == end - start) {
+            m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+            return it->second.piece;
+        }
+        m_uses.erase(it->second.use);
+        m_entries.erase(it);
     }
     while (int(m_entries.size()) >= m_capacity && !m_uses.empty()) {
         m_entries.erase(m_uses.back());
         m_uses.pop_back();
     }
     const qsizetype lineStart = text.lineStart(line);
-    const qsizetype length = text.lineLength(line);
     PieceLayout p;
-    p.start = pieceStart(text, lineStart, length, k);
-    p.length = pieceStart(text, lineStart, length, k + 1) - p.start;
+    p.start = start;
+    p.length = end - start;
     p.layout = layOutText(text.text(lineStart + p.start, p.length), style);
     m_uses.push_front(key);
     Entry& e = m_entries[key];

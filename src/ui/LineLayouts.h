@@ -2,10 +2,19 @@
 // Laying out the document's lines for the text view.
 //
 // A line is laid out in pieces of about kPieceUnits units, each its own QTextLayout, so that a
-// line of a hundred million characters costs only the pieces on screen. A piece boundary
-// never splits a surrogate pair or separates a mark from its base; with word wrap on a display
-// row never crosses a piece boundary. Lines up to kPieceUnits long are one piece, laid out
-// whole, exactly as a single paragraph.
+// line of a hundred million characters costs only the pieces on screen. Lines up to
+// kPieceUnits long are one piece, laid out whole, exactly as a single paragraph.
+//
+// Where a longer line's pieces start is chosen so that shaping, bidi reordering and wrapping
+// see the text as one line, whatever the buffer's chunks are:
+// - every piece is laid out in the direction of the whole line (its first strong character);
+// - without word wrap a piece starts after a space near its nominal place k * kPieceUnits,
+//   preferably one between two strong characters of the line's direction, where neither the
+//   joining of letters nor the resolution of bidi levels reaches across;
+// - with word wrap a piece starts where a display row of the whole line starts: the first row
+//   starting at or after the nominal place. Those starts follow one from another, so they are
+//   found in order from the start of the line, by the row counter (countLineRows); until a
+//   line is counted its pieces start as without word wrap, at the end of a word.
 //
 // The functions here are used on the window's thread and on the row-counting workers alike;
 // LayoutCache is the window's few screens of laid-out pieces.
@@ -17,6 +26,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace ql {
 
@@ -52,6 +62,7 @@ struct LayoutStyle {
     bool wrap = false;    // wrap at `width`
     qreal rowHeight = 14; // every row the same height
     std::shared_ptr<const AdvanceBounds> advances;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto; // a piece of a long line: the line's
     QTextOption option() const;
 };
 
@@ -59,21 +70,33 @@ struct LayoutStyle {
 // at style.width; false means only that no layout was spared, not that the text wraps.
 bool provablyOneRow(const TextSnapshot& text, qsizetype start, qsizetype length, const LayoutStyle& style);
 
-// Piece index k of a line of `length` units starting at `lineStart` in `text`: where it
-// starts within the line. pieceStart(..., pieceCount) == length.
+// How many pieces a line of `length` units is laid out in.
 qsizetype pieceCount(qsizetype length);
+// The direction a line is laid out in: that of its first strong character (among its first
+// kPieceUnits units), left-to-right without one.
+Qt::LayoutDirection lineDirection(const TextSnapshot& text, qsizetype lineStart, qsizetype length);
+// Where piece k of a line of `length` units starting at `lineStart` starts within the line,
+// without word wrap (and as the estimate with word wrap, until the line is counted).
+// pieceStart(..., 0) == 0 and pieceStart(..., pieceCount) == length.
 qsizetype pieceStart(const TextSnapshot& text, qsizetype lineStart, qsizetype length, qsizetype k);
-// The piece that holds column `column` of the line (a column on a boundary belongs to the
-// piece it starts, except at the end of the line).
-qsizetype pieceOfColumn(const TextSnapshot& text, qsizetype lineStart, qsizetype length,
-                        qsizetype column);
+// The piece that holds column `column` of a line whose pieces start at `starts` (a column on
+// a boundary belongs to the piece it starts).
+qsizetype pieceOfColumn(const std::vector<qsizetype>& starts, qsizetype column);
 
-// A laid-out piece; preedit text is set by the caller before layout.
+// A laid-out piece; an input method's preedit text goes in at preeditPosition, drawn with
+// `formats` (positions in the text with the preedit inserted).
 std::unique_ptr<QTextLayout> layOutText(const QString& text, const LayoutStyle& style,
-                                        int preeditPosition = -1, const QString& preedit = {});
+                                        int preeditPosition = -1, const QString& preedit = {},
+                                        const QList<QTextLayout::FormatRange>& formats = {});
 
-// Rows of each piece of one line (for the workers): one entry per piece.
-std::vector<qint32> countPieceRows(const TextSnapshot& text, qsizetype line, const LayoutStyle& style);
+// A line's display rows, counted (for the workers): the rows of each piece and, for a line of
+// more than one piece, where each piece starts (with word wrap, at rows of the whole line).
+struct LineRows {
+    std::vector<qint32> rows;
+    std::vector<qsizetype> starts; // empty for a line of one piece
+    qint64 total() const;
+};
+LineRows countLineRows(const TextSnapshot& text, qsizetype line, const LayoutStyle& style);
 
 struct PieceLayout {
     std::unique_ptr<QTextLayout> layout;
@@ -84,8 +107,10 @@ struct PieceLayout {
 class LayoutCache {
 public:
     explicit LayoutCache(int capacity = 1200) : m_capacity(capacity) {}
-    // The layout of piece k of line, laid out now when not cached.
-    const PieceLayout& get(const TextSnapshot& text, qsizetype line, qsizetype k, const LayoutStyle& style);
+    // The layout of piece k of line, units [start, end) of the line, laid out now when not
+    // cached (or cached for other units).
+    const PieceLayout& get(const TextSnapshot& text, qsizetype line, qsizetype k, qsizetype start, qsizetype end,
+                           const LayoutStyle& style);
     // Drops the layouts of lines [first, first + count); count < 0: every line from first on.
     void invalidate(qsizetype first, qsizetype count);
     void clear();

@@ -86,7 +86,7 @@ void RowCounter::work(const std::shared_ptr<Job>& job)
         batch.firstLine = first;
         batch.rows.reserve(std::size_t(end - first));
         for (qsizetype line = first; line < end && !job->cancelled; ++line)
-            batch.rows.push_back(countPieceRows(job->text, line, job->style));
+            batch.rows.push_back(countLineRows(job->text, line, job->style));
         if (job->cancelled)
             return;
         bool post = false;

@@ -23,7 +23,7 @@ public:
     struct Batch {
         quint64 tag = 0;
         qsizetype firstLine = 0;
-        std::vector<std::vector<qint32>> rows;
+        std::vector<LineRows> rows;
     };
     using Receiver = std::function<void(Batch&&)>;
 

@@ -171,7 +171,7 @@ void TextView::onBufferChanged(const TextChange& c)
     else
         m_cache.invalidate(c.firstLine, c.linesAdded + 1);
     if (!m_longLineRows.isEmpty()) {
-        QHash<qsizetype, std::vector<qint32>> moved;
+        QHash<qsizetype, LineRows> moved;
         for (auto it = m_longLineRows.begin(); it != m_longLineRows.end(); ++it) {
             const qsizetype l = it.key();
             if (l < c.firstLine)
@@ -181,6 +181,25 @@ void TextView::onBufferChanged(const TextChange& c)
         }
         m_longLineRows = std::move(moved);
     }
+    if (!m_pieceWidths.isEmpty()) {
+        // Pieces before the one edited keep their places and widths.
+        QHash<qsizetype, std::map<qsizetype, qreal>> moved;
+        for (auto it = m_pieceWidths.begin(); it != m_pieceWidths.end(); ++it) {
+            const qsizetype l = it.key();
+            if (l < c.firstLine) {
+                moved.insert(l, std::move(it.value()));
+            } else if (l > c.firstLine + c.linesRemoved) {
+                moved.insert(l + delta, std::move(it.value()));
+            } else if (l == c.firstLine && c.linesRemoved == 0 && c.linesAdded == 0) {
+                const qsizetype kept = (c.position - m_buffer.lineStart(l)) / kPieceUnits - 1;
+                auto& widths = it.value();
+                widths.erase(widths.lower_bound(std::max<qsizetype>(kept, 0)), widths.end());
+                if (!widths.empty())
+                    moved.insert(l, std::move(widths));
+            }
+        }
+        m_pieceWidths = std::move(moved);
+    }
     if (m_wrap) {
         m_rows.replaceLines(c.firstLine, c.linesRemoved + 1, c.linesAdded + 1);
         m_settledSignalled = false;
@@ -188,8 +207,8 @@ void TextView::onBufferChanged(const TextChange& c)
         if (c.linesAdded < 64) {
             for (qsizetype l = c.firstLine; l <= c.firstLine + c.linesAdded; ++l) {
                 if (pieceCount(m_buffer.lineLength(l)) == 1) {
-                    const auto rows = countPieceRows(m_buffer.snapshot(), l, style());
-                    m_rows.set(l, rows.front(), true);
+                    const LineRows rows = countLineRows(m_buffer.snapshot(), l, style());
+                    m_rows.set(l, rows.rows.front(), true);
                 }
             }
         }
@@ -400,6 +419,7 @@ void TextView::styleChanged()
 {
     m_cache.clear();
     m_longLineRows.clear();
+    m_pieceWidths.clear();
     m_widestSeen = 0;
     updateGeometryCache();
     if (m_wrap) {
@@ -447,7 +467,7 @@ void TextView::restartCounting()
     m_counter->start(m_buffer.snapshot(), style(), spans, m_countRevision);
 }
 
-void TextView::receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 tag, qsizetype firstLine)
+void TextView::receiveCounts(std::vector<LineRows>&& rows, quint64 tag, qsizetype firstLine)
 {
     if (!m_wrap || tag != m_countRevision)
         return;
@@ -478,12 +498,13 @@ void TextView::receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 ta
         }
         if (gone || line >= m_rows.lineCount())
             continue;
-        std::vector<qint32>& pieces = rows[i];
-        qint64 total = 0;
-        for (qint32 r : pieces)
-            total += r;
-        if (pieces.size() > 1)
+        LineRows& pieces = rows[i];
+        const qint64 total = pieces.total();
+        if (pieces.rows.size() > 1) {
+            // Its pieces now start where its rows do: laid out again from there.
             m_longLineRows.insert(line, std::move(pieces));
+            m_cache.invalidate(line, 1);
+        }
         if (run.empty() || runFirst + qsizetype(run.size()) != line) {
             flush();
             runFirst = line;
@@ -507,12 +528,12 @@ void TextView::countAllRows()
     const LayoutStyle s = style();
     for (const auto& [a, b] : m_rows.uncountedSpans(std::size_t(-1)))
     for (qsizetype l = a; l < b; ++l) {
-        auto pieces = countPieceRows(m_buffer.snapshot(), l, s);
-        qint64 total = 0;
-        for (qint32 r : pieces)
-            total += r;
-        if (pieces.size() > 1)
+        LineRows pieces = countLineRows(m_buffer.snapshot(), l, s);
+        const qint64 total = pieces.total();
+        if (pieces.rows.size() > 1) {
             m_longLineRows.insert(l, std::move(pieces));
+            m_cache.invalidate(l, 1);
+        }
         m_rows.set(l, int(std::min<qint64>(total, INT_MAX)), true);
     }
     m_changeLog.clear();
@@ -540,15 +561,14 @@ int TextView::pieceRows(qsizetype line, qsizetype piece, qsizetype pieces)
     auto it = m_longLineRows.find(line);
     if (it == m_longLineRows.end()) {
         // Estimate every piece from its nominal width, and keep the line's total in step.
-        std::vector<qint32> est(std::size_t(pieces),
-                                qint32(std::max<qreal>(1, std::ceil(kPieceUnits * m_charWidth / m_textWidth))));
-        qint64 total = 0;
-        for (qint32 r : est)
-            total += r;
+        LineRows est;
+        est.rows.assign(std::size_t(pieces),
+                        qint32(std::max<qreal>(1, std::ceil(kPieceUnits * m_charWidth / m_textWidth))));
+        const qint64 total = est.total();
         it = m_longLineRows.insert(line, std::move(est));
         m_rows.set(line, int(std::min<qint64>(total, INT_MAX)), m_rows.isCounted(line));
     }
-    return it.value()[std::size_t(piece)];
+    return it.value().rows[std::size_t(piece)];
 }
 
 qsizetype TextView::firstRowOfPiece(qsizetype line, qsizetype piece)
@@ -564,8 +584,12 @@ qsizetype TextView::firstRowOfPiece(qsizetype line, qsizetype piece)
 
 void TextView::noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p)
 {
-    if (!m_wrap)
+    if (!m_wrap) {
+        // Pieces of a long line sit side by side: each at the measured widths before it.
+        if (p.length < m_buffer.lineLength(line))
+            m_pieceWidths[line][piece] = p.layout->lineAt(0).naturalTextWidth() - p.length * m_charWidth;
         return;
+    }
     const int rows = std::max(1, p.layout->lineCount());
     const qsizetype pieces = pieceCount(m_buffer.lineLength(line));
     if (pieces == 1) {
@@ -576,7 +600,7 @@ void TextView::noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p
         return;
     }
     pieceRows(line, piece, pieces);
-    auto& v = m_longLineRows[line];
+    auto& v = m_longLineRows[line].rows;
     if (v[std::size_t(piece)] != rows) {
         m_rows.set(line, m_rows.rows(line) + rows - v[std::size_t(piece)], m_rows.isCounted(line));
         v[std::size_t(piece)] = rows;
@@ -584,9 +608,48 @@ void TextView::noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p
     }
 }
 
+qsizetype TextView::pieceBegin(qsizetype line, qsizetype k) const
+{
+    const qsizetype length = m_buffer.lineLength(line);
+    if (k <= 0)
+        return 0;
+    if (k >= pieceCount(length))
+        return length;
+    if (m_wrap) {
+        const auto it = m_longLineRows.constFind(line);
+        if (it != m_longLineRows.cend() && !it->starts.empty())
+            return it->starts[std::size_t(k)];
+    }
+    return pieceStart(m_buffer.snapshot(), m_buffer.lineStart(line), length, k);
+}
+
+qsizetype TextView::pieceAt(qsizetype line, qsizetype column) const
+{
+    const qsizetype pieces = pieceCount(m_buffer.lineLength(line));
+    if (pieces == 1)
+        return 0;
+    if (m_wrap) {
+        const auto it = m_longLineRows.constFind(line);
+        if (it != m_longLineRows.cend() && !it->starts.empty())
+            return pieceOfColumn(it->starts, column);
+    }
+    // A piece starts within half a piece before its nominal place.
+    qsizetype k = std::clamp<qsizetype>(column / kPieceUnits, 0, pieces - 1);
+    if (k + 1 < pieces && pieceBegin(line, k + 1) <= column)
+        ++k;
+    else if (pieceBegin(line, k) > column)
+        --k;
+    return k;
+}
+
 const PieceLayout& TextView::piece(qsizetype line, qsizetype k)
 {
-    const PieceLayout& p = m_cache.get(m_buffer.snapshot(), line, k, style());
+    const qsizetype length = m_buffer.lineLength(line);
+    LayoutStyle s = style();
+    // Every piece of a long line in the line's direction.
+    if (pieceCount(length) > 1)
+        s.direction = lineDirection(m_buffer.snapshot(), m_buffer.lineStart(line), length);
+    const PieceLayout& p = m_cache.get(m_buffer.snapshot(), line, k, pieceBegin(line, k), pieceBegin(line, k + 1), s);
     noteLaidOut(line, k, p);
     return p;
 }
@@ -614,10 +677,33 @@ TextView::Spot TextView::spotOfRow(qsizetype row)
     return s;
 }
 
-qreal TextView::pieceX(qsizetype, qsizetype piece) const
+qreal TextView::pieceX(qsizetype line, qsizetype piece) const
 {
-    // Pieces of one long line sit side by side at their nominal width (no wrap only).
-    return m_wrap ? 0 : piece * kPieceUnits * m_charWidth;
+    // Pieces of one long line sit side by side (no wrap only): each piece not laid out yet
+    // takes the average character width for each of its units.
+    if (m_wrap || piece == 0)
+        return 0;
+    qreal x = pieceBegin(line, piece) * m_charWidth;
+    const auto it = m_pieceWidths.constFind(line);
+    if (it != m_pieceWidths.cend()) {
+        for (const auto& [k, extra] : *it) {
+            if (k >= piece)
+                break;
+            x += extra;
+        }
+    }
+    return x;
+}
+
+qsizetype TextView::pieceAtX(qsizetype line, qreal x) const
+{
+    const qsizetype pieces = pieceCount(m_buffer.lineLength(line));
+    qsizetype k = pieceAt(line, qsizetype(std::max<qreal>(0, x) / m_charWidth));
+    while (k > 0 && x < pieceX(line, k))
+        --k;
+    while (k + 1 < pieces && x >= pieceX(line, k + 1))
+        ++k;
+    return k;
 }
 
 TextView::Caret TextView::caretOf(qsizetype position)
@@ -628,7 +714,7 @@ TextView::Caret TextView::caretOf(qsizetype position)
     c.lineStart = m_buffer.lineStart(c.line);
     const qsizetype length = m_buffer.lineLength(c.line);
     const qsizetype column = std::min(position - c.lineStart, length);
-    c.piece = pieceOfColumn(m_buffer.snapshot(), c.lineStart, length, column);
+    c.piece = pieceAt(c.line, column);
     c.layout = &piece(c.line, c.piece);
     const QTextLine tl = c.layout->layout->lineForTextPosition(int(column - c.layout->start));
     c.lineInPiece = tl.isValid() ? tl.lineNumber() : 0;
@@ -724,9 +810,9 @@ void TextView::paintEvent(QPaintEvent*)
         qsizetype lastPiece = pieces - 1;
         if (!m_wrap && pieces > 1) {
             const qreal left = horizontalScrollBar()->value();
-            firstPiece = std::clamp<qsizetype>(qsizetype(left / (kPieceUnits * m_charWidth)) - 1, 0, pieces - 1);
-            lastPiece = std::clamp<qsizetype>(qsizetype((left + viewport()->width()) / (kPieceUnits * m_charWidth)) + 1,
-                                              0, pieces - 1);
+            // Not the piece before the first one seen: measuring it would move what is seen.
+            firstPiece = pieceAtX(line, left);
+            lastPiece = std::min(pieceAtX(line, left + viewport()->width()) + 1, pieces - 1);
         }
         qreal rowHeightOfLine = m_rowHeight;
         for (qsizetype k = firstPiece; k <= lastPiece && y < bottom; ++k) {
@@ -746,16 +832,16 @@ void TextView::paintEvent(QPaintEvent*)
             const QPointF at(xOrigin + pieceX(line, k), y);
             const bool caretHere = m_sel.position >= a && (m_sel.position < b || (m_sel.position == b && k == pieces - 1));
             if (caretHere && !m_preedit.isEmpty()) {
-                // The preedit text is shown under the caret, underlined, in a layout of its own.
+                // The preedit text is shown at the caret, in a layout of its own.
                 const int col = int(m_sel.position - a);
-                auto withPreedit = layOutText(m_buffer.text(a, pl.length), style(), col, m_preedit);
-                QTextLayout::FormatRange u;
-                u.start = col;
-                u.length = int(m_preedit.size());
-                u.format.setFontUnderline(true);
-                withPreedit->setFormats({u});
+                auto withPreedit = preeditLayout(pl, a, col);
+                for (QTextLayout::FormatRange& r : sel) {
+                    // Selected text after the caret moves along with the preedit.
+                    if (r.start >= col)
+                        r.start += int(m_preedit.size());
+                }
                 withPreedit->draw(&p, at, sel, clip);
-                if (hasFocus())
+                if (hasFocus() && m_preeditCursorShown)
                     withPreedit->drawCursor(&p, at, col + m_preeditCursor, 1);
             } else {
                 pl.layout->draw(&p, at, sel, clip);
@@ -834,8 +920,7 @@ qsizetype TextView::positionAtRowX(qsizetype row, qreal x)
     const qsizetype lineStart = m_buffer.lineStart(s.line);
     qsizetype k = s.piece;
     if (!m_wrap) {
-        const qsizetype pieces = pieceCount(m_buffer.lineLength(s.line));
-        k = std::clamp<qsizetype>(qsizetype(x / (kPieceUnits * m_charWidth)), 0, pieces - 1);
+        k = pieceAtX(s.line, x);
     }
     const PieceLayout& pl = piece(s.line, k);
     x -= pieceX(s.line, k);
@@ -856,6 +941,10 @@ void TextView::ensureCursorVisible()
     else if (c.row >= v->value() + visibleRows())
         v->setValue(int(std::min<qsizetype>(c.row - visibleRows() + 1, INT_MAX)));
     if (!m_wrap) {
+        // The piece before the caret's may show at the left edge: measured now, it moves
+        // nothing once painted.
+        if (c.piece > 0)
+            piece(c.line, c.piece - 1);
         const qsizetype column = std::min(m_sel.position - c.lineStart, m_buffer.lineLength(c.line));
         const qreal x = pieceX(c.line, c.piece)
             + c.layout->layout->lineAt(0).cursorToX(int(column - c.layout->start));
@@ -882,7 +971,7 @@ qsizetype TextView::nextCursorPosition(qsizetype position, bool words) const
     const qsizetype column = position - start;
     if (column >= length)
         return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
-    const qsizetype k = pieceOfColumn(m_buffer.snapshot(), start, length, column);
+    const qsizetype k = pieceAt(line, column);
     const PieceLayout& p = self->piece(line, k);
     const int to = p.layout->nextCursorPosition(int(column - p.start),
                                                 words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
@@ -898,7 +987,7 @@ qsizetype TextView::previousCursorPosition(qsizetype position, bool words) const
     const qsizetype column = std::min(position - start, length);
     if (column == 0)
         return line > 0 ? m_buffer.lineStart(line - 1) + m_buffer.lineLength(line - 1) : position;
-    const qsizetype k = pieceOfColumn(m_buffer.snapshot(), start, length, column - 1);
+    const qsizetype k = pieceAt(line, column - 1);
     const PieceLayout& p = self->piece(line, k);
     const int to = p.layout->previousCursorPosition(int(column - p.start),
                                                     words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
@@ -1537,43 +1626,99 @@ void TextView::inputMethodEvent(QInputMethodEvent* e)
         e->ignore();
         return;
     }
+    // Composing over a selection takes the selection away first, an undo step of its own.
+    if (hasSelection() && (!e->commitString().isEmpty() || e->replacementLength() > 0 || e->preeditString() != m_preedit))
+        replaceSelection(QStringView(), TextBuffer::Merge::Never);
     if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
         if (e->replacementLength() > 0) {
             const qsizetype from = normalized(m_sel.position + e->replacementStart());
             m_sel = {from, normalized(from + e->replacementLength())};
         }
-        replaceSelection(e->commitString(), TextBuffer::Merge::Typing);
+        // A commit is an undo step of its own, as a paste: typing after it continues it.
+        replaceSelection(e->commitString(), TextBuffer::Merge::Typing, true);
     }
     m_preedit = e->preeditString();
     m_preeditCursor = int(m_preedit.size());
-    for (const QInputMethodEvent::Attribute& a : e->attributes())
-        if (a.type == QInputMethodEvent::Cursor)
-            m_preeditCursor = a.start;
+    m_preeditCursorShown = true;
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = std::clamp(a.start, 0, int(m_preedit.size()));
+            m_preeditCursorShown = a.length != 0;
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat f = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            if (f.isValid() && a.length > 0)
+                m_preeditFormats.append({a.start, a.length, f});
+        }
+    }
+    // A method that says nothing of the look gets the usual underline.
+    if (m_preeditFormats.isEmpty() && !m_preedit.isEmpty()) {
+        QTextCharFormat u;
+        u.setFontUnderline(true);
+        m_preeditFormats.append({0, int(m_preedit.size()), u});
+    }
     viewport()->update();
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     e->accept();
+}
+
+std::unique_ptr<QTextLayout> TextView::preeditLayout(const PieceLayout& pl, qsizetype pieceStart, int column)
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextLayout::FormatRange r : m_preeditFormats) {
+        r.start += column;
+        formats.append(r);
+    }
+    return layOutText(m_buffer.text(pieceStart, pl.length), style(), column, m_preedit, formats);
+}
+
+// Where the caret inside the preedit is drawn: candidate windows open under it.
+QRect TextView::preeditCursorRect()
+{
+    const Caret c = caretOf(m_sel.position);
+    const qsizetype a = c.lineStart + c.layout->start;
+    const int col = int(m_sel.position - a);
+    const auto layout = preeditLayout(*c.layout, a, col);
+    const int at = col + m_preeditCursor;
+    QTextLine tl = layout->lineForTextPosition(at);
+    if (!tl.isValid())
+        tl = layout->lineAt(layout->lineCount() - 1);
+    const qsizetype row = (m_wrap ? firstRowOfPiece(c.line, c.piece) : c.line) + tl.lineNumber();
+    const qreal x = kMargin - (m_wrap ? 0 : horizontalScrollBar()->value()) + pieceX(c.line, c.piece)
+        + tl.cursorToX(at);
+    const qreal y = kMargin + (row - verticalScrollBar()->value()) * m_rowHeight;
+    return QRect(qRound(x), qRound(y), 1, int(std::ceil(m_rowHeight)));
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto* self = const_cast<TextView*>(this);
+    // What the method sees of the text: the caret's line, or a window of a few thousand units
+    // of it around the caret; positions count from the window's start.
+    const qsizetype line = m_buffer.lineAt(m_sel.position);
+    const qsizetype lineStart = m_buffer.lineStart(line);
+    const qsizetype length = m_buffer.lineLength(line);
+    const qsizetype column = std::min(m_sel.position - lineStart, length);
+    qsizetype from = std::max<qsizetype>(0, column - kPieceUnits / 2);
+    if (from > 0 && QChar::isLowSurrogate(m_buffer.at(lineStart + from)))
+        --from;
+    qsizetype to = std::min(length, from + kPieceUnits);
+    if (to < length && to > from && QChar::isHighSurrogate(m_buffer.at(lineStart + to - 1)))
+        --to;
     switch (query) {
     case Qt::ImEnabled: return !m_readOnly;
-    case Qt::ImCursorRectangle: return self->cursorRect();
+    case Qt::ImCursorRectangle: return m_preedit.isEmpty() ? self->cursorRect() : self->preeditCursorRect();
     case Qt::ImFont: return font();
-    case Qt::ImHints: return int(Qt::ImhMultiLine);
-    case Qt::ImCursorPosition:
-        return int(m_sel.position - m_buffer.lineStart(m_buffer.lineAt(m_sel.position)));
-    case Qt::ImAnchorPosition: {
-        const qsizetype start = m_buffer.lineStart(m_buffer.lineAt(m_sel.position));
-        return int(std::clamp<qsizetype>(m_sel.anchor - start, 0, m_buffer.lineLength(m_buffer.lineAt(m_sel.position))));
-    }
-    case Qt::ImSurroundingText: {
-        // The caret's line, at most a few thousand units of it.
-        const qsizetype line = m_buffer.lineAt(m_sel.position);
-        return m_buffer.lineText(line, 0, kPieceUnits);
-    }
+    case Qt::ImHints: return int(inputMethodHints() | Qt::ImhMultiLine);
+    case Qt::ImCursorPosition: return int(column - from);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp<qsizetype>(m_sel.anchor - lineStart, from, to) - from);
+    case Qt::ImSurroundingText: return m_buffer.lineText(line, from, to - from);
+    case Qt::ImTextBeforeCursor: return m_buffer.lineText(line, from, column - from);
+    case Qt::ImTextAfterCursor: return m_buffer.lineText(line, column, to - column);
+    case Qt::ImAbsolutePosition: return QVariant::fromValue<qlonglong>(m_sel.position);
     case Qt::ImCurrentSelection: return selectionEnd() - selectionStart() > kPieceUnits ? QString() : selectedText();
-    case Qt::ImMaximumTextLength: return QVariant();
+    case Qt::ImMaximumTextLength: return QVariant(); // no limit
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
 }

@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPoint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -147,11 +148,15 @@ private:
     void onBufferChanged(const TextChange& change);
     void styleChanged();
     void restartCounting();
-    void receiveCounts(std::vector<std::vector<qint32>>&& rows, quint64 tag, qsizetype firstLine);
+    void receiveCounts(std::vector<LineRows>&& rows, quint64 tag, qsizetype firstLine);
     // Rows of each piece of a line, as known (exact or estimated).
     int pieceRows(qsizetype line, qsizetype piece, qsizetype pieces);
     void noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p);
     const PieceLayout& piece(qsizetype line, qsizetype k);
+    // Where piece k of a line starts (k == pieces: the line's length), and the piece that holds
+    // a column: with word wrap at rows of the whole line once the line is counted.
+    qsizetype pieceBegin(qsizetype line, qsizetype k) const;
+    qsizetype pieceAt(qsizetype line, qsizetype column) const;
     LayoutStyle style() const;
     qreal rowHeight() const { return m_rowHeight; }
     int visibleRows() const;
@@ -169,6 +174,7 @@ private:
     };
     Caret caretOf(qsizetype position);
     qreal pieceX(qsizetype line, qsizetype piece) const;
+    qsizetype pieceAtX(qsizetype line, qreal x) const; // no wrap: the piece drawn at x
     void updateScrollBars();
     void updateGeometryCache();
 
@@ -217,8 +223,12 @@ private:
     // Layout state.
     LayoutCache m_cache;
     RowTable m_rows;
-    // Rows of each piece of lines longer than one piece (word wrap on).
-    QHash<qsizetype, std::vector<qint32>> m_longLineRows;
+    // Rows of each piece of lines longer than one piece (word wrap on), and where the pieces
+    // start once counted.
+    QHash<qsizetype, LineRows> m_longLineRows;
+    // Without word wrap: how much wider than the average character width each laid-out piece
+    // of a long line is.
+    QHash<qsizetype, std::map<qsizetype, qreal>> m_pieceWidths;
     qreal m_rowHeight = 14;
     qreal m_charWidth = 7;
     std::shared_ptr<const AdvanceBounds> m_advances;
@@ -239,9 +249,15 @@ private:
     std::vector<LoggedChange> m_changeLog;
     bool m_settledSignalled = false;
 
-    // Input method.
+    // Input method: the preedit text shown at the caret, its formats (from its start) and
+    // where in it the method puts the caret.
     QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     int m_preeditCursor = 0;
+    bool m_preeditCursorShown = true;
+    // The caret's piece laid out with the preedit inserted at the caret (column in the piece).
+    std::unique_ptr<QTextLayout> preeditLayout(const PieceLayout& piece, qsizetype pieceStart, int column);
+    QRect preeditCursorRect();
 
     // Mouse.
     bool m_selecting = false;

@@ -103,7 +103,7 @@ TEST_P(AdvanceBoundsAgainstLayout, CountsAreTheLayoutsAtEveryWidth)
         for (qreal width = 8; width < 1600; width += 3.5) {
             style.width = width;
             const int expected = rowsByLayout(line, font, width);
-            const std::vector<qint32> got = countPieceRows(text, 0, style);
+            const std::vector<qint32> got = countLineRows(text, 0, style).rows;
             ASSERT_EQ(got.size(), 1u);
             ASSERT_EQ(got[0], expected) << line.toStdString() << " at width " << width;
             if (provablyOneRow(text, 0, line.size(), style)) {

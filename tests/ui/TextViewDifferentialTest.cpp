@@ -27,11 +27,27 @@
 //   the test sends the third click on purpose only, and keeps other presses away from that
 //   spot. Shift+click right after a double or triple click extends by words or lines in
 //   QPlainTextEdit and by characters in the view; not sent.
+// - Drag and drop (the extended runs): offscreen no drag runs, so QPlainTextEdit is given the
+//   drop event of a copy (its own drop code inserts the text where the mouse is and puts the
+//   caret after it) and, for a move, the selection it dragged is removed in the same edit
+//   block, as its drop of its own selection does; the view gets the drag events with its own
+//   drag payload. Drops onto the dragged selection itself are not sent (QPlainTextEdit puts the
+//   text back where it was, the view does nothing).
+//   Undo of a drop gives the dragged selection back in the view; QPlainTextEdit puts the
+//   caret where its undo leaves it: after undo or redo of a drop the caret is taken over.
+// - Word wrap toggles and resizes (the extended runs): the view's rows are counted at once
+//   after each, as the workers would before the user's next key.
+// - Double-clicks: the extended runs send none (see the mouse step).
+// - Input methods (the extended runs): a word's preedits and its commit are one step; the
+//   text is compared after the commit.
 #include "TextViewFixture.h"
 #include "ui/TextView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -48,9 +64,14 @@ using ql::TextView;
 
 namespace {
 
+// The view with its drag payload at hand, as a drag started on it carries.
+struct DragSourceView : TextView {
+    using TextView::createMimeDataFromSelection;
+};
+
 struct Pair {
     QPlainTextEdit oracle;
-    TextView view;
+    DragSourceView view;
     explicit Pair(bool wrap)
     {
         QFont f(QStringLiteral("DejaVu Sans Mono"));
@@ -256,7 +277,10 @@ QString hex(const QString& s)
 
 class Session {
 public:
-    Session(unsigned seed, bool wrap) : m_gen(seed), m_pair(wrap), m_wrap(wrap) {}
+    // extended: drags of the selection, word wrap toggles, resizes and input method
+    // compositions come between the other steps.
+    Session(unsigned seed, bool wrap, bool extended = false)
+        : m_gen(seed), m_pair(wrap), m_wrap(wrap), m_extended(extended) {}
 
     // Returns an empty string when every step agreed, else what differed and the steps.
     QString play(int steps)
@@ -400,10 +424,34 @@ private:
 
     void step()
     {
+        const QString before = m_pair.view.buffer().text();
+        m_historyKey = false;
+        m_dropped = false;
+        stepOnce();
+        // Until the text changes otherwise, undo and redo may take a drop back or again.
+        if (m_dropped)
+            m_dropUndoable = true;
+        else if (!m_historyKey && m_pair.view.buffer().text() != before)
+            m_dropUndoable = false;
+    }
+
+    void stepOnce()
+    {
         // On a screen every block would be laid out by painting; offscreen nothing paints, and
         // QPlainTextEdit would take a caret's column from a block not laid out yet.
         for (QTextBlock b = m_pair.oracle.document()->firstBlock(); b.isValid(); b = b.next())
             m_pair.oracle.document()->documentLayout()->blockBoundingRect(b);
+        if (m_extended && m_gen.chance(20)) {
+            // A commit is undone as a paste is; anything else ends the paste.
+            m_pasteOpen = false;
+            switch (m_gen.below(4)) {
+            case 0: dragSelection(); break;
+            case 1: toggleWrap(); break;
+            case 2: resize(); break;
+            default: compose(); m_pasteOpen = true; break;
+            }
+            return;
+        }
         const int kind = m_gen.below(100);
         if (kind < 30) {
             const QString t = m_gen.typed();
@@ -425,7 +473,13 @@ private:
             const QString name = QString::fromLatin1(k.name);
             if (m_wrap && (k.key == Qt::Key_Up || k.key == Qt::Key_Down))
                 takeOverColumnOnSameRow();
-            if (name == QLatin1String("Ctrl+Z") && m_pasteOpen
+            m_historyKey = name == QLatin1String("Ctrl+Z") || name == QLatin1String("Ctrl+Y")
+                || name == QLatin1String("Ctrl+Shift+Z");
+            if (m_historyKey && m_dropUndoable && oracleText(m_pair.oracle) == m_pair.view.buffer().text()) {
+                const QTextCursor c = m_pair.oracle.textCursor();
+                m_pair.view.setSelection(mapPosition(m_pair.oracle, c.anchor()), mapPosition(m_pair.oracle, c.position()));
+                m_log << QStringLiteral("(caret after undoing or redoing a drop taken over)");
+            } else if (name == QLatin1String("Ctrl+Z") && m_pasteOpen
                 && oracleText(m_pair.oracle) == m_pair.view.buffer().text()) {
                 const QTextCursor c = m_pair.oracle.textCursor();
                 m_pair.view.setSelection(mapPosition(m_pair.oracle, c.anchor()), mapPosition(m_pair.oracle, c.position()));
@@ -451,7 +505,11 @@ private:
             m_log << QStringLiteral("(no click)");
             return;
         }
-        const int mouse = m_gen.below(4);
+        int mouse = m_gen.below(4);
+        // A resize or a word wrap switch moves the text under the spot where QPlainTextEdit
+        // would take a press for a third click: the extended runs click once instead.
+        if (m_extended && mouse == 1)
+            mouse = 0;
         if (mouse == 0) {
             const bool shift = !m_afterDoubleClick && m_gen.chance(30);
             m_afterDoubleClick = false;
@@ -501,6 +559,114 @@ private:
         }
     }
 
+    // Drags the selection (one is made first when there is none) to a visible place outside it
+    // and drops it there: a move, or a copy with Ctrl.
+    void dragSelection()
+    {
+        ql::TextSelection s = m_pair.view.selection();
+        if (s.anchor == s.position) {
+            const qsizetype a = randomVisiblePosition();
+            const qsizetype b = randomVisiblePosition();
+            if (a < 0 || b < 0 || a == b) {
+                m_log << QStringLiteral("(no drag)");
+                return;
+            }
+            m_log << QStringLiteral("select %1..%2").arg(a).arg(b);
+            m_pair.view.setSelection(a, b);
+            QTextCursor c(m_pair.oracle.document());
+            c.setPosition(oraclePosition(m_pair.oracle, a));
+            c.setPosition(oraclePosition(m_pair.oracle, b), QTextCursor::KeepAnchor);
+            m_pair.oracle.setTextCursor(c);
+            s = m_pair.view.selection();
+        }
+        const qsizetype to = randomVisiblePosition();
+        if (to < 0 || (to >= std::min(s.anchor, s.position) && to <= std::max(s.anchor, s.position))) {
+            m_log << QStringLiteral("(no drop)");
+            return;
+        }
+        const bool copy = m_gen.chance(30);
+        const Qt::KeyboardModifiers mods = copy ? Qt::ControlModifier : Qt::NoModifier;
+        const Qt::DropAction action = copy ? Qt::CopyAction : Qt::MoveAction;
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        m_log << QStringLiteral("%1 selection to %2").arg(copy ? "drag-copy" : "drag-move").arg(to);
+
+        // Both targets as they are drawn before the drop.
+        const QPointF atOracle = caretPoint(true, to);
+        const QPointF atView = caretPoint(false, to);
+        {
+            QMimeData mime;
+            mime.setText(m_pair.oracle.textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n')));
+            QTextCursor dragged = m_pair.oracle.textCursor(); // follows the drop's insertion
+            QTextCursor step(m_pair.oracle.document());
+            step.beginEditBlock();
+            QDragEnterEvent enter(atOracle.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, mods);
+            QApplication::sendEvent(m_pair.oracle.viewport(), &enter);
+            QDragMoveEvent move(atOracle.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, mods);
+            QApplication::sendEvent(m_pair.oracle.viewport(), &move);
+            QDropEvent drop(atOracle, Qt::CopyAction, &mime, Qt::LeftButton, mods);
+            QApplication::sendEvent(m_pair.oracle.viewport(), &drop);
+            if (!copy)
+                dragged.removeSelectedText();
+            step.endEditBlock();
+        }
+        std::unique_ptr<QMimeData> mime(m_pair.view.createMimeDataFromSelection());
+        QWidget* vp = m_pair.view.viewport();
+        QDragEnterEvent enter(atView.toPoint(), offered, mime.get(), Qt::LeftButton, mods);
+        enter.setDropAction(action);
+        QApplication::sendEvent(vp, &enter);
+        QDragMoveEvent move(atView.toPoint(), offered, mime.get(), Qt::LeftButton, mods);
+        move.setDropAction(action);
+        QApplication::sendEvent(vp, &move);
+        QDropEvent drop(atView, offered, mime.get(), Qt::LeftButton, mods);
+        drop.setDropAction(action);
+        QApplication::sendEvent(vp, &drop);
+        m_dropped = true;
+    }
+
+    void toggleWrap()
+    {
+        m_wrap = !m_wrap;
+        m_log << QStringLiteral("word wrap %1").arg(m_wrap ? "on" : "off");
+        m_pair.oracle.setLineWrapMode(m_wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        m_pair.oracle.setHorizontalScrollBarPolicy(m_wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        m_pair.view.setWordWrap(m_wrap);
+        m_pair.view.setHorizontalScrollBarPolicy(m_wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        m_pair.view.countAllRows();
+    }
+
+    void resize()
+    {
+        const QSize size(220 + m_gen.below(400), 160 + m_gen.below(240));
+        m_log << QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height());
+        m_pair.oracle.resize(size);
+        m_pair.view.resize(size);
+        QApplication::processEvents();
+        m_pair.view.countAllRows();
+    }
+
+    // A word composed by an input method: a growing preedit, underlined, the caret at its end,
+    // then the commit.
+    void compose()
+    {
+        const QString word = m_gen.word(5);
+        m_log << QStringLiteral("compose %1").arg(hex(word));
+        both([&](QWidget* w, bool) {
+            for (qsizetype n = 1; n <= word.size(); ++n) {
+                if (n < word.size() && word.at(n - 1).isHighSurrogate())
+                    continue;
+                const QString pre = word.left(n);
+                QTextCharFormat f;
+                f.setFontUnderline(true);
+                QInputMethodEvent e(pre, {{QInputMethodEvent::TextFormat, 0, int(pre.size()), f},
+                                          {QInputMethodEvent::Cursor, int(pre.size()), 1, QVariant()}});
+                QApplication::sendEvent(w, &e);
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(word);
+            QApplication::sendEvent(w, &commit);
+        });
+    }
+
     Generator m_gen;
     Pair m_pair;
     QStringList m_log;
@@ -508,6 +674,10 @@ private:
     std::vector<std::pair<QPoint, QPoint>> m_doubleClickPoints;
     bool m_pasteOpen = false;
     bool m_wrap = false;
+    bool m_extended = false;
+    bool m_historyKey = false;
+    bool m_dropped = false;
+    bool m_dropUndoable = false;
 
 public:
     int m_columnsTakenOver = 0;
@@ -536,6 +706,24 @@ TEST_P(TextViewDifferential, SameTextCaretAndSelectionAfterEveryStep)
     }
     QApplication::setDoubleClickInterval(interval);
     std::printf("columns taken over from QPlainTextEdit: %d\n", taken);
+}
+
+// The same with the selection dragged elsewhere, word wrap switched, the window resized and
+// words composed by an input method between the steps.
+TEST_P(TextViewDifferential, SameAfterDragsWrapTogglesResizesAndCompositions)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QApplication::setDoubleClickInterval(60000);
+    const bool wrap = GetParam();
+    constexpr int kRuns = 25;
+    constexpr int kSteps = 200;
+    for (int r = 0; r < kRuns; ++r) {
+        const unsigned seed = 7000u + unsigned(r) + (wrap ? 50000u : 0u);
+        Session run(seed, wrap, true);
+        const QString diff = run.play(kSteps);
+        ASSERT_TRUE(diff.isEmpty()) << "seed " << seed << ": " << diff.toStdString();
+    }
+    QApplication::setDoubleClickInterval(interval);
 }
 
 INSTANTIATE_TEST_SUITE_P(WrapOffAndOn, TextViewDifferential, ::testing::Values(false, true),
