@@ -31,6 +31,8 @@ struct Invocation {
 
     // The value after --name, or nullopt; throws ql::Error when the option has no value.
     std::optional<QString> option(const QString& name);
+    // Whether the option --name (one without a value) is given; it is taken off the arguments.
+    bool flag(const QString& name);
     // The next positional argument, or throws "Missing argument: what".
     QString takeArgument(const QString& what);
     // Throws when arguments are left over.

@@ -3,6 +3,7 @@
 #include "core/LineFilters.h"
 #include "core/LineList.h"
 #include "core/LineOrder.h"
+#include "core/ListSort.h"
 #include "core/Numbering.h"
 #include "core/Strings.h"
 
@@ -52,13 +53,24 @@ CliCommand numberCommand(const char* name, const char* description,
 const CliRegistration registration{
     documentCommand("reverse-lines", "Reverse the order of the lines", ReverseLines),
     documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents),
-    {QStringLiteral("sort-alphabetical"), QString(),
-     QStringLiteral("Sort the lines by the locale's case-insensitive order"),
+    {QStringLiteral("sort-alphabetical"), QStringLiteral("[--descending]"),
+     QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse order, "
+                    "stable (lines that compare equal keep their order)"),
      [](Invocation& inv) {
+         const bool descending = inv.flag(QStringLiteral("--descending"));
          inv.expectNoMoreArguments();
-         return SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
+         return descending ? SortLinesAlphabeticalDescending(inv.document, inv.collator, inv.progress)
+                           : SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
      }},
-    documentCommand("sort-by-length", "Sort the lines from shortest to longest", SortLinesByLength),
+    {QStringLiteral("sort-by-length"), QStringLiteral("[--descending]"),
+     QStringLiteral("Sort the lines from shortest to longest; --descending: longest first, stable (lines that "
+                    "compare equal keep their order)"),
+     [](Invocation& inv) {
+         const bool descending = inv.flag(QStringLiteral("--descending"));
+         inv.expectNoMoreArguments();
+         return descending ? SortLinesByLengthDescending(inv.document, inv.progress)
+                           : SortLinesByLength(inv.document, inv.progress);
+     }},
     {QStringLiteral("randomize-lines"), QStringLiteral("[--seed N]"),
      QStringLiteral("Shuffle the lines by 2 x lines random exchanges; --seed N seeds the generator with N"),
      [](Invocation& inv) {

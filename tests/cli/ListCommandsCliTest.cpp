@@ -1,0 +1,69 @@
+// The list tools through the built quillory-text: one case per command and option, the
+// messages of what goes wrong, and the help that lists them.
+#include "CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListCliCase {
+    QStringList args; // "@B" stands for the path of a file holding other
+    QByteArray input;
+    QByteArray out;
+    int exitCode = 0;
+    QByteArray err = {};
+    QByteArray other = {};
+};
+
+CliRun runList(const ListCliCase& c, const char* locale = "en_US")
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(c.other) != c.other.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.close();
+    QStringList args{QStringLiteral("--locale"), QString::fromLatin1(locale)};
+    for (const QString& a : c.args)
+        args << (a == QLatin1String("@B") ? path : a);
+    return runCli(args, c.input);
+}
+
+void check(const ListCliCase& c, const CliRun& r)
+{
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+}
+
+} // namespace
+
+TEST(ListCommandsCli, Sorts)
+{
+    const ListCliCase cases[] = {
+        {{"sort-natural"}, "file10\nfile2\nFile1\n", "File1\r\nfile2\r\nfile10\r\n"},
+        {{"sort-natural", "--descending"}, "v1.9\nv1.10\nv1.9\n", "v1.10\r\nv1.9\r\nv1.9\r\n"},
+        {{"sort-numeric"}, "10 b\n-1.5\nx\n2e1\n1,000\n", "x\r\n-1.5\r\n10 b\r\n2e1\r\n1,000\r\n"},
+        {{"sort-numeric", "--descending"}, "1\nx\n3\n", "3\r\n1\r\nx\r\n"},
+        {{"sort-by-field", "--delimiter", ",", "--field", "2"}, "1,\"b,x\"\n2,a\n3,\"\"\"c\"\n",
+         "3,\"\"\"c\"\r\n2,a\r\n1,\"b,x\"\r\n"},
+        {{"sort-by-field", "--delimiter", "tab", "--field", "2", "--numeric", "--descending"}, "a\t9\nb\t10\nc\t9\n",
+         "b\t10\r\na\t9\r\nc\t9\r\n"},
+        {{"sort-by-field", "--delimiter", ";", "--field", "1", "--natural"}, "x10;1\nx9;2\n", "x9;2\r\nx10;1\r\n"},
+        // The ascending orders of the editor's sorts are theirs; descending is stable.
+        {{"sort-alphabetical", "--descending"}, "b\nA\na\nc\n", "c\r\nb\r\nA\r\na\r\n"},
+        {{"sort-by-length", "--descending"}, "a\nccc\nbb\n", "ccc\r\nbb\r\na\r\n"},
+        {{"sort-by-field", "--delimiter", ",", "--field", "x"}, "a\n", "", 2,
+         "Invalid field number: x (fields are counted from 1)\n"},
+        {{"sort-by-field", "--delimiter", ","}, "a\n", "", 2, "Missing option: --field N\n"},
+        {{"sort-by-field", "--field", "1"}, "a\n", "", 2, "The delimiter is empty\n"},
+        {{"sort-by-field", "--delimiter", ",", "--field", "1", "--natural", "--numeric"}, "a\n", "", 2,
+         "Give --natural or --numeric, not both\n"},
+    };
+    for (const auto& c : cases)
+        check(c, runList(c));
+}
