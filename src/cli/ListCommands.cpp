@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "core/CsvFields.h"
 #include "core/Error.h"
+#include "core/ListDuplicates.h"
 #include "core/ListSort.h"
 
 namespace ql::cli {
@@ -62,6 +63,61 @@ const CliRegistration sorts{
                 sort.descending = inv.flag(QStringLiteral("--descending"));
                 inv.expectNoMoreArguments();
                 return SortLinesByField(inv.document, sort, inv.collator, inv.progress);
+            }),
+};
+
+// Duplicates.
+
+// --ignore-case (the locale's alphabet: Turkish for tr and az) and blanksFlag (--trim or
+// --ignore-spaces).
+LineMatch readMatch(Invocation& inv, const QString& blanksFlag)
+{
+    LineMatch match;
+    match.ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+    match.alphabet = alphabetOfLocale(inv.locale);
+    const bool blanks = inv.flag(blanksFlag);
+    (blanksFlag == QLatin1String("--trim") ? match.trim : match.ignoreSpaces) = blanks;
+    return match;
+}
+
+const QString kIgnoreSpaces = QStringLiteral("--ignore-spaces");
+const char* const kCaseHelp = " --ignore-case: letters of either case are the same (under the Turkish alphabet for "
+                              "a Turkish locale).";
+const char* const kSpacesHelp = " --ignore-spaces: blanks at the ends ignored and runs of blanks inside counted as one.";
+
+const CliRegistration duplicates{
+    command("delete-same-lines", "[--ignore-case] [--ignore-spaces] [--keep-last]",
+            described("Delete every later exact copy of an earlier line; --keep-last: every earlier copy of a "
+                      "later line instead.",
+                      kCaseHelp, kSpacesHelp),
+            [](Invocation& inv) {
+                const LineMatch match = readMatch(inv, kIgnoreSpaces);
+                const bool keepLast = inv.flag(QStringLiteral("--keep-last"));
+                inv.expectNoMoreArguments();
+                return DeleteSameLines(inv.document, match, keepLast, inv.progress);
+            }),
+    command("keep-unique-lines", "[--ignore-case] [--ignore-spaces]",
+            described("Keep only the lines that occur once.", kCaseHelp, kSpacesHelp),
+            [](Invocation& inv) {
+                const LineMatch match = readMatch(inv, kIgnoreSpaces);
+                inv.expectNoMoreArguments();
+                return KeepUniqueLines(inv.document, match, inv.progress);
+            }),
+    command("keep-repeated-lines", "[--ignore-case] [--ignore-spaces]",
+            described("Keep one copy of every line that occurs more than once, where it first occurs.", kCaseHelp, kSpacesHelp),
+            [](Invocation& inv) {
+                const LineMatch match = readMatch(inv, kIgnoreSpaces);
+                inv.expectNoMoreArguments();
+                return KeepRepeatedLines(inv.document, match, inv.progress);
+            }),
+    command("count-lines", "[--ignore-case] [--ignore-spaces]",
+            described("Write COUNT<TAB>LINE for every distinct line, most frequent first, equal counts in the "
+                      "order the lines first occur.",
+                      kCaseHelp, kSpacesHelp),
+            [](Invocation& inv) {
+                const LineMatch match = readMatch(inv, kIgnoreSpaces);
+                inv.expectNoMoreArguments();
+                return CountLines(inv.document, match, inv.progress);
             }),
 };
 

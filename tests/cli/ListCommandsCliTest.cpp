@@ -67,3 +67,22 @@ TEST(ListCommandsCli, Sorts)
     for (const auto& c : cases)
         check(c, runList(c));
 }
+
+TEST(ListCommandsCli, Duplicates)
+{
+    const ListCliCase cases[] = {
+        {{"delete-same-lines"}, "a\nA\na\n", "a\r\nA\r\n", 0, "Deleted line number: 1\n"},
+        {{"delete-same-lines", "--ignore-case"}, "a\nA\nb\n", "a\r\nb\r\n", 0, "Deleted line number: 1\n"},
+        {{"delete-same-lines", "--ignore-spaces", "--keep-last"}, "a b\nc\n a  b \n", "c\r\n a  b \r\n", 0,
+         "Deleted line number: 1\n"},
+        {{"keep-unique-lines"}, "a\nb\na\n", "b\r\n", 0, "Deleted line number: 2\n"},
+        {{"keep-repeated-lines", "--ignore-case"}, "x\nA\ny\na\n", "A\r\n", 0, "Deleted line number: 3\n"},
+        {{"count-lines"}, "b\na\nb\n", "2\tb\r\n1\ta\r\n"},
+    };
+    for (const auto& c : cases)
+        check(c, runList(c));
+    // Under a Turkish locale the Turkish alphabet folds I to ı and İ to i.
+    const ListCliCase turkish{{"delete-same-lines", "--ignore-case"}, "ILIK\nılık\nIzmir\nizmir\n",
+                              "ILIK\r\nIzmir\r\nizmir\r\n", 0, "Deleted line number: 1\n"};
+    check(turkish, runList(turkish, "tr_TR"));
+}
