@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/ListDuplicates.h"
 #include "core/ListSort.h"
+#include "core/PatternFilter.h"
 
 namespace ql::cli {
 namespace {
@@ -118,6 +119,41 @@ const CliRegistration duplicates{
                 const LineMatch match = readMatch(inv, kIgnoreSpaces);
                 inv.expectNoMoreArguments();
                 return CountLines(inv.document, match, inv.progress);
+            }),
+};
+
+// Pattern filters.
+
+const char* const kPatternHelp = " Each line is matched on its own; --ignore-case: letters of either case match. "
+                                 "A pattern that backtracks without end stops the command with a message.";
+
+const CliRegistration patterns{
+    command("keep-matching", "[--ignore-case] PATTERN",
+            described("Keep only the lines in which the Perl-compatible PATTERN matches.", kPatternHelp),
+            [](Invocation& inv) {
+                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
+                inv.expectNoMoreArguments();
+                return KeepMatchingLines(inv.document, pattern, ignoreCase, inv.progress);
+            }),
+    command("delete-matching", "[--ignore-case] PATTERN",
+            described("Delete the lines in which the Perl-compatible PATTERN matches.", kPatternHelp),
+            [](Invocation& inv) {
+                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
+                inv.expectNoMoreArguments();
+                return DeleteMatchingLines(inv.document, pattern, ignoreCase, inv.progress);
+            }),
+    command("replace-matching", "[--ignore-case] PATTERN REPLACEMENT",
+            described("Replace every match of the Perl-compatible PATTERN in every line by REPLACEMENT, in which "
+                      "$1, ${1} or \\1 is group 1 ($0 the whole match), $$ a dollar sign and \\\\ a backslash.",
+                      kPatternHelp),
+            [](Invocation& inv) {
+                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
+                const QString replacement = inv.takeArgument(QStringLiteral("REPLACEMENT"));
+                inv.expectNoMoreArguments();
+                return ReplaceMatching(inv.document, pattern, replacement, ignoreCase, inv.progress);
             }),
 };
 

@@ -86,3 +86,21 @@ TEST(ListCommandsCli, Duplicates)
                               "ILIK\r\nIzmir\r\nizmir\r\n", 0, "Deleted line number: 1\n"};
     check(turkish, runList(turkish, "tr_TR"));
 }
+
+TEST(ListCommandsCli, Patterns)
+{
+    const ListCliCase cases[] = {
+        {{"keep-matching", "^\\d+$"}, "12\na1\n3\n", "12\r\n3\r\n", 0, "Deleted line number: 1\n"},
+        {{"delete-matching", "--ignore-case", "^x"}, "X1\nax\nx\n", "ax\r\n", 0, "Deleted line number: 2\n"},
+        {{"replace-matching", "(\\w+)@(\\w+)", "$2 at \\1"}, "me@home, you@work\n", "home at me, work at you\r\n"},
+        {{"keep-matching", "(a"}, "a\n", "", 2, "Invalid pattern (a: missing closing parenthesis (at offset 2)\n"},
+        {{"replace-matching", "a", "$1"}, "a\n", "", 2, "The replacement names group 1, but the pattern has 0\n"},
+        {{"keep-matching"}, "a\n", "", 2, "Missing argument: PATTERN\n"},
+    };
+    for (const auto& c : cases)
+        check(c, runList(c));
+    const ListCliCase blowUp{{"keep-matching", "(a+)+$"}, QByteArray(3000, 'a') + "b\n", "", 2,
+                             "The pattern backtracks too much on line 1: the matcher gave up and nothing was "
+                             "changed. A pattern without nested repeats, such as (a+)+, avoids this\n"};
+    check(blowUp, runList(blowUp));
+}
