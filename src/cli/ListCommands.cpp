@@ -4,8 +4,10 @@
 #include "core/CsvFields.h"
 #include "core/Error.h"
 #include "core/ListDuplicates.h"
+#include "core/ListSets.h"
 #include "core/ListSort.h"
 #include "core/PatternFilter.h"
+#include "platform/DocumentFile.h"
 
 namespace ql::cli {
 namespace {
@@ -155,6 +157,34 @@ const CliRegistration patterns{
                 inv.expectNoMoreArguments();
                 return ReplaceMatching(inv.document, pattern, replacement, ignoreCase, inv.progress);
             }),
+};
+
+// Set operations.
+
+// A set operation with the list in FILE, read as a document is.
+CliCommand listCommand(const char* name, const char* description, ListOperation operation)
+{
+    return command(name, "[--ignore-case] [--trim] FILE",
+                   described(description, " Lines are compared whole and kept in their order, copies included.",
+                             kCaseHelp)
+                       + QStringLiteral(" --trim: blanks at the ends do not count."),
+                   [operation](Invocation& inv) {
+                       const LineMatch match = readMatch(inv, QStringLiteral("--trim"));
+                       const QString path = inv.takeArgument(QStringLiteral("FILE"));
+                       inv.expectNoMoreArguments();
+                       const QString other = readDocumentFile(path, inv.ansi);
+                       return CombineLists(inv.document, other, operation, match, inv.progress);
+                   });
+}
+
+const CliRegistration sets{
+    listCommand("lines-also-in", "Keep the lines that also occur in FILE.", ListOperation::AlsoIn),
+    listCommand("lines-not-in", "Keep the lines that do not occur in FILE.", ListOperation::NotIn),
+    listCommand("add-lines-from", "Add the lines of FILE that do not occur in the document at its end.",
+                ListOperation::Add),
+    listCommand("lines-in-one-only",
+                "The lines that do not occur in FILE, then the lines of FILE that do not occur in the document.",
+                ListOperation::OneOnly),
 };
 
 } // namespace

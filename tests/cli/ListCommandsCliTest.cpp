@@ -104,3 +104,22 @@ TEST(ListCommandsCli, Patterns)
                              "changed. A pattern without nested repeats, such as (a+)+, avoids this\n"};
     check(blowUp, runList(blowUp));
 }
+
+TEST(ListCommandsCli, SetOperations)
+{
+    const ListCliCase cases[] = {
+        {{"lines-also-in", "@B"}, "a\nb\nc\n", "a\r\nc\r\n", 0, "", "c\r\nx\r\na"},
+        {{"lines-not-in", "@B"}, "a\nb\nc\n", "b\r\n", 0, "", "c\nx\na\n"},
+        {{"add-lines-from", "@B"}, "a\nb\n", "a\r\nb\r\nx\r\n", 0, "", "b\nx\n"},
+        {{"lines-in-one-only", "@B"}, "a\nb\n", "a\r\nx\r\n", 0, "", "b\nx\n"},
+        {{"lines-also-in", "--ignore-case", "--trim", "@B"}, "Apple \nfig\n", "Apple \r\n", 0, "", " apple\n"},
+        // The other list is read as a document: here windows-1252 bytes, since they are no UTF-8.
+        {{"lines-not-in", "@B"}, "caf\xc3\xa9\ntea\n", "tea\r\n", 0, "", "caf\xe9\n"},
+    };
+    for (const auto& c : cases)
+        check(c, runList(c));
+    const CliRun missing = runCli({"lines-not-in", "/nonexistent/list.txt"}, "a\n");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.err.startsWith("Cannot open file \"/nonexistent/list.txt\".")) << missing.err.toStdString();
+}
