@@ -1,6 +1,7 @@
 // The list tools: sorts, duplicates, pattern filters, set operations with another list, and
 // columns. Each command reads its own arguments here, in one place.
 #include "cli/CliCommand.h"
+#include "core/Columns.h"
 #include "core/CsvFields.h"
 #include "core/Error.h"
 #include "core/ListDuplicates.h"
@@ -185,6 +186,48 @@ const CliRegistration sets{
     listCommand("lines-in-one-only",
                 "The lines that do not occur in FILE, then the lines of FILE that do not occur in the document.",
                 ListOperation::OneOnly),
+};
+
+// Columns.
+
+// A column command: LIST, and the delimiter given or found.
+CliCommand columnCommand(const char* name, const char* description, ColumnOperation operation)
+{
+    return command(name, "[--delimiter D] LIST",
+                   described(description,
+                             " LIST: field numbers from 1 and ranges, e.g. 3,1,2 or 2-4 or 5-. D: one character "
+                             "(\"tab\" for a tab); without it the first of comma, tab, semicolon and bar that "
+                             "splits the most lines. Quoted fields (RFC 4180) are understood and written back "
+                             "as they were; a line is one record."),
+                   [operation](Invocation& inv) {
+                       const auto given = inv.option(QStringLiteral("--delimiter"));
+                       const QChar delimiter = given ? delimiterFromText(*given) : detectDelimiter(inv.document);
+                       const std::vector<FieldRange> fields = fieldListFromText(inv.takeArgument(QStringLiteral("LIST")));
+                       inv.expectNoMoreArguments();
+                       return SelectColumns(inv.document, fields, operation, delimiter, inv.progress);
+                   });
+}
+
+const CliRegistration columns{
+    columnCommand("columns-keep", "Keep the listed fields of every line, in their order on the line; a listed "
+                  "field a line lacks is written empty.", ColumnOperation::Keep),
+    columnCommand("columns-delete", "Delete the listed fields of every line.", ColumnOperation::Delete),
+    columnCommand("columns-reorder", "Write the listed fields of every line in the order of LIST (the others "
+                  "are left out); a listed field a line lacks is written empty.", ColumnOperation::Reorder),
+    command("split-at", "DELIMITER", described("Split every line at every DELIMITER (a text, no quoting): one line "
+                                               "for each piece."),
+            [](Invocation& inv) {
+                const QString delimiter = inv.takeArgument(QStringLiteral("DELIMITER"));
+                inv.expectNoMoreArguments();
+                return SplitLinesAt(inv.document, delimiter, inv.progress);
+            }),
+    command("join-with", "SEPARATOR", described("Join all lines into one with exactly SEPARATOR between every two; "
+                                                "nothing is trimmed."),
+            [](Invocation& inv) {
+                const QString separator = inv.takeArgument(QStringLiteral("SEPARATOR"));
+                inv.expectNoMoreArguments();
+                return JoinLinesWith(inv.document, separator, inv.progress);
+            }),
 };
 
 } // namespace

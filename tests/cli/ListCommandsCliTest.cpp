@@ -123,3 +123,39 @@ TEST(ListCommandsCli, SetOperations)
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.startsWith("Cannot open file \"/nonexistent/list.txt\".")) << missing.err.toStdString();
 }
+
+TEST(ListCommandsCli, Columns)
+{
+    const ListCliCase cases[] = {
+        {{"columns-keep", "3,1"}, "a,\"b,c\",d\nx;y\n", "a,d\r\nx;y,\r\n"},
+        {{"columns-keep", "--delimiter", ";", "2"}, "a;b\n", "b\r\n"},
+        {{"columns-delete", "2-"}, "a\tb\tc\nd\te\n", "a\r\nd\r\n"},
+        {{"columns-reorder", "2,1"}, "a|\"b|c\"\n", "\"b|c\"|a\r\n"},
+        {{"split-at", ", "}, "a, b, c\n", "a\r\nb\r\nc\r\n"},
+        {{"join-with", " ; "}, " a\nb \n", " a ; b \r\n"},
+        {{"columns-keep", "0"}, "a\n", "", 2,
+         "Invalid field list: 0 (field numbers from 1 and ranges such as 2-4 or 5-, separated by commas)\n"},
+        {{"columns-keep", "--delimiter", "", "1"}, "a\n", "", 2, "The delimiter is empty\n"},
+        {{"columns-keep", "--delimiter", "ab", "1"}, "a\n", "", 2, "The delimiter must be one character: ab\n"},
+        {{"split-at", ""}, "a\n", "", 2, "The delimiter is empty\n"},
+    };
+    for (const auto& c : cases)
+        check(c, runList(c));
+}
+
+TEST(ListCommandsCli, HelpListsTheCommands)
+{
+    const CliRun help = runCli({"--help"}, {});
+    const CliRun man = runCli({"--man"}, {});
+    const CliRun completion = runCli({"--bash-completion"}, {});
+    for (const char* name :
+         {"sort-natural", "sort-numeric", "sort-by-field", "keep-unique-lines", "keep-repeated-lines", "count-lines",
+          "keep-matching", "delete-matching", "replace-matching", "lines-also-in", "lines-not-in", "add-lines-from",
+          "lines-in-one-only", "columns-keep", "columns-delete", "columns-reorder", "split-at", "join-with"}) {
+        EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + name)) << name;
+        EXPECT_TRUE(man.out.contains(QByteArray(".B ") + QByteArray(name).replace("-", "\\-"))) << name;
+        EXPECT_TRUE(completion.out.contains(name)) << name;
+    }
+    EXPECT_TRUE(help.out.contains("sort-alphabetical [--descending]"));
+    EXPECT_TRUE(help.out.contains("keep their order, also with --descending"));
+}
