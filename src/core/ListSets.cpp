@@ -36,10 +36,14 @@ void appendFiltered(std::vector<QStringView>& out, const LineKeys& from, const V
 CommandResult CombineLists(QStringView document, QStringView other, ListOperation operation,
                            const LineMatch& match, const Progress* progress)
 {
-    ProgressMeter meter(progress, 4);
-    const LineKeys a(document, match, progress);
-    const LineKeys b(other, match, progress);
-    meter.checkAt(1);
+    // Making the keys of both lists is the first half of the way, in proportion to their
+    // sizes; the sets and the result the second.
+    const qint64 sizes = qint64(document.size()) + other.size();
+    const qint64 total = 2 * sizes + 1;
+    ProgressMeter meter(progress, total);
+    const LineKeys a(document, match, ProgressPhase(progress, 0, document.size(), total).get());
+    const LineKeys b(other, match, ProgressPhase(progress, document.size(), other.size(), total).get());
+    meter.checkAt(sizes);
     std::vector<QStringView> out;
     out.reserve(a.lines().size() + (operation == ListOperation::Add || operation == ListOperation::OneOnly
                                         ? b.lines().size()
@@ -51,18 +55,19 @@ CommandResult CombineLists(QStringView document, QStringView other, ListOperatio
         break;
     case ListOperation::Add:
         out = a.lines();
-        meter.checkAt(2);
         appendFiltered(out, b, setOf(a.keys(), progress), false, progress);
         break;
     case ListOperation::OneOnly:
         appendFiltered(out, a, setOf(b.keys(), progress), false, progress);
-        meter.checkAt(2);
+        meter.checkAt(sizes + sizes / 2);
         appendFiltered(out, b, setOf(a.keys(), progress), false, progress);
         break;
     }
-    meter.checkAt(3);
-    if (document.isEmpty() && out.empty())
+    meter.checkAt(sizes + sizes * 3 / 4);
+    if (document.isEmpty() && out.empty()) {
+        meter.finish();
         return CommandResult::unchanged();
+    }
     CommandResult result = CommandResult::replaced(joinLines(out, progress));
     meter.finish();
     return result;

@@ -39,9 +39,11 @@ private:
 };
 
 // Sorts the indexes 0..n-1 stably by less: each half on a thread of its own, then one merge,
-// which keeps the first half's entries before equal ones of the second.
+// which keeps the first half's entries before equal ones of the second. The meter hears of
+// the halves at halvesDone; the caller finishes it.
 template <class Less>
-std::vector<qsizetype> stableSortIndexes(qsizetype n, const Less& less, const Progress* progress)
+std::vector<qsizetype> stableSortIndexes(qsizetype n, const Less& less, const Progress* progress,
+                                         ProgressMeter& meter, qint64 halvesDone)
 {
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
@@ -53,8 +55,7 @@ std::vector<qsizetype> stableSortIndexes(qsizetype n, const Less& less, const Pr
     const auto mid = order.begin() + n / 2;
     onTwoThreads([&] { std::stable_sort(order.begin(), mid, StoppableLess<Less>(less, progress)); },
                  [&] { std::stable_sort(mid, order.end(), StoppableLess<Less>(less, progress)); });
-    if (progress)
-        progress->throwIfStopped();
+    meter.checkAt(halvesDone);
     std::inplace_merge(order.begin(), mid, order.end(), StoppableLess<Less>(less, progress));
     return order;
 }
@@ -125,7 +126,8 @@ std::vector<qsizetype> orderByCollation(const std::vector<QStringView>& keys, co
         // as nothing.
         return int(keys[size_t(y)].isEmpty()) - int(keys[size_t(x)].isEmpty());
     };
-    std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress);
+    // Merging the halves is the last tenth of the sort.
+    std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress, meter, n + n * 9 / 10);
     meter.finish();
     return order;
 }
@@ -135,7 +137,7 @@ std::vector<qsizetype> orderByComparison(qsizetype n, const Compare& compare, bo
                                          const Progress* progress)
 {
     ProgressMeter meter(progress, n);
-    std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress);
+    std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress, meter, n * 9 / 10);
     meter.finish();
     return order;
 }
@@ -246,7 +248,8 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
                 return int(bool(a)) - int(bool(b));
             return *a < *b ? -1 : (*b < *a ? 1 : 0);
         };
-        std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress);
+        std::vector<qsizetype> order =
+            stableSortIndexes(n, lessOf(compare, descending), progress, meter, n + n * 9 / 10);
         meter.finish();
         return order;
     }
