@@ -63,6 +63,19 @@ inline CliCommand documentCommand(const char* name, const char* description,
             }};
 }
 
+// A command that takes one text argument, named synopsis.
+inline CliCommand textCommand(const char* name, const char* synopsis, const char* description,
+                              CommandResult (*fn)(QStringView, QStringView, const Progress*))
+{
+    const QString what = QString::fromLatin1(synopsis);
+    return {QString::fromLatin1(name), what, QString::fromUtf8(description),
+            [fn, what](Invocation& inv) {
+                const QString value = inv.takeArgument(what);
+                inv.expectNoMoreArguments();
+                return fn(inv.document, value, inv.progress);
+            }};
+}
+
 struct CliRegistration {
     explicit CliRegistration(std::initializer_list<CliCommand> commands)
     {

@@ -10,19 +10,6 @@
 namespace ql::cli {
 namespace {
 
-// A command that takes one text argument.
-CliCommand textCommand(const char* name, const char* synopsis, const char* description,
-                       CommandResult (*fn)(QStringView, QStringView, const Progress*))
-{
-    const QString what = QString::fromLatin1(synopsis);
-    return {QString::fromLatin1(name), what, QString::fromUtf8(description),
-            [fn, what](Invocation& inv) {
-                const QString value = inv.takeArgument(what);
-                inv.expectNoMoreArguments();
-                return fn(inv.document, value, inv.progress);
-            }};
-}
-
 // A command whose text can hold line breaks of any kind: the new document is written as the
 // editor writes it, every break CR LF.
 CliCommand normalisedTextCommand(const char* name, const char* synopsis, const char* description,

@@ -28,25 +28,26 @@ QString described(const char* text, const char* more = "", const char* last = ""
 
 const char* const kStable = " Stable: lines whose keys are equal keep their order, also with --descending.";
 
+// A sort of whole lines: --descending alone.
+CliCommand sortCommand(const char* name, const char* description,
+                       CommandResult (*sort)(QStringView, const QCollator&, bool, const Progress*))
+{
+    return command(name, "[--descending]", described(description, kStable), [sort](Invocation& inv) {
+        const bool descending = inv.flag(QStringLiteral("--descending"));
+        inv.expectNoMoreArguments();
+        return sort(inv.document, inv.collator, descending, inv.progress);
+    });
+}
+
 const CliRegistration sorts{
-    command("sort-natural", "[--descending]",
-            described("Sort the lines by the locale's case-insensitive order, runs of digits by their value "
-                      "(file2 before file10).",
-                      kStable),
-            [](Invocation& inv) {
-                const bool descending = inv.flag(QStringLiteral("--descending"));
-                inv.expectNoMoreArguments();
-                return SortLinesNatural(inv.document, inv.collator, descending, inv.progress);
-            }),
-    command("sort-numeric", "[--descending]",
-            described("Sort the lines by the number they start with (after blanks: sign, the locale's group and "
-                      "decimal separators, exponent); lines without one come first (last with --descending).",
-                      kStable),
-            [](Invocation& inv) {
-                const bool descending = inv.flag(QStringLiteral("--descending"));
-                inv.expectNoMoreArguments();
-                return SortLinesNumeric(inv.document, inv.collator, descending, inv.progress);
-            }),
+    sortCommand("sort-natural",
+                "Sort the lines by the locale's case-insensitive order, runs of digits by their value (file2 "
+                "before file10).",
+                SortLinesNatural),
+    sortCommand("sort-numeric",
+                "Sort the lines by the number they start with (after blanks: sign, the locale's group and decimal "
+                "separators, exponent); lines without one come first (last with --descending).",
+                SortLinesNumeric),
     command("sort-by-field", "--delimiter D --field N [--natural] [--numeric] [--descending]",
             described("Sort the lines by field N (from 1) of the fields between the one-character delimiters D "
                       "(\"tab\" for a tab; quoted fields understood for comma, semicolon, tab and bar), "
@@ -89,6 +90,18 @@ const char* const kCaseHelp = " --ignore-case: letters of either case are the sa
                               "a Turkish locale).";
 const char* const kSpacesHelp = " --ignore-spaces: blanks at the ends ignored and runs of blanks inside counted as one.";
 
+// A command of the lines and their copies: the options of LineMatch alone.
+CliCommand duplicateCommand(const char* name, const char* description,
+                            CommandResult (*run)(QStringView, const LineMatch&, const Progress*))
+{
+    return command(name, "[--ignore-case] [--ignore-spaces]", described(description, kCaseHelp, kSpacesHelp),
+                   [run](Invocation& inv) {
+                       const LineMatch match = readMatch(inv, kIgnoreSpaces);
+                       inv.expectNoMoreArguments();
+                       return run(inv.document, match, inv.progress);
+                   });
+}
+
 const CliRegistration duplicates{
     command("delete-same-lines", "[--ignore-case] [--ignore-spaces] [--keep-last]",
             described("Delete every later exact copy of an earlier line; --keep-last: every earlier copy of a "
@@ -100,29 +113,14 @@ const CliRegistration duplicates{
                 inv.expectNoMoreArguments();
                 return DeleteSameLines(inv.document, match, keepLast, inv.progress);
             }),
-    command("keep-unique-lines", "[--ignore-case] [--ignore-spaces]",
-            described("Keep only the lines that occur once.", kCaseHelp, kSpacesHelp),
-            [](Invocation& inv) {
-                const LineMatch match = readMatch(inv, kIgnoreSpaces);
-                inv.expectNoMoreArguments();
-                return KeepUniqueLines(inv.document, match, inv.progress);
-            }),
-    command("keep-repeated-lines", "[--ignore-case] [--ignore-spaces]",
-            described("Keep one copy of every line that occurs more than once, where it first occurs.", kCaseHelp, kSpacesHelp),
-            [](Invocation& inv) {
-                const LineMatch match = readMatch(inv, kIgnoreSpaces);
-                inv.expectNoMoreArguments();
-                return KeepRepeatedLines(inv.document, match, inv.progress);
-            }),
-    command("count-lines", "[--ignore-case] [--ignore-spaces]",
-            described("Write COUNT<TAB>LINE for every distinct line, most frequent first, equal counts in the "
-                      "order the lines first occur.",
-                      kCaseHelp, kSpacesHelp),
-            [](Invocation& inv) {
-                const LineMatch match = readMatch(inv, kIgnoreSpaces);
-                inv.expectNoMoreArguments();
-                return CountLines(inv.document, match, inv.progress);
-            }),
+    duplicateCommand("keep-unique-lines", "Keep only the lines that occur once.", KeepUniqueLines),
+    duplicateCommand("keep-repeated-lines",
+                     "Keep one copy of every line that occurs more than once, where it first occurs.",
+                     KeepRepeatedLines),
+    duplicateCommand("count-lines",
+                     "Write COUNT<TAB>LINE for every distinct line, most frequent first, equal counts in the order "
+                     "the lines first occur.",
+                     CountLines),
 };
 
 // Pattern filters.
@@ -130,23 +128,23 @@ const CliRegistration duplicates{
 const char* const kPatternHelp = " Each line is matched on its own; --ignore-case: letters of either case match. "
                                  "A pattern that backtracks without end stops the command with a message.";
 
+// A filter of lines by a pattern.
+CliCommand filterCommand(const char* name, const char* description,
+                         CommandResult (*filter)(QStringView, const QString&, bool, const Progress*))
+{
+    return command(name, "[--ignore-case] PATTERN", described(description, kPatternHelp), [filter](Invocation& inv) {
+        const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+        const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
+        inv.expectNoMoreArguments();
+        return filter(inv.document, pattern, ignoreCase, inv.progress);
+    });
+}
+
 const CliRegistration patterns{
-    command("keep-matching", "[--ignore-case] PATTERN",
-            described("Keep only the lines in which the Perl-compatible PATTERN matches.", kPatternHelp),
-            [](Invocation& inv) {
-                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
-                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
-                inv.expectNoMoreArguments();
-                return KeepMatchingLines(inv.document, pattern, ignoreCase, inv.progress);
-            }),
-    command("delete-matching", "[--ignore-case] PATTERN",
-            described("Delete the lines in which the Perl-compatible PATTERN matches.", kPatternHelp),
-            [](Invocation& inv) {
-                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
-                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
-                inv.expectNoMoreArguments();
-                return DeleteMatchingLines(inv.document, pattern, ignoreCase, inv.progress);
-            }),
+    filterCommand("keep-matching", "Keep only the lines in which the Perl-compatible PATTERN matches.",
+                  KeepMatchingLines),
+    filterCommand("delete-matching", "Delete the lines in which the Perl-compatible PATTERN matches.",
+                  DeleteMatchingLines),
     command("replace-matching", "[--ignore-case] PATTERN REPLACEMENT",
             described("Replace every match of the Perl-compatible PATTERN in every line by REPLACEMENT, in which "
                       "$1, ${1} or \\1 is group 1 ($0 the whole match), $$ a dollar sign and \\\\ a backslash.",
@@ -214,20 +212,11 @@ const CliRegistration columns{
     columnCommand("columns-delete", "Delete the listed fields of every line.", ColumnOperation::Delete),
     columnCommand("columns-reorder", "Write the listed fields of every line in the order of LIST (the others "
                   "are left out); a listed field a line lacks is written empty.", ColumnOperation::Reorder),
-    command("split-at", "DELIMITER", described("Split every line at every DELIMITER (a text, no quoting): one line "
-                                               "for each piece."),
-            [](Invocation& inv) {
-                const QString delimiter = inv.takeArgument(QStringLiteral("DELIMITER"));
-                inv.expectNoMoreArguments();
-                return SplitLinesAt(inv.document, delimiter, inv.progress);
-            }),
-    command("join-with", "SEPARATOR", described("Join all lines into one with exactly SEPARATOR between every two; "
-                                                "nothing is trimmed."),
-            [](Invocation& inv) {
-                const QString separator = inv.takeArgument(QStringLiteral("SEPARATOR"));
-                inv.expectNoMoreArguments();
-                return JoinLinesWith(inv.document, separator, inv.progress);
-            }),
+    textCommand("split-at", "DELIMITER",
+                "Split every line at every DELIMITER (a text, no quoting): one line for each piece.", SplitLinesAt),
+    textCommand("join-with", "SEPARATOR",
+                "Join all lines into one with exactly SEPARATOR between every two; nothing is trimmed.",
+                JoinLinesWith),
 };
 
 } // namespace

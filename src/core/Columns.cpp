@@ -109,7 +109,7 @@ CommandResult SelectColumns(QStringView document, const std::vector<FieldRange>&
     return CommandResult::replaced(out);
 }
 
-CommandResult SplitLinesAt(QStringView document, const QString& delimiter, const Progress* progress)
+CommandResult SplitLinesAt(QStringView document, QStringView delimiter, const Progress* progress)
 {
     if (delimiter.isEmpty())
         throw Error(QStringLiteral("The delimiter is empty"));
@@ -129,7 +129,7 @@ CommandResult SplitLinesAt(QStringView document, const QString& delimiter, const
     return CommandResult::replaced(joinLines(pieces, progress));
 }
 
-CommandResult JoinLinesWith(QStringView document, const QString& separator, const Progress* progress)
+CommandResult JoinLinesWith(QStringView document, QStringView separator, const Progress* progress)
 {
     ProgressMeter meter(progress, document.size(), ProgressMeter::kUnitStride);
     if (document.isEmpty())

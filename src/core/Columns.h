@@ -36,8 +36,8 @@ CommandResult SelectColumns(QStringView document, const std::vector<FieldRange>&
 
 // One line for each piece of every line between occurrences of delimiter (not empty: throws
 // ql::Error); no quoting.
-CommandResult SplitLinesAt(QStringView document, const QString& delimiter, const Progress* progress = nullptr);
+CommandResult SplitLinesAt(QStringView document, QStringView delimiter, const Progress* progress = nullptr);
 // All lines as one line with separator between every two, nothing trimmed.
-CommandResult JoinLinesWith(QStringView document, const QString& separator, const Progress* progress = nullptr);
+CommandResult JoinLinesWith(QStringView document, QStringView separator, const Progress* progress = nullptr);
 
 } // namespace ql
