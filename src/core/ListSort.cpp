@@ -22,12 +22,13 @@ namespace {
 // Below this many keys a second thread costs more than it saves.
 constexpr qsizetype kTwoThreadsFrom = 4096;
 
-// less(x, y) on the indexes of order's entries, looking at the stop request now and then.
+// less(x, y) on the items sorted, looking at the stop request now and then.
 template <class Less>
 class StoppableLess {
 public:
     StoppableLess(const Less& less, const Progress* progress) : m_less(less), m_stop(progress) {}
-    bool operator()(qsizetype x, qsizetype y)
+    template <class Item>
+    bool operator()(const Item& x, const Item& y)
     {
         m_stop.step();
         return m_less(x, y);
@@ -38,9 +39,26 @@ private:
     StopCheck m_stop;
 };
 
-// Sorts the indexes 0..n-1 stably by less: each half on a thread of its own, then one merge,
-// which keeps the first half's entries before equal ones of the second. The meter hears of
-// the halves at halvesDone; the caller finishes it.
+// Sorts items stably by less: each half on a thread of its own, then one merge, which keeps
+// the first half's items before equal ones of the second. The meter hears of the halves at
+// halvesDone; the caller finishes it.
+template <class Item, class Less>
+void stableSort(std::vector<Item>& items, const Less& less, const Progress* progress, ProgressMeter& meter,
+                qint64 halvesDone)
+{
+    const qsizetype n = qsizetype(items.size());
+    if (n < kTwoThreadsFrom) {
+        std::stable_sort(items.begin(), items.end(), StoppableLess<Less>(less, progress));
+        return;
+    }
+    const auto mid = items.begin() + n / 2;
+    onTwoThreads([&] { std::stable_sort(items.begin(), mid, StoppableLess<Less>(less, progress)); },
+                 [&] { std::stable_sort(mid, items.end(), StoppableLess<Less>(less, progress)); });
+    meter.checkAt(halvesDone);
+    std::inplace_merge(items.begin(), mid, items.end(), StoppableLess<Less>(less, progress));
+}
+
+// The indexes 0..n-1 sorted stably by less.
 template <class Less>
 std::vector<qsizetype> stableSortIndexes(qsizetype n, const Less& less, const Progress* progress,
                                          ProgressMeter& meter, qint64 halvesDone)
@@ -48,15 +66,7 @@ std::vector<qsizetype> stableSortIndexes(qsizetype n, const Less& less, const Pr
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    if (n < kTwoThreadsFrom) {
-        std::stable_sort(order.begin(), order.end(), StoppableLess<Less>(less, progress));
-        return order;
-    }
-    const auto mid = order.begin() + n / 2;
-    onTwoThreads([&] { std::stable_sort(order.begin(), mid, StoppableLess<Less>(less, progress)); },
-                 [&] { std::stable_sort(mid, order.end(), StoppableLess<Less>(less, progress)); });
-    meter.checkAt(halvesDone);
-    std::inplace_merge(order.begin(), mid, order.end(), StoppableLess<Less>(less, progress));
+    stableSort(order, less, progress, meter, halvesDone);
     return order;
 }
 
@@ -71,14 +81,28 @@ auto lessOf(const Compare& compare, bool descending)
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The C locale's natural order: units folded as its case-insensitive comparison folds them,
-// every run of digits by its value (leading zeros aside).
+// The C locale's natural order of texts whose units are folded already (foldedKeys): unit by
+// unit, every run of digits by its value (leading zeros aside).
 int compareNaturalFolded(QStringView a, QStringView b)
 {
     const char16_t* p = a.utf16();
     const char16_t* const pe = p + a.size();
     const char16_t* q = b.utf16();
     const char16_t* const qe = q + b.size();
+    // Up to the first difference the texts are the same: only a run of digits that reaches
+    // it needs reading by value, from the run's start.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype i = std::mismatch(p, p + common, q).first - p;
+    const bool digitAtDifference = (i < a.size() && isDigit(p[i])) || (i < b.size() && isDigit(q[i]));
+    if (!digitAtDifference && (i == 0 || !isDigit(p[i - 1]))) {
+        if (i == common)
+            return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+        return p[i] < q[i] ? -1 : 1;
+    }
+    while (i > 0 && isDigit(p[i - 1]))
+        --i;
+    p += i;
+    q += i;
     while (p < pe && q < qe) {
         if (isDigit(*p) && isDigit(*q)) {
             while (p < pe && *p == u'0')
@@ -99,14 +123,95 @@ int compareNaturalFolded(QStringView a, QStringView b)
             }
             continue;
         }
-        const char32_t x = QChar::toCaseFolded(char32_t(*p));
-        const char32_t y = QChar::toCaseFolded(char32_t(*q));
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (*p != *q)
+            return *p < *q ? -1 : 1;
         ++p;
         ++q;
     }
     return int(p < pe) - int(q < qe);
+}
+
+// Every key with each unit case-folded, as the C locale's case-insensitive comparison folds
+// it, into one text: folding once instead of in every comparison made the natural sort of a
+// million lines several times faster.
+std::vector<QStringView> foldedKeys(const std::vector<QStringView>& keys, QString& storage)
+{
+    qsizetype total = 0;
+    for (QStringView k : keys)
+        total += k.size();
+    storage = QString(total, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(storage.data());
+    char16_t* out = begin;
+    std::vector<QStringView> folded;
+    folded.reserve(keys.size());
+    for (QStringView k : keys) {
+        char16_t* const start = out;
+        for (const char16_t* p = k.utf16(), *end = p + k.size(); p < end; ++p) {
+            const char16_t c = *p;
+            *out++ = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : char16_t(QChar::toCaseFolded(c));
+        }
+        folded.emplace_back(start, out - start);
+    }
+    return folded;
+}
+
+// The first kHeadUnits units of a folded key, four to a word, when none is a digit: where two
+// such heads differ, they order the keys as compareNaturalFolded does, without reading the
+// keys themselves (reading a million lines from all over the text is what a sort waits for).
+constexpr int kHeadWords = 3;
+constexpr int kHeadUnits = 4 * kHeadWords;
+
+struct NaturalEntry {
+    quint64 head[kHeadWords];
+    qsizetype index;
+    bool headDecides; // the key has kHeadUnits units and no digit among them
+};
+
+NaturalEntry naturalEntry(QStringView key, qsizetype index)
+{
+    NaturalEntry e{{}, index, key.size() >= kHeadUnits};
+    for (int i = 0; i < kHeadUnits && i < key.size(); ++i) {
+        const char16_t c = key.utf16()[i];
+        if (isDigit(c))
+            e.headDecides = false;
+        e.head[i / 4] |= quint64(c) << (16 * (3 - i % 4));
+    }
+    return e;
+}
+
+std::vector<qsizetype> orderNaturalFolded(const std::vector<QStringView>& keys, bool descending,
+                                          const Progress* progress)
+{
+    const qsizetype n = qsizetype(keys.size());
+    ProgressMeter meter(progress, 2 * qint64(n));
+    QString storage;
+    const std::vector<QStringView> folded = foldedKeys(keys, storage);
+    std::vector<NaturalEntry> entries;
+    entries.reserve(folded.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        entries.push_back(naturalEntry(folded[size_t(i)], i));
+        meter.at(i);
+    }
+    meter.checkAt(n);
+    const auto compare = [&folded](const NaturalEntry& a, const NaturalEntry& b) {
+        if (a.headDecides && b.headDecides) {
+            for (int w = 0; w < kHeadWords; ++w) {
+                if (a.head[w] != b.head[w])
+                    return a.head[w] < b.head[w] ? -1 : 1;
+            }
+        }
+        return compareNaturalFolded(folded[size_t(a.index)], folded[size_t(b.index)]);
+    };
+    const auto less = [&compare, descending](const NaturalEntry& a, const NaturalEntry& b) {
+        return descending ? compare(b, a) < 0 : compare(a, b) < 0;
+    };
+    stableSort(entries, less, progress, meter, n + n * 9 / 10);
+    std::vector<qsizetype> order;
+    order.reserve(entries.size());
+    for (const NaturalEntry& e : entries)
+        order.push_back(e.index);
+    meter.finish();
+    return order;
 }
 
 std::vector<qsizetype> orderByCollation(const std::vector<QStringView>& keys, const QCollator& collator,
@@ -254,12 +359,9 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
         return order;
     }
     case SortKey::Natural:
-        if (cLocale) {
-            const auto compare = [&keys](qsizetype x, qsizetype y) {
-                return compareNaturalFolded(keys[size_t(x)], keys[size_t(y)]);
-            };
-            return orderByComparison(n, compare, descending, progress);
-        } else {
+        if (cLocale)
+            return orderNaturalFolded(keys, descending, progress);
+        else {
             QCollator numeric = sameCollator(collator);
             numeric.setNumericMode(true);
             return orderByCollation(keys, numeric, descending, progress);
