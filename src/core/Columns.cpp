@@ -11,16 +11,17 @@ namespace {
 
 [[noreturn]] void invalidFieldList(const QString& text)
 {
-    throw Error(QStringLiteral("Invalid field list: %1 (field numbers from 1 and ranges such as 2-4 or 5-, "
-                               "separated by commas)")
-                    .arg(text));
+    throw Error(QStringLiteral("Invalid field list: %1 (field numbers from 1 to %2 and ranges such as 2-4 or "
+                               "5-, separated by commas)")
+                    .arg(text)
+                    .arg(kMaxFieldNumber));
 }
 
 int fieldNumber(QStringView item, const QString& whole)
 {
     bool ok = false;
     const int n = item.toInt(&ok);
-    if (!ok || n < 1 || item.startsWith(u'+'))
+    if (!ok || n < 1 || n > kMaxFieldNumber || item.startsWith(u'+'))
         invalidFieldList(whole);
     return n;
 }

@@ -18,8 +18,8 @@ struct FieldRange {
     int last = 1;
 };
 
-// "3,1,2", "2-4", "5-" (5 to the end), "-3" (1 to 3), or such items separated by commas.
-// Throws ql::Error for anything else.
+// "3,1,2", "2-4", "5-" (5 to the end), "-3" (1 to 3), or such items separated by commas,
+// numbers up to kMaxFieldNumber. Throws ql::Error for anything else.
 std::vector<FieldRange> fieldListFromText(const QString& text);
 
 enum class ColumnOperation {

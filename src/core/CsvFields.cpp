@@ -90,8 +90,10 @@ int fieldNumberFromText(const QString& text)
 {
     bool ok = false;
     const int n = text.toInt(&ok);
-    if (!ok || n < 1)
-        throw Error(QStringLiteral("Invalid field number: %1 (fields are counted from 1)").arg(text));
+    if (!ok || n < 1 || n > kMaxFieldNumber)
+        throw Error(QStringLiteral("Invalid field number: %1 (fields are counted from 1 to %2)")
+                        .arg(text)
+                        .arg(kMaxFieldNumber));
     return n;
 }
 

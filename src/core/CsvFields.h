@@ -24,7 +24,12 @@ QString fieldValue(QStringView field, QChar delimiter);
 // ql::Error for an empty or longer text.
 QChar delimiterFromText(const QString& text);
 
-// A field number of a command line: a whole number from 1. Throws ql::Error otherwise.
+// The highest field number a command takes: a list of fields writes the fields it names,
+// empty where a line lacks them, so what it may name is bounded before the work starts.
+constexpr int kMaxFieldNumber = 65535;
+
+// A field number of a command line: a whole number from 1 to kMaxFieldNumber. Throws
+// ql::Error otherwise.
 int fieldNumberFromText(const QString& text);
 
 // The delimiter of the first lines of a document: whichever of comma, tab, semicolon and bar

@@ -58,7 +58,7 @@ TEST(ListCommandsCli, Sorts)
         {{"sort-alphabetical", "--descending"}, "b\nA\na\nc\n", "c\r\nb\r\nA\r\na\r\n"},
         {{"sort-by-length", "--descending"}, "a\nccc\nbb\n", "ccc\r\nbb\r\na\r\n"},
         {{"sort-by-field", "--delimiter", ",", "--field", "x"}, "a\n", "", 2,
-         "Invalid field number: x (fields are counted from 1)\n"},
+         "Invalid field number: x (fields are counted from 1 to 65535)\n"},
         {{"sort-by-field", "--delimiter", ","}, "a\n", "", 2, "Missing option: --field N\n"},
         {{"sort-by-field", "--field", "1"}, "a\n", "", 2, "The delimiter is empty\n"},
         {{"sort-by-field", "--delimiter", ",", "--field", "1", "--natural", "--numeric"}, "a\n", "", 2,
@@ -134,7 +134,8 @@ TEST(ListCommandsCli, Columns)
         {{"split-at", ", "}, "a, b, c\n", "a\r\nb\r\nc\r\n"},
         {{"join-with", " ; "}, " a\nb \n", " a ; b \r\n"},
         {{"columns-keep", "0"}, "a\n", "", 2,
-         "Invalid field list: 0 (field numbers from 1 and ranges such as 2-4 or 5-, separated by commas)\n"},
+         "Invalid field list: 0 (field numbers from 1 to 65535 and ranges such as 2-4 or 5-, separated by "
+         "commas)\n"},
         {{"columns-keep", "--delimiter", "", "1"}, "a\n", "", 2, "The delimiter is empty\n"},
         {{"columns-keep", "--delimiter", "ab", "1"}, "a\n", "", 2, "The delimiter must be one character: ab\n"},
         {{"split-at", ""}, "a\n", "", 2, "The delimiter is empty\n"},

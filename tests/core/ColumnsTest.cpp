@@ -27,10 +27,10 @@ TEST(Columns, FieldLists)
     EXPECT_EQ(ranges[2].last, INT_MAX);
     EXPECT_EQ(ranges[3].first, 1);
     EXPECT_EQ(ranges[3].last, 4);
-    for (const char* bad : {"", "0", "a", "1,,2", "3-1", "-", "1.5", "+2", "2-x"}) {
+    for (const char* bad : {"", "0", "a", "1,,2", "3-1", "-", "1.5", "+2", "2-x", "65536", "2-65536"}) {
         EXPECT_EQ(errorOf([bad] { fieldListFromText(QString::fromLatin1(bad)); }),
-                  QStringLiteral("Invalid field list: %1 (field numbers from 1 and ranges such as 2-4 or 5-, "
-                                 "separated by commas)")
+                  QStringLiteral("Invalid field list: %1 (field numbers from 1 to 65535 and ranges such as 2-4 or "
+                                 "5-, separated by commas)")
                       .arg(QString::fromLatin1(bad)))
             << bad;
     }

@@ -58,6 +58,9 @@ TEST(CsvFields, Delimiters)
     EXPECT_EQ(errorOf([] { delimiterFromText(QStringLiteral("::")); }),
               QStringLiteral("The delimiter must be one character: ::"));
     EXPECT_EQ(errorOf([] { fieldNumberFromText(QStringLiteral("0")); }),
-              QStringLiteral("Invalid field number: 0 (fields are counted from 1)"));
+              QStringLiteral("Invalid field number: 0 (fields are counted from 1 to 65535)"));
+    EXPECT_EQ(errorOf([] { fieldNumberFromText(QStringLiteral("65536")); }),
+              QStringLiteral("Invalid field number: 65536 (fields are counted from 1 to 65535)"));
+    EXPECT_EQ(fieldNumberFromText(QStringLiteral("65535")), 65535);
     EXPECT_EQ(fieldNumberFromText(QStringLiteral("12")), 12);
 }
