@@ -155,60 +155,65 @@ std::vector<QStringView> foldedKeys(const std::vector<QStringView>& keys, QStrin
     return folded;
 }
 
-// The first kHeadUnits units of a folded key, four to a word, when none is a digit: where two
-// such heads differ, they order the keys as compareNaturalFolded does, without reading the
-// keys themselves (reading a million lines from all over the text is what a sort waits for).
+// The first kHeadUnits units of a folded key, four to a word, unless one of them is a unit
+// the head may not decide on: where two such heads differ, they order the keys as the full
+// comparison does, without reading the keys themselves (reading a million lines from all over
+// the text is what a sort waits for).
 constexpr int kHeadWords = 3;
 constexpr int kHeadUnits = 4 * kHeadWords;
 
-struct NaturalEntry {
+struct HeadEntry {
+    // A shorter key's head ends in zeros, so it sorts first, as it should; where that cannot be
+    // told from a NUL, the heads are equal and the full comparison decides.
     quint64 head[kHeadWords];
     qsizetype index;
-    bool headDecides; // the key has kHeadUnits units and no digit among them
+    bool headDecides; // none of the head's units is undecidable
 };
 
-NaturalEntry naturalEntry(QStringView key, qsizetype index)
+template <class Undecidable>
+HeadEntry headEntry(QStringView key, qsizetype index, const Undecidable& undecidable)
 {
-    NaturalEntry e{{}, index, key.size() >= kHeadUnits};
+    HeadEntry e{{}, index, true};
     for (int i = 0; i < kHeadUnits && i < key.size(); ++i) {
         const char16_t c = key.utf16()[i];
-        if (isDigit(c))
+        if (undecidable(c))
             e.headDecides = false;
         e.head[i / 4] |= quint64(c) << (16 * (3 - i % 4));
     }
     return e;
 }
 
-std::vector<qsizetype> orderNaturalFolded(const std::vector<QStringView>& keys, bool descending,
-                                          const Progress* progress)
+// The stable order of the folded keys: by their heads where those decide, otherwise by
+// compare(x, y) on the keys' indexes.
+template <class Undecidable, class Compare>
+std::vector<qsizetype> orderByHeads(const std::vector<QStringView>& folded, const Undecidable& undecidable,
+                                    const Compare& compare, bool descending, const Progress* progress)
 {
-    const qsizetype n = qsizetype(keys.size());
+    const qsizetype n = qsizetype(folded.size());
     ProgressMeter meter(progress, 2 * qint64(n));
-    QString storage;
-    const std::vector<QStringView> folded = foldedKeys(keys, storage);
-    std::vector<NaturalEntry> entries;
+    std::vector<HeadEntry> entries;
     entries.reserve(folded.size());
     for (qsizetype i = 0; i < n; ++i) {
-        entries.push_back(naturalEntry(folded[size_t(i)], i));
+        entries.push_back(headEntry(folded[size_t(i)], i, undecidable));
         meter.at(i);
     }
     meter.checkAt(n);
-    const auto compare = [&folded](const NaturalEntry& a, const NaturalEntry& b) {
+    const auto compareEntries = [&compare](const HeadEntry& a, const HeadEntry& b) {
         if (a.headDecides && b.headDecides) {
             for (int w = 0; w < kHeadWords; ++w) {
                 if (a.head[w] != b.head[w])
                     return a.head[w] < b.head[w] ? -1 : 1;
             }
         }
-        return compareNaturalFolded(folded[size_t(a.index)], folded[size_t(b.index)]);
+        return compare(a.index, b.index);
     };
-    const auto less = [&compare, descending](const NaturalEntry& a, const NaturalEntry& b) {
-        return descending ? compare(b, a) < 0 : compare(a, b) < 0;
+    const auto less = [&compareEntries, descending](const HeadEntry& a, const HeadEntry& b) {
+        return descending ? compareEntries(b, a) < 0 : compareEntries(a, b) < 0;
     };
     stableSort(entries, less, progress, meter, n + n * 9 / 10);
     std::vector<qsizetype> order;
     order.reserve(entries.size());
-    for (const NaturalEntry& e : entries)
+    for (const HeadEntry& e : entries)
         order.push_back(e.index);
     meter.finish();
     return order;
@@ -359,9 +364,15 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
         return order;
     }
     case SortKey::Natural:
-        if (cLocale)
-            return orderNaturalFolded(keys, descending, progress);
-        else {
+        if (cLocale) {
+            // Digits are read by value: a head holding one decides nothing.
+            QString storage;
+            const std::vector<QStringView> folded = foldedKeys(keys, storage);
+            return orderByHeads(
+                folded, isDigit,
+                [&folded](qsizetype x, qsizetype y) { return compareNaturalFolded(folded[size_t(x)], folded[size_t(y)]); },
+                descending, progress);
+        } else {
             QCollator numeric = sameCollator(collator);
             numeric.setNumericMode(true);
             return orderByCollation(keys, numeric, descending, progress);
@@ -370,11 +381,17 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
         break;
     }
     if (cLocale) {
-        // Qt's sort keys of the C locale ignore case insensitivity: compare the texts.
-        const auto compare = [&keys, &collator](qsizetype x, qsizetype y) {
-            return AnsiCompareText(keys[size_t(x)], keys[size_t(y)], collator);
-        };
-        return orderByComparison(n, compare, descending, progress);
+        // Qt's sort keys of the C locale ignore case insensitivity: the texts are compared,
+        // after heads of units folded as that comparison folds them. It folds a surrogate
+        // with its partner: a head holding one decides nothing.
+        QString storage;
+        const std::vector<QStringView> folded = foldedKeys(keys, storage);
+        return orderByHeads(
+            folded, [](char16_t c) { return QChar::isSurrogate(c); },
+            [&keys, &collator](qsizetype x, qsizetype y) {
+                return AnsiCompareText(keys[size_t(x)], keys[size_t(y)], collator);
+            },
+            descending, progress);
     }
     return orderByCollation(keys, collator, descending, progress);
 }

@@ -1,6 +1,7 @@
 #include "core/LineList.h"
 #include "core/LineOrder.h"
 #include "core/ListSort.h"
+#include "core/Random.h"
 #include "core/Strings.h"
 #include "core/LineTestText.h"
 
@@ -134,6 +135,35 @@ TEST(ListSortNumber, DescendingIsTheAscendingMirror)
     std::reverse(up.begin(), up.end());
     EXPECT_EQ(splitLines(*SortLinesAlphabeticalDescending(d, c).text), up);
     EXPECT_EQ(up, (QStringList{"pear", "kiwi", "fig", "Banana", "Apple"}));
+}
+
+// In the C locale the descending sort decides by heads of folded units where it can: the
+// order is still the one the alphabetical sort's comparison gives, also for letters outside
+// the basic plane and for Turkish letters.
+TEST(ListSortNumber, DescendingInTheCLocaleAgreesWithTheComparison)
+{
+    const QStringList words{"Apple", "apple", "ÇİLEK", "çilek", "İzmir", "ılık", "Ilık",
+                            QString::fromUcs4(U"\U00010400x"), QString::fromUcs4(U"\U00010428x"), "zebra", "Zebra", "",
+                            QString::fromUtf16(u"a\0b", 3)};
+    RandomGenerator random(11);
+    QString d;
+    std::vector<QString> lines;
+    for (int i = 0; i < 9000; ++i) {
+        QString line;
+        const int count = 1 + int(random.Random(4));
+        for (int w = 0; w < count; ++w)
+            line += words[int(random.Random(quint32(words.size())))] + (w + 1 < count ? QStringLiteral(" ") : QString());
+        lines.push_back(line);
+        d += line + QStringLiteral("\r\n");
+    }
+    const QCollator c = collatorFor("C");
+    std::vector<QString> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&c](const QString& a, const QString& b) { return AnsiCompareText(b, a, c) < 0; });
+    QString want;
+    for (const QString& l : expected)
+        want += l + QStringLiteral("\r\n");
+    EXPECT_EQ(SortLinesAlphabeticalDescending(d, c).text, want);
 }
 
 TEST(ListSortNumber, StopsWhenAsked)
