@@ -33,6 +33,8 @@ struct Invocation {
 
     // The value after --name, or nullopt; throws ql::Error when the option has no value.
     std::optional<QString> option(const QString& name);
+    // Whether the option --name (one without a value) is given; it is taken off the arguments.
+    bool flag(const QString& name);
     // The next positional argument, or throws "Missing argument: what".
     QString takeArgument(const QString& what);
     // Throws when arguments are left over.
@@ -60,6 +62,19 @@ inline CliCommand documentCommand(const char* name, const char* description,
             [fn](Invocation& inv) {
                 inv.expectNoMoreArguments();
                 return fn(inv.document, inv.progress);
+            }};
+}
+
+// A command that takes one text argument, named synopsis.
+inline CliCommand textCommand(const char* name, const char* synopsis, const char* description,
+                              CommandResult (*fn)(QStringView, QStringView, const Progress*))
+{
+    const QString what = QString::fromLatin1(synopsis);
+    return {QString::fromLatin1(name), what, QString::fromUtf8(description),
+            [fn, what](Invocation& inv) {
+                const QString value = inv.takeArgument(what);
+                inv.expectNoMoreArguments();
+                return fn(inv.document, value, inv.progress);
             }};
 }
 

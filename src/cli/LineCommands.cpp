@@ -3,24 +3,12 @@
 #include "core/LineFilters.h"
 #include "core/LineList.h"
 #include "core/LineOrder.h"
+#include "core/ListSort.h"
 #include "core/Numbering.h"
 #include "core/Strings.h"
 
 namespace ql::cli {
 namespace {
-
-// A command that takes one text argument.
-CliCommand textCommand(const char* name, const char* synopsis, const char* description,
-                       CommandResult (*fn)(QStringView, QStringView, const Progress*))
-{
-    const QString what = QString::fromLatin1(synopsis);
-    return {QString::fromLatin1(name), what, QString::fromUtf8(description),
-            [fn, what](Invocation& inv) {
-                const QString value = inv.takeArgument(what);
-                inv.expectNoMoreArguments();
-                return fn(inv.document, value, inv.progress);
-            }};
-}
 
 // A command whose text can hold line breaks of any kind: the new document is written as the
 // editor writes it, every break CR LF.
@@ -52,13 +40,24 @@ CliCommand numberCommand(const char* name, const char* description,
 const CliRegistration registration{
     documentCommand("reverse-lines", "Reverse the order of the lines", ReverseLines),
     documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents),
-    {QStringLiteral("sort-alphabetical"), QString(),
-     QStringLiteral("Sort the lines by the locale's case-insensitive order"),
+    {QStringLiteral("sort-alphabetical"), QStringLiteral("[--descending]"),
+     QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse order, "
+                    "stable (lines that compare equal keep their order)"),
      [](Invocation& inv) {
+         const bool descending = inv.flag(QStringLiteral("--descending"));
          inv.expectNoMoreArguments();
-         return SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
+         return descending ? SortLinesAlphabeticalDescending(inv.document, inv.collator, inv.progress)
+                           : SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
      }},
-    documentCommand("sort-by-length", "Sort the lines from shortest to longest", SortLinesByLength),
+    {QStringLiteral("sort-by-length"), QStringLiteral("[--descending]"),
+     QStringLiteral("Sort the lines from shortest to longest; --descending: longest first, stable (lines that "
+                    "compare equal keep their order)"),
+     [](Invocation& inv) {
+         const bool descending = inv.flag(QStringLiteral("--descending"));
+         inv.expectNoMoreArguments();
+         return descending ? SortLinesByLengthDescending(inv.document, inv.progress)
+                           : SortLinesByLength(inv.document, inv.progress);
+     }},
     {QStringLiteral("randomize-lines"), QStringLiteral("[--seed N]"),
      QStringLiteral("Shuffle the lines by 2 x lines random exchanges; --seed N seeds the generator with N"),
      [](Invocation& inv) {

@@ -41,6 +41,11 @@ std::optional<QString> Invocation::option(const QString& name)
     return value;
 }
 
+bool Invocation::flag(const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
 QString Invocation::takeArgument(const QString& what)
 {
     if (args.isEmpty())

@@ -2,14 +2,13 @@
 #include "core/LineList.h"
 #include "core/Release.h"
 #include "core/Strings.h"
+#include "core/TwoThreads.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QScopeGuard>
 #include <algorithm>
-#include <exception>
 #include <iterator>
-#include <thread>
 
 namespace ql {
 
@@ -63,7 +62,8 @@ namespace {
 // Below this many lines a second thread costs more than it saves.
 constexpr qsizetype kTwoThreadsFrom = 4096;
 
-// A collator of its own for another thread, set up like the given one.
+} // namespace
+
 QCollator sameCollator(const QCollator& c)
 {
     QCollator copy(c.locale());
@@ -73,31 +73,7 @@ QCollator sameCollator(const QCollator& c)
     return copy;
 }
 
-// Runs other on a second thread and own on this one. A failure of either (a stop above
-// all) is thrown once both have returned: nothing is left running on the lines.
-template <class Other, class Own>
-void onTwoThreads(Other&& other, Own&& own)
-{
-    std::exception_ptr otherFailure;
-    std::thread thread([&] {
-        try {
-            other();
-        } catch (...) {
-            otherFailure = std::current_exception();
-        }
-    });
-    std::exception_ptr ownFailure;
-    try {
-        own();
-    } catch (...) {
-        ownFailure = std::current_exception();
-    }
-    thread.join();
-    if (ownFailure)
-        std::rethrow_exception(ownFailure);
-    if (otherFailure)
-        std::rethrow_exception(otherFailure);
-}
+namespace {
 
 // How many comparisons or keys go by between two looks at the stop request.
 constexpr unsigned kStopStride = 4096;
@@ -254,6 +230,33 @@ std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& line
 
 } // namespace
 
+std::vector<QCollatorSortKey> collationKeys(const std::vector<QStringView>& lines, const QCollator& collator,
+                                            const Progress* progress, ProgressMeter& meter)
+{
+    const qsizetype n = qsizetype(lines.size());
+    std::vector<QCollatorSortKey> keys;
+    if (n >= kTwoThreadsFrom) {
+        // Each thread collates with a collator of its own.
+        const QCollator other = sameCollator(collator);
+        const QStringView* begin = lines.data();
+        const QStringView* half = begin + n / 2;
+        std::vector<QCollatorSortKey> firstHalf;
+        std::vector<QCollatorSortKey> secondHalf;
+        const auto releaseHalves = qScopeGuard([&] {
+            releaseElsewhere(firstHalf);
+            releaseElsewhere(secondHalf);
+        });
+        onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, n); });
+        keys = std::move(firstHalf);
+        keys.reserve(size_t(n));
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
+    } else {
+        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, n);
+    }
+    return keys;
+}
+
 std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
                                       const Progress* progress)
 {
@@ -278,23 +281,7 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     // A million keys take a while to free: not here, where a stop would wait for it.
     std::vector<QCollatorSortKey> keys;
     const auto releaseKeys = qScopeGuard([&keys] { releaseElsewhere(keys); });
-    if (twoThreads) {
-        const QStringView* begin = lines.data();
-        const QStringView* half = begin + n / 2;
-        std::vector<QCollatorSortKey> firstHalf;
-        std::vector<QCollatorSortKey> secondHalf;
-        const auto releaseHalves = qScopeGuard([&] {
-            releaseElsewhere(firstHalf);
-            releaseElsewhere(secondHalf);
-        });
-        onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
-                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, n); });
-        keys = std::move(firstHalf);
-        keys.reserve(size_t(n));
-        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
-    } else {
-        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, n);
-    }
+    keys = collationKeys(lines, collator, progress, meter);
     meter.checkAt(n);
 
     std::vector<qsizetype> order(static_cast<size_t>(n));

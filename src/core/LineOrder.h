@@ -5,10 +5,10 @@
 #include "core/Progress.h"
 #include "core/Random.h"
 
+#include <QCollator>
 #include <QStringView>
 #include <vector>
 
-class QCollator;
 
 namespace ql {
 
@@ -38,6 +38,13 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
 // A stop is noticed inside the partition passes too, on both threads.
 std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
                                       const Progress* progress = nullptr);
+
+// A collator of its own for another thread, set up like the given one.
+QCollator sameCollator(const QCollator& collator);
+// The collator's sort key of every line, on two threads for long lists; the keys made so far
+// are reported to meter as their share of lines.size().
+std::vector<QCollatorSortKey> collationKeys(const std::vector<QStringView>& lines, const QCollator& collator,
+                                            const Progress* progress, ProgressMeter& meter);
 
 // rows: the editor's row count (display rows when word wrap is on); it sets the number of
 // exchanges, 2 x rows. The caller seeds the generator (Randomize) once per command.

@@ -10,6 +10,11 @@
 #include "core/LineFilters.h"
 #include "core/LineList.h"
 #include "core/LineOrder.h"
+#include "core/Columns.h"
+#include "core/ListDuplicates.h"
+#include "core/ListSets.h"
+#include "core/ListSort.h"
+#include "core/PatternFilter.h"
 #include "core/Numbering.h"
 #include "core/PictureText.h"
 #include "core/Progress.h"
@@ -215,6 +220,38 @@ const CommandCase kCommands[] = {
          PicturePalette palette;
          return CommandResult::replaced(PictureAsText(picture, palette, p));
      }},
+    {"SortNatural", [](QStringView d, const Progress* p) { return SortLinesNatural(d, englishCollator(), false, p); }},
+    {"SortNaturalC", [](QStringView d, const Progress* p) { return SortLinesNatural(d, cCollator(), true, p); }},
+    {"SortNumeric", [](QStringView d, const Progress* p) { return SortLinesNumeric(d, englishCollator(), false, p); }},
+    {"SortByField",
+     [](QStringView d, const Progress* p) {
+         return SortLinesByField(d, FieldSort{u' ', 2, SortKey::Alphabetical, false}, englishCollator(), p);
+     }},
+    {"SortAlphabeticalDescending",
+     [](QStringView d, const Progress* p) { return SortLinesAlphabeticalDescending(d, englishCollator(), p); }},
+    {"SortByLengthDescending", [](QStringView d, const Progress* p) { return SortLinesByLengthDescending(d, p); }},
+    {"DeleteSameLinesIgnoringCase",
+     [](QStringView d, const Progress* p) {
+         return DeleteSameLines(d, LineMatch{true, Alphabet::Turkish, false, true}, true, p);
+     }},
+    {"KeepUniqueLines", [](QStringView d, const Progress* p) { return KeepUniqueLines(d, LineMatch{}, p); }},
+    {"KeepRepeatedLines", [](QStringView d, const Progress* p) { return KeepRepeatedLines(d, LineMatch{}, p); }},
+    {"CountLines", [](QStringView d, const Progress* p) { return CountLines(d, LineMatch{}, p); }},
+    {"KeepMatching", [](QStringView d, const Progress* p) { return KeepMatchingLines(d, "ı|\\d", false, p); }},
+    {"DeleteMatching", [](QStringView d, const Progress* p) { return DeleteMatchingLines(d, "^\\s", true, p); }},
+    {"ReplaceMatching", [](QStringView d, const Progress* p) { return ReplaceMatching(d, "(\\w)(\\d)", "$2$1", false, p); }},
+    {"LinesNotIn",
+     [](QStringView d, const Progress* p) {
+         return CombineLists(d, u"fox\r\nİzmir", ListOperation::NotIn, LineMatch{true, Alphabet::English, true, false}, p);
+     }},
+    {"LinesInOneOnly",
+     [](QStringView d, const Progress* p) { return CombineLists(d, d.left(d.size() / 2), ListOperation::OneOnly, LineMatch{}, p); }},
+    {"ColumnsReorder",
+     [](QStringView d, const Progress* p) {
+         return SelectColumns(d, {FieldRange{2, INT_MAX}, FieldRange{1, 1}}, ColumnOperation::Reorder, u' ', p);
+     }},
+    {"SplitAt", [](QStringView d, const Progress* p) { return SplitLinesAt(d, QStringLiteral(" "), p); }},
+    {"JoinWith", [](QStringView d, const Progress* p) { return JoinLinesWith(d, QStringLiteral(";"), p); }},
 };
 
 class CommandProgress : public ::testing::TestWithParam<CommandCase> {};

@@ -16,8 +16,9 @@ expect() {
   got="$(complete_line "$@")"
   [ "$got" = "$want" ] || fail "completing [$*]: got [$(echo $got)], want [$(echo $want)]"
 }
-expect "$(printf 'sort-alphabetical\nsort-by-length')" quillory-text so
-expect "$(printf 'sort-by-length')" quillory-text --locale tr_TR --encoding ansi sort-b
+expect "$(printf 'sort-alphabetical\nsort-by-field\nsort-by-length\nsort-natural\nsort-numeric')" quillory-text so
+expect "$(printf 'sort-by-field\nsort-by-length')" quillory-text --locale tr_TR --encoding ansi sort-b
+expect "$(printf -- '--delimiter\n--descending')" quillory-text sort-by-field --de
 expect "$(printf 'ansi\nutf8\nutf8-bom')" quillory-text --encoding ''
 expect "$(printf 'english\nturkish')" quillory-text capitalize --alphabet ''
 expect "$(printf -- '--key\n--key-file')" quillory-text code --k

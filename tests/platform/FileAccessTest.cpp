@@ -6,6 +6,7 @@
 #include "platform/FileAccess.h"
 #include "platform/IniFile.h"
 #include "platform/KeyFile.h"
+#include "support/CaseTables.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -53,17 +54,6 @@ QStringList namesIn(const QTemporaryDir& dir)
         ::closedir(d);
     }
     return names;
-}
-
-// The message of the Error that f throws, or "(no error)".
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.text();
-    }
-    return QStringLiteral("(no error)");
 }
 
 // Runs f in a child process under the user and group `id` (the parent must be root) and
