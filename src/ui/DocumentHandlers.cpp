@@ -167,4 +167,10 @@ void loadWindowDocument(TAppForm& form, const QString& path)
     loadDocument(d, path);
 }
 
+bool offerToSaveWindowDocument(TAppForm& form)
+{
+    WindowDocument d(form);
+    return offerToSave(d, SaveQuestion::BeforeReplacing);
+}
+
 } // namespace ql
