@@ -167,12 +167,20 @@ void RecoveryKeeper::offerLeftEntries()
 
 void RecoveryKeeper::offerEntry(const QString& path, JournalLock lock)
 {
-    JournalRead read;
-    if (QFileInfo(path).size() < CommandRunner::kWorkerFileBytes) {
-        read = readJournal(path);
-    } else {
-        read = m_form.runner().compute<JournalRead>([&](const Progress&) { return readJournal(path); });
-    }
+    // Read, checked and indexed on the worker when large, as a file being opened is.
+    struct Loaded {
+        JournalRead read;
+        TextSnapshot text;
+    };
+    const auto load = [&path] {
+        Loaded l{readJournal(path), {}};
+        l.text = TextSnapshot(l.read.content.text);
+        return l;
+    };
+    const Loaded loaded = QFileInfo(path).size() < CommandRunner::kWorkerFileBytes
+        ? load()
+        : m_form.runner().compute<Loaded>([&](const Progress&) { return load(); });
+    const JournalRead& read = loaded.read;
     if (!read.ok) {
         const QString aside = path + QStringLiteral(".damaged");
         ::rename(nativeFileName(path).constData(), nativeFileName(aside).constData());
@@ -195,16 +203,15 @@ void RecoveryKeeper::offerEntry(const QString& path, JournalLock lock)
     }
     if (!offerToSaveWindowDocument(m_form))
         return; // the document in the window stays; so does the entry
-    recover(read.content);
+    recover(read.content.header, loaded.text);
     // The entry becomes this editor's own, at once: no moment passes without a copy.
     m_writer->adopt(path, std::move(lock));
 }
 
-void RecoveryKeeper::recover(const JournalContent& content)
+void RecoveryKeeper::recover(const JournalHeader& h, const TextSnapshot& text)
 {
-    const JournalHeader& h = content.header;
     EditorAdapter& memo = m_form.Memo1();
-    memo.loadText(content.text);
+    memo.loadText(text);
     m_form.setCurrentFileName(h.fileName);
     m_form.setCaption(documentCaption(h.fileName));
     if (h.encoding == kUtf8 || h.encoding == kAnsi)

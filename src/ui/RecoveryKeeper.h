@@ -53,7 +53,7 @@ private:
     void reportFailure(const QString& failure);
     // Offers one entry whose lock is held.
     void offerEntry(const QString& path, JournalLock lock);
-    void recover(const JournalContent& content);
+    void recover(const JournalHeader& header, const TextSnapshot& text);
 
     TAppForm& m_form;
     QString m_folder;
