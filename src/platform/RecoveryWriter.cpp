@@ -110,7 +110,7 @@ void RecoveryWriter::perform(Job& job)
         m_bytes += bytes;
         {
             const std::lock_guard<std::mutex> guard(m_mutex);
-            m_notBefore = end + (end - start);
+            m_notBefore = end + 3 * (end - start);
         }
         job.text = TextSnapshot(); // the old text's chunks are freed here, not on the window's thread
         if (m_stopWrite)

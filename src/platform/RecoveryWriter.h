@@ -4,8 +4,8 @@
 // the removal all happen here, one after another in the order asked.
 //
 // A write asked for while another waits replaces it (only the newest text matters). A write
-// that took d starts the next one no sooner than d after it ended, so a large document never
-// keeps the disk busy more than half the time.
+// that took d starts the next one no sooner than 3d after it ended, so a large document keeps
+// the disk busy a quarter of the time at most.
 #include "platform/RecoveryJournal.h"
 
 #include <QString>
