@@ -1,8 +1,9 @@
 // The recovery journal while typing into a large document, offscreen: the document is opened
 // through File > Open, then a key is typed every 100 ms in the middle of it for SECONDS, with
 // the journal kept as the editor keeps it (its own timers, its own writer thread). Prints the
-// longest gap between two ticks of a 10 ms timer meanwhile (how long the window's thread was
-// blocked at a time) and the most processor time the window's thread spent within one gap,
+// longest gap between two ticks of a 10 ms timer meanwhile, the most processor time the
+// window's thread spent within one gap, and the longest time within one gap it was blocked
+// (neither running nor waiting for a core: a lock, a disk, a page fault),
 // the same with the journal off as the floor, the copies written and their bytes per
 // minute of typing.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recovery DOCUMENT [SECONDS]
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,9 +40,22 @@ qint64 threadCpuNs()
     return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
 }
 
+// The window's thread's time waiting for a core (run_delay in /proc/thread-self/schedstat),
+// in ns: on a busy machine a gap is mostly this, not work and not waiting for a lock or a disk.
+qint64 threadQueuedNs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong();
+}
+
 struct Gaps {
     qint64 longestMs = 0;
     double busiestMs = 0;
+    // The longest time within one gap that the thread neither ran nor waited for a core: it
+    // was blocked (a lock, a disk, a page fault).
+    double blockedMs = 0;
 };
 
 // Types one key every 100 ms for seconds, with a 10 ms timer measuring the gaps.
@@ -53,15 +68,19 @@ Gaps typeFor(ql::TAppForm& form, int seconds)
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 lastCpu = threadCpuNs();
+    qint64 lastQueued = threadQueuedNs();
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         const qint64 cpu = threadCpuNs();
+        const qint64 queued = threadQueuedNs();
         g.longestMs = std::max(g.longestMs, now - last);
         g.busiestMs = std::max(g.busiestMs, (cpu - lastCpu) / 1e6);
+        g.blockedMs = std::max(g.blockedMs, double(now - last) - (cpu - lastCpu) / 1e6 - (queued - lastQueued) / 1e6);
         last = now;
         lastCpu = cpu;
+        lastQueued = queued;
     });
     QTimer keys;
     keys.setInterval(100);
@@ -109,16 +128,18 @@ int main(int argc, char** argv)
                 ll(QFileInfo(document).size()), ll(form.Memo1().snapshot().lineCount()), ll(t.elapsed()));
 
     const Gaps off = typeFor(form, std::min(seconds, 10));
-    std::printf("journal off, typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within it)\n",
-                std::min(seconds, 10), ll(off.longestMs), off.busiestMs);
+    std::printf("journal off, typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
+                "blocked %.1f ms)\n",
+                std::min(seconds, 10), ll(off.longestMs), off.busiestMs, off.blockedMs);
 
     auto* keeper = new ql::RecoveryKeeper(form, dir.filePath(QStringLiteral("recovery")));
     const Gaps on = typeFor(form, seconds);
     ql::RecoveryWriter* writer = keeper->writer();
     const int writes = writer->writesDone();
     const qint64 bytes = writer->bytesWritten();
-    std::printf("journal on,  typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within it)\n", seconds,
-                ll(on.longestMs), on.busiestMs);
+    std::printf("journal on,  typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
+                "blocked %.1f ms)\n",
+                seconds, ll(on.longestMs), on.busiestMs, on.blockedMs);
     std::printf("journal copies written: %d, %.1f MB, %.1f MB per minute of typing, %.1f MB a copy\n", writes,
                 bytes / 1e6, bytes / 1e6 * 60.0 / seconds, writes ? bytes / 1e6 / writes : 0.0);
     std::fflush(stdout);
