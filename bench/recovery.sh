@@ -5,11 +5,7 @@
 # (bench_recovery). RECOVERY_SECONDS (default 60) is how long each document is typed into.
 # Usage: bash bench/recovery.sh [LINES]   (default 1000000)
 source "$(dirname "$0")/common.sh"
-big=$((lines * 10))
-bigdoc="$work/doc-$big.txt"
-[ -s "$bigdoc" ] || "$build/bench/make_bench_doc" "$big" 20261216 > "$bigdoc"
-export QT_QPA_PLATFORM=offscreen
-for f in "$doc" "$bigdoc"; do
-  "$build/bench/bench_recovery" "$f" "${RECOVERY_SECONDS:-60}"
+for f in "$doc" "$(bench_doc $((lines * 10)))"; do
+  QT_QPA_PLATFORM=offscreen "$build/bench/bench_recovery" "$f" "${RECOVERY_SECONDS:-60}"
   echo
 done
