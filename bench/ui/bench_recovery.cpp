@@ -1,11 +1,10 @@
 // The recovery journal while typing into a large document, offscreen: the document is opened
-// through File > Open, then a key is typed every 100 ms in the middle of it for SECONDS, with
-// the journal kept as the editor keeps it (its own timers, its own writer thread). Prints the
-// longest gap between two ticks of a 10 ms timer meanwhile, the most processor time the
-// window's thread spent within one gap, and the longest time within one gap it was blocked
-// (neither running nor waiting for a core: a lock, a disk, a page fault),
-// the same with the journal off as the floor, the copies written and their bytes per
-// minute of typing.
+// through File > Open, then a key is typed every 100 ms in the middle of it for SECONDS without
+// the journal and SECONDS with it, kept as the editor keeps it (its own timers, its own writer
+// thread). For each, prints the longest gap between two ticks of a 10 ms timer, the most
+// processor time the window's thread spent within one gap, and the longest time within one gap
+// it was blocked (neither running nor waiting for a core); then the copies written and their
+// bytes per minute of typing.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recovery DOCUMENT [SECONDS]
 #include "platform/HugePages.h"
 #include "platform/RecoveryWriter.h"
@@ -127,10 +126,10 @@ int main(int argc, char** argv)
     std::printf("document %s: %lld bytes, %lld lines, opened in %lld ms\n", argv[1],
                 ll(QFileInfo(document).size()), ll(form.Memo1().snapshot().lineCount()), ll(t.elapsed()));
 
-    const Gaps off = typeFor(form, std::min(seconds, 10));
+    const Gaps off = typeFor(form, seconds);
     std::printf("journal off, typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
                 "blocked %.1f ms)\n",
-                std::min(seconds, 10), ll(off.longestMs), off.busiestMs, off.blockedMs);
+                seconds, ll(off.longestMs), off.busiestMs, off.blockedMs);
 
     auto* keeper = new ql::RecoveryKeeper(form, dir.filePath(QStringLiteral("recovery")));
     const Gaps on = typeFor(form, seconds);
