@@ -20,8 +20,13 @@ if [ -z "${BENCH_BUILT:-}" ]; then
   bash "$root/scripts/build.sh" >/dev/null
   export BENCH_BUILT=1
 fi
-doc="$work/doc-$lines.txt"
-[ -s "$doc" ] || "$build/bench/make_bench_doc" "$lines" 20261216 > "$doc"
+# bench_doc N: the path of the benchmark document of N lines, generated on first use.
+bench_doc() {
+  local d="$work/doc-$1.txt"
+  [ -s "$d" ] || "$build/bench/make_bench_doc" "$1" 20261216 > "$d"
+  echo "$d"
+}
+doc=$(bench_doc "$lines")
 # The standard tools work under one locale in every script; a pair that needs another names it.
 export LC_ALL=C.UTF-8
 

@@ -4,8 +4,10 @@
 #include "ui/AppForm.h"
 #include "ui/AppIcon.h"
 #include "ui/DialogPrompts.h"
+#include "ui/RecoveryKeeper.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv)
     ql::AppFormOptions options;
     options.arguments = ql::commandLineArguments(argc, argv);
     ql::TAppForm form(options);
+    auto* recovery = new ql::RecoveryKeeper(form, ql::recoveryFolder());
     form.show();
+    // Once the window shows (and the file named on the command line is open).
+    QTimer::singleShot(0, recovery, &ql::RecoveryKeeper::offerLeftEntries);
     return app.exec();
 }

@@ -231,7 +231,12 @@ void TAppForm::ImlecNerede()
 
 bool TAppForm::modified() const { return !panelText(1).isEmpty(); }
 
-void TAppForm::setModified(bool on) { setPanelText(1, on ? QStringLiteral("Modified") : QString()); }
+void TAppForm::setModified(bool on)
+{
+    setPanelText(1, on ? QStringLiteral("Modified") : QString());
+    for (const auto& hook : m_modifiedHooks)
+        hook(on);
+}
 
 QAction* TAppForm::menuAction(const QString& itemName) const { return m_actions.value(itemName); }
 

@@ -105,6 +105,8 @@ public:
     void addKeyPressHook(KeyHook hook) { m_keyPressHooks.push_back(std::move(hook)); }
     // Asked before the window closes; false keeps it open.
     void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Run after every setModified with its state (a change, a save, an open, an emptied editor).
+    void addModifiedHook(std::function<void(bool)> hook) { m_modifiedHooks.push_back(std::move(hook)); }
     // Run when the window closes.
     void addCloseHook(std::function<void()> hook) { m_closeHooks.push_back(std::move(hook)); }
     // Shows a modeless tool window that, if still open, closes with this window.
@@ -178,6 +180,7 @@ private:
     std::vector<KeyHook> m_keyPressHooks;
     std::function<bool()> m_closeQuery;
     std::vector<std::function<void()>> m_closeHooks;
+    std::vector<std::function<void(bool)>> m_modifiedHooks;
     std::function<void(const QStringList&)> m_filesDropped;
     std::map<std::type_index, std::shared_ptr<void>> m_extensions;
 };

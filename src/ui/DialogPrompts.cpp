@@ -4,6 +4,7 @@
 #include "platform/FileAccess.h"
 #include "ui/FontDialog.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -130,9 +131,16 @@ void DialogPrompts::information(const QString& caption, const QString& text)
 
 Prompts::Answer DialogPrompts::question(const QString& caption, const QString& text)
 {
+    return question(caption, text, QString());
+}
+
+Prompts::Answer DialogPrompts::question(const QString& caption, const QString& text, const QString& laterCaption)
+{
     QMessageBox b(QMessageBox::Question, caption, boxText(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
     b.setEscapeButton(QMessageBox::Cancel);
+    if (!laterCaption.isEmpty())
+        b.button(QMessageBox::Cancel)->setText(laterCaption);
     switch (b.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -20,6 +20,7 @@ public:
     void errorBox(const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text) override;
+    Answer question(const QString& caption, const QString& text, const QString& laterCaption) override;
     bool confirm(const QString& caption, const QString& text) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;

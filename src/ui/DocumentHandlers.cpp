@@ -7,6 +7,7 @@
 #include "ui/AppForm.h"
 #include "ui/CommandRunner.h"
 #include "ui/EditorAdapter.h"
+#include "ui/FileWatch.h"
 #include "ui/Handlers.h"
 #include "ui/KeyPressSimulator.h"
 #include "ui/Prompts.h"
@@ -72,6 +73,8 @@ public:
 
     bool write(const QString& path) override
     {
+        if (!mayWriteDocumentFile(m_form, path))
+            return false;
         const TextSnapshot snapshot = m_form.Memo1().snapshot();
         const bool utf8 = m_form.isChecked(QStringLiteral("UTF81"));
         const TextEncoding encoding = utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi;
@@ -165,6 +168,12 @@ void loadWindowDocument(TAppForm& form, const QString& path)
 {
     WindowDocument d(form);
     loadDocument(d, path);
+}
+
+bool offerToSaveWindowDocument(TAppForm& form)
+{
+    WindowDocument d(form);
+    return offerToSave(d, SaveQuestion::BeforeReplacing);
 }
 
 } // namespace ql

@@ -43,6 +43,8 @@ public:
     virtual void information(const QString& caption, const QString& text) = 0;
     // Yes / No / Cancel with a question icon. Closing the box answers Cancel.
     virtual Answer question(const QString& caption, const QString& text) = 0;
+    // The same with the third button named laterCaption (a choice put off, not a cancel).
+    virtual Answer question(const QString& caption, const QString& text, const QString& laterCaption) = 0;
     // Yes / No with a question icon; true for Yes. Closing the box answers No.
     virtual bool confirm(const QString& caption, const QString& text) = 0;
     // nullopt when the dialog is cancelled.

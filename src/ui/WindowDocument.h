@@ -10,5 +10,8 @@ class TAppForm;
 // Reads path into the editor and makes it the document's file, as an open does once the
 // name is chosen. Throws ql::Error when the file cannot be read; the document stays.
 void loadWindowDocument(TAppForm& form, const QString& path);
+// Asks whether to save a modified document before another replaces it, as New does; true
+// when the caller may go on.
+bool offerToSaveWindowDocument(TAppForm& form);
 
 } // namespace ql

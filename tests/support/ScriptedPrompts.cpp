@@ -50,6 +50,11 @@ Prompts::Answer ScriptedPrompts::question(const QString& caption, const QString&
     return take(answers, Answer::Cancel);
 }
 
+Prompts::Answer ScriptedPrompts::question(const QString& caption, const QString& text, const QString&)
+{
+    return question(caption, text);
+}
+
 bool ScriptedPrompts::confirm(const QString& caption, const QString& text)
 {
     calls.push_back({Kind::Confirm, caption, text, {}});

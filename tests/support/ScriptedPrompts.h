@@ -40,6 +40,8 @@ public:
     void errorBox(const QString& text) override;
     void information(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text) override;
+    // Recorded and answered as the other question; the third answer is Cancel.
+    Answer question(const QString& caption, const QString& text, const QString& laterCaption) override;
     // Takes its answer from answers: Yes is true, anything else false.
     bool confirm(const QString& caption, const QString& text) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;

@@ -1,0 +1,148 @@
+// The recovery journal while typing into a large document, offscreen: the document is opened
+// through File > Open, then a key is typed every 100 ms in the middle of it for SECONDS without
+// the journal and SECONDS with it, kept as the editor keeps it (its own timers, its own writer
+// thread). For each, prints the longest gap between two ticks of a 10 ms timer, the most
+// processor time the window's thread spent within one gap, and the longest time within one gap
+// it was blocked (neither running nor waiting for a core); then the copies written and their
+// bytes per minute of typing.
+// Usage: QT_QPA_PLATFORM=offscreen bench_recovery DOCUMENT [SECONDS]
+#include "platform/HugePages.h"
+#include "platform/RecoveryWriter.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/RecoveryKeeper.h"
+#include "ui/TestWindow.h"
+#include "ui/TextView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <time.h>
+
+namespace {
+
+long long ll(qint64 v) { return v; }
+
+qint64 threadCpuNs()
+{
+    timespec c{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+}
+
+// The window's thread's time waiting for a core (run_delay in /proc/thread-self/schedstat),
+// in ns: on a busy machine a gap is mostly this, not work and not waiting for a lock or a disk.
+qint64 threadQueuedNs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong();
+}
+
+struct Gaps {
+    qint64 longestMs = 0;
+    double busiestMs = 0;
+    // The longest time within one gap that the thread neither ran nor waited for a core: it
+    // was blocked (a lock, a disk, a page fault).
+    double blockedMs = 0;
+};
+
+// Types one key every 100 ms for seconds, with a 10 ms timer measuring the gaps.
+Gaps typeFor(ql::TAppForm& form, int seconds)
+{
+    ql::TextView* view = form.Memo1().widget();
+    const ql::TextSnapshot text = view->buffer().snapshot();
+    view->setCursorPosition(text.lineStart(text.lineCount() / 2));
+    Gaps g;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 lastCpu = threadCpuNs();
+    qint64 lastQueued = threadQueuedNs();
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        const qint64 cpu = threadCpuNs();
+        const qint64 queued = threadQueuedNs();
+        g.longestMs = std::max(g.longestMs, now - last);
+        g.busiestMs = std::max(g.busiestMs, (cpu - lastCpu) / 1e6);
+        g.blockedMs = std::max(g.blockedMs, double(now - last) - (cpu - lastCpu) / 1e6 - (queued - lastQueued) / 1e6);
+        last = now;
+        lastCpu = cpu;
+        lastQueued = queued;
+    });
+    QTimer keys;
+    keys.setInterval(100);
+    int typed = 0;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        const QString ch(QChar(char16_t(u'a' + typed++ % 26)));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, ch);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, ch);
+        QApplication::sendEvent(view, &release);
+    });
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    clock.start();
+    tick.start();
+    keys.start();
+    loop.exec();
+    keys.stop();
+    tick.stop();
+    return g;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ql::restartWithHugePages(argv);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DOCUMENT [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const QString document = QString::fromLocal8Bit(argv[1]);
+    const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
+    QTemporaryDir dir;
+    ql::ScriptedPrompts prompts;
+    ql::TAppForm form(testWindowOptions(&prompts, dir.path()));
+    form.setWordWrap(false);
+    form.show();
+    prompts.fileNames.push_back(document);
+    QElapsedTimer t;
+    t.start();
+    form.runHandler(ql::handler::FileOpen1Execute);
+    std::printf("document %s: %lld bytes, %lld lines, opened in %lld ms\n", argv[1],
+                ll(QFileInfo(document).size()), ll(form.Memo1().snapshot().lineCount()), ll(t.elapsed()));
+
+    const Gaps off = typeFor(form, seconds);
+    std::printf("journal off, typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
+                "blocked %.1f ms)\n",
+                seconds, ll(off.longestMs), off.busiestMs, off.blockedMs);
+
+    auto* keeper = new ql::RecoveryKeeper(form, dir.filePath(QStringLiteral("recovery")));
+    const Gaps on = typeFor(form, seconds);
+    ql::RecoveryWriter* writer = keeper->writer();
+    const int writes = writer->writesDone();
+    const qint64 bytes = writer->bytesWritten();
+    std::printf("journal on,  typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
+                "blocked %.1f ms)\n",
+                seconds, ll(on.longestMs), on.busiestMs, on.blockedMs);
+    std::printf("journal copies written: %d, %.1f MB, %.1f MB per minute of typing, %.1f MB a copy\n", writes,
+                bytes / 1e6, bytes / 1e6 * 60.0 / seconds, writes ? bytes / 1e6 / writes : 0.0);
+    std::fflush(stdout);
+    form.setModified(false); // the entry goes; nothing is asked at exit
+    writer->waitIdle();
+    return 0;
+}

@@ -1,0 +1,341 @@
+#include "platform/RecoveryJournal.h"
+#include "core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ql {
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the journal's text is the buffer's units as they lie in memory");
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'L', 'R', 'E', 'C', 'O', 'V', '\n'};
+constexpr quint32 kVersion = 1;
+constexpr int kFixedBytes = 48; // magic .. checksum
+constexpr int kChecksumAt = 40;
+const QString kEntrySuffix = QStringLiteral(".qlr");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+// A fast 64-bit checksum over a stream of bytes that arrives in pieces of any length: it
+// finds damage, it is no defence against anyone.
+class Checksum {
+public:
+    void add(const char* p, qsizetype n)
+    {
+        m_total += quint64(n);
+        while (n > 0 && m_have > 0) {
+            push(*p++);
+            --n;
+        }
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        while (n-- > 0)
+            push(*p++);
+    }
+    quint64 value() const
+    {
+        quint64 h = m_hash;
+        if (m_have > 0)
+            h = mixed(h, m_carry);
+        h ^= m_total;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    static quint64 mixed(quint64 h, quint64 word)
+    {
+        h ^= word * 0x9E3779B97F4A7C15ull;
+        return ((h << 31) | (h >> 33)) * 0xBF58476D1CE4E5B9ull;
+    }
+    void mix(quint64 word) { m_hash = mixed(m_hash, word); }
+    void push(char c)
+    {
+        m_carry |= quint64(quint8(c)) << (8 * m_have);
+        if (++m_have == 8) {
+            mix(m_carry);
+            m_carry = 0;
+            m_have = 0;
+        }
+    }
+    quint64 m_hash = 0x243F6A8885A308D3ull;
+    quint64 m_carry = 0;
+    int m_have = 0;
+    quint64 m_total = 0;
+};
+
+template <class T>
+void putLE(QByteArray& out, T v)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(v, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <class T>
+T getLE(const char* p)
+{
+    return qFromLittleEndian<T>(p);
+}
+
+// The header with its checksum field zero.
+QByteArray headerBytes(const JournalHeader& h, qint64 units)
+{
+    const QByteArray encoding = h.encoding.toLatin1();
+    QByteArray out(kMagic, 8);
+    putLE<quint32>(out, kVersion);
+    putLE<quint32>(out, quint32(kFixedBytes + 4 + 2 * h.fileName.size() + 4 + encoding.size()));
+    putLE<qint64>(out, h.time.toMSecsSinceEpoch());
+    putLE<qint64>(out, h.caret);
+    putLE<qint64>(out, units);
+    putLE<quint64>(out, 0);
+    putLE<quint32>(out, quint32(h.fileName.size()));
+    out.append(reinterpret_cast<const char*>(h.fileName.utf16()), 2 * h.fileName.size());
+    putLE<quint32>(out, quint32(encoding.size()));
+    out.append(encoding);
+    return out;
+}
+
+const char* unitBytes(QStringView piece) { return reinterpret_cast<const char*>(piece.utf16()); }
+
+// The header with its checksum filled in; stop ends the pass early (nullopt).
+std::optional<QByteArray> sealedHeader(const JournalHeader& h, const TextSnapshot& text,
+                                       const std::atomic<bool>* stop)
+{
+    QByteArray header = headerBytes(h, text.size());
+    Checksum sum;
+    sum.add(header.constData(), header.size());
+    bool stopped = false;
+    text.forEachChunk(0, text.size(), [&](QStringView piece) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            stopped = true;
+            return false;
+        }
+        sum.add(unitBytes(piece), 2 * piece.size());
+        return true;
+    });
+    if (stopped)
+        return std::nullopt;
+    char field[8];
+    qToLittleEndian<quint64>(sum.value(), field);
+    header.replace(kChecksumAt, 8, field, 8);
+    return header;
+}
+
+QString stateHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory rules: a relative path is to be ignored.
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Clock ticks since boot at which this process started (field 22 of /proc/self/stat).
+QString processStart()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray line = f.readAll();
+        // The command name in parentheses may hold spaces: count fields after its end.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 19)
+            return QString::fromLatin1(fields[19]);
+    }
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+QString recoveryFolder() { return stateHome() + QStringLiteral("/quillory/recovery"); }
+
+QString makePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder \"%1\" cannot be made").arg(folder);
+    const QByteArray name = nativeFileName(folder);
+    if (::chmod(name.constData(), 0700) != 0)
+        return QStringLiteral("The folder \"%1\": %2").arg(folder, systemReason(errno));
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("The folder \"%1\" is not writable: %2").arg(folder, systemReason(errno));
+    return QString();
+}
+
+QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text)
+{
+    QByteArray out = *sealedHeader(header, text, nullptr);
+    text.forEachChunk(0, text.size(), [&](QStringView piece) {
+        out.append(unitBytes(piece), 2 * piece.size());
+        return true;
+    });
+    return out;
+}
+
+WriteOutcome writeJournal(const QString& path, const JournalHeader& header, const TextSnapshot& text,
+                          const std::atomic<bool>* stop, qint64* bytesOut)
+{
+    if (bytesOut)
+        *bytesOut = 0;
+    // The safe writer gives a replaced file the old one's mode: a new entry starts as an
+    // empty private file, which readers take for no entry.
+    const QByteArray name = nativeFileName(path);
+    const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0)
+        ::close(made);
+    else if (errno != EEXIST)
+        return {false, systemReason(errno)};
+
+    const std::optional<QByteArray> head = sealedHeader(header, text, stop);
+    if (!head)
+        return {false, QStringLiteral("Stopped")};
+    qint64 written = 0;
+    const WriteOutcome outcome = writeFileContent(path, [&](const ByteSink& sink) {
+        if (!sink(*head))
+            return false;
+        written += head->size();
+        bool ok = true;
+        text.forEachChunk(0, text.size(), [&](QStringView piece) {
+            ok = !(stop && stop->load(std::memory_order_relaxed)) && sink(QByteArrayView(unitBytes(piece), 2 * piece.size()));
+            written += ok ? 2 * piece.size() : 0;
+            return ok;
+        });
+        return ok;
+    });
+    if (bytesOut)
+        *bytesOut = written;
+    return outcome;
+}
+
+JournalRead readJournal(const QString& path)
+{
+    JournalRead r;
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(path);
+    } catch (const Error& e) {
+        r.reason = e.text();
+        return r;
+    }
+    const auto refuse = [&](const QString& why) {
+        r.reason = why;
+        return r;
+    };
+    const char* p = bytes.constData();
+    const qint64 size = bytes.size();
+    if (size < kFixedBytes + 8 || std::memcmp(p, kMagic, 8) != 0)
+        return refuse(size < kFixedBytes + 8 ? QStringLiteral("It is too short to be a recovery entry")
+                                             : QStringLiteral("It is not a recovery entry"));
+    if (getLE<quint32>(p + 8) != kVersion)
+        return refuse(QStringLiteral("It was written by another version (%1)").arg(getLE<quint32>(p + 8)));
+    const qint64 headerSize = getLE<quint32>(p + 12);
+    const qint64 units = getLE<qint64>(p + 32);
+    if (headerSize < kFixedBytes + 8 || headerSize > size || units < 0 || units > (size - headerSize) / 2
+        || headerSize + 2 * units != size) {
+        return refuse(headerSize + 2 * units > size || headerSize > size
+                          ? QStringLiteral("It is shorter than its header says: the copy was cut off")
+                          : QStringLiteral("Its length does not match its header"));
+    }
+    const qint64 nameUnits = getLE<quint32>(p + kFixedBytes);
+    const qint64 encodingAt = kFixedBytes + 4 + 2 * nameUnits;
+    if (encodingAt + 4 > headerSize || encodingAt + 4 + getLE<quint32>(p + encodingAt) != headerSize)
+        return refuse(QStringLiteral("Its header is damaged"));
+
+    QByteArray zeroed(p, int(headerSize));
+    std::memset(zeroed.data() + kChecksumAt, 0, 8);
+    Checksum sum;
+    sum.add(zeroed.constData(), zeroed.size());
+    sum.add(p + headerSize, 2 * units);
+    if (sum.value() != getLE<quint64>(p + kChecksumAt))
+        return refuse(QStringLiteral("Its checksum does not match: the copy is damaged"));
+
+    JournalHeader& h = r.content.header;
+    h.time = QDateTime::fromMSecsSinceEpoch(getLE<qint64>(p + 16), Qt::UTC);
+    h.caret = getLE<qint64>(p + 24);
+    h.fileName = QString(reinterpret_cast<const QChar*>(p + kFixedBytes + 4), nameUnits);
+    h.encoding = QString::fromLatin1(p + encodingAt + 4, int(getLE<quint32>(p + encodingAt)));
+    bytes.resize(headerSize + 2 * units); // nothing past the text
+    r.content.text = QString(reinterpret_cast<const QChar*>(p + headerSize), units);
+    r.ok = true;
+    return r;
+}
+
+QString journalEntryPath(const QString& folder, const QString& id) { return folder + u'/' + id + kEntrySuffix; }
+
+QString journalLockPath(const QString& entryPath)
+{
+    QString base = entryPath;
+    if (base.endsWith(kEntrySuffix))
+        base.chop(kEntrySuffix.size());
+    return base + kLockSuffix;
+}
+
+QString ownJournalId() { return QString::number(::getpid()) + u'-' + processStart(); }
+
+QStringList journalEntries(const QString& folder)
+{
+    QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("*") + kEntrySuffix}, QDir::Files);
+    std::stable_sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        return ta != tb ? ta < tb : a.fileName() < b.fileName();
+    });
+    QStringList out;
+    for (const QFileInfo& info : found)
+        out.append(info.filePath());
+    return out;
+}
+
+JournalLock::JournalLock(JournalLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+
+JournalLock& JournalLock::operator=(JournalLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+JournalLock::~JournalLock() { release(); }
+
+JournalLock JournalLock::tryTake(const QString& path)
+{
+    JournalLock lock;
+    const int fd = ::open(nativeFileName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return lock;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return lock;
+    }
+    lock.m_fd = fd;
+    return lock;
+}
+
+void JournalLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // closing the last descriptor drops the flock
+    m_fd = -1;
+}
+
+} // namespace ql

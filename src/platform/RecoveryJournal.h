@@ -1,0 +1,93 @@
+#pragma once
+// The recovery journal: a copy of a modified document's text kept on disk while the editor
+// runs, so a crash or a killed session loses at most the last few seconds of typing.
+//
+// One entry per running editor in a private folder: "<id>.qlr" holds the copy and
+// "<id>.lock" is held with flock for as long as the editor that owns the entry runs. The
+// id is the process id and the time it started, so a reused process id makes another name;
+// the lock is what tells a running owner from a dead one.
+//
+// An entry is a small header and the text as UTF-16 little-endian units, exactly as the
+// buffer holds them (lone surrogates and every kind of break included):
+//   magic "QLRECOV\n", u32 version, u32 header bytes, i64 time (ms since the epoch, UTC),
+//   i64 caret, i64 text units, u64 checksum, u32 name units + the file name (UTF-16),
+//   u32 encoding bytes + the encoding's name (ASCII), then the text.
+// The checksum covers the header (with the checksum field zero) and the text; a file of any
+// other length than the header says is damaged.
+#include "core/TextBuffer.h"
+#include "platform/FileAccess.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+namespace ql {
+
+// $XDG_STATE_HOME/quillory/recovery, ~/.local/state/quillory/recovery by default.
+QString recoveryFolder();
+// Makes folder (and its parents) and gives it mode 0700. The reason it cannot be made, or
+// empty.
+QString makePrivateFolder(const QString& folder);
+
+struct JournalHeader {
+    QString fileName; // the document's file; empty for a document never saved
+    QString encoding; // the encoding ticked in the menu, by name ("ANSI", "UTF-8")
+    qint64 caret = 0; // the caret's position in the text
+    QDateTime time;   // when the copy was taken
+};
+
+struct JournalContent {
+    JournalHeader header;
+    QString text;
+};
+
+// The entry's bytes for header and text, as writeJournal writes them (small texts; tests).
+QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text);
+
+// Writes the entry at path through the safe writer: a failed write leaves the entry that was
+// there. A new entry gets mode 0600. stop (may be null) is looked at between pieces; a stop
+// fails the write. bytesOut (may be null) gets the bytes written.
+[[nodiscard]] WriteOutcome writeJournal(const QString& path, const JournalHeader& header,
+                                        const TextSnapshot& text,
+                                        const std::atomic<bool>* stop = nullptr,
+                                        qint64* bytesOut = nullptr);
+
+struct JournalRead {
+    bool ok = false;
+    QString reason; // why the entry was refused
+    JournalContent content;
+};
+// Reads and checks an entry; a damaged one (short, too long, bad checksum, not an entry) is
+// refused with the reason. Never throws.
+JournalRead readJournal(const QString& path);
+
+// The entry and lock file names of an editor.
+QString journalEntryPath(const QString& folder, const QString& id);
+QString journalLockPath(const QString& entryPath);
+// The id of this process: its process id and start time.
+QString ownJournalId();
+// The entries in folder (their .qlr paths), oldest first.
+QStringList journalEntries(const QString& folder);
+
+// An flock held on a lock file; released when destroyed.
+class JournalLock {
+public:
+    JournalLock() = default;
+    JournalLock(JournalLock&& other) noexcept;
+    JournalLock& operator=(JournalLock&& other) noexcept;
+    JournalLock(const JournalLock&) = delete;
+    JournalLock& operator=(const JournalLock&) = delete;
+    ~JournalLock();
+    // Takes the lock of path (made when missing) without waiting; not held when another
+    // process holds it or the file cannot be made.
+    static JournalLock tryTake(const QString& path);
+    bool held() const { return m_fd >= 0; }
+    void release();
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace ql

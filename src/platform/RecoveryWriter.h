@@ -1,0 +1,78 @@
+#pragma once
+// The thread that keeps one editor's recovery entry (RecoveryJournal.h) up to date. The
+// window's thread only hands it snapshots, which cost O(1); the writing, the checksum and
+// the removal all happen here, one after another in the order asked.
+//
+// A write asked for while another waits replaces it (only the newest text matters). A write
+// that took d starts the next one no sooner than 3d after it ended, so a large document keeps
+// the disk busy a quarter of the time at most.
+#include "platform/RecoveryJournal.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace ql {
+
+class RecoveryWriter {
+public:
+    // Called on the writer's thread after each write: empty when it succeeded, else why not.
+    using Report = std::function<void(const QString& failure)>;
+    RecoveryWriter(QString entryPath, Report report);
+    // Stops a write going on (the entry stays as it was), does the removals and adoptions
+    // asked for, and ends the thread.
+    ~RecoveryWriter();
+    RecoveryWriter(const RecoveryWriter&) = delete;
+    RecoveryWriter& operator=(const RecoveryWriter&) = delete;
+
+    const QString& entryPath() const { return m_entryPath; }
+
+    void write(const TextSnapshot& text, const JournalHeader& header);
+    // Deletes the entry; writes asked for before are dropped.
+    void remove();
+    // Makes another (dead) editor's entry this one's by renaming it, then deletes its lock
+    // file and releases lock.
+    void adopt(const QString& otherEntry, JournalLock lock);
+
+    // Waits until everything asked for is done (tests and the benchmark).
+    void waitIdle();
+    // Bytes written to entries so far.
+    qint64 bytesWritten() const { return m_bytes.load(); }
+    int writesDone() const { return m_writes.load(); }
+
+private:
+    struct Job {
+        enum Kind { Write, Remove, Adopt } kind;
+        TextSnapshot text;
+        JournalHeader header;
+        QString other;
+        std::shared_ptr<JournalLock> lock;
+    };
+    void run();
+    // Drops the writes waiting (m_mutex held).
+    void dropWrites();
+    void perform(Job& job);
+
+    const QString m_entryPath;
+    const Report m_report;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_quit = false;
+    std::atomic<bool> m_stopWrite{false};
+    std::atomic<qint64> m_bytes{0};
+    std::atomic<int> m_writes{0};
+    std::chrono::steady_clock::time_point m_notBefore{};
+    std::thread m_thread;
+};
+
+} // namespace ql

@@ -1,0 +1,298 @@
+#include "platform/RecoveryJournal.h"
+#include "platform/RecoveryWriter.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScopedEnv.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <sys/stat.h>
+
+using namespace ql;
+
+namespace {
+
+JournalHeader header(const QString& fileName, const QString& encoding, qint64 caret)
+{
+    JournalHeader h;
+    h.fileName = fileName;
+    h.encoding = encoding;
+    h.caret = caret;
+    h.time = QDateTime::fromMSecsSinceEpoch(1765000000123, Qt::UTC);
+    return h;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(nativeFileName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A buffer edited so that its text lies in several chunks with odd lengths.
+TextSnapshot pieced(const QString& text)
+{
+    const qsizetype half = text.size() / 2;
+    TextBuffer buffer(text.left(half));
+    buffer.insert(half, QStringView(text).mid(half, 3));
+    buffer.insert(buffer.size(), QStringView(text).mid(std::min(text.size(), half + 3)));
+    return buffer.snapshot();
+}
+
+struct RoundTrip {
+    const char* name;
+    QString fileName;
+    QString encoding;
+    QString text;
+};
+
+class JournalRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(JournalRoundTrip, ReadsBackUnitForUnit)
+{
+    const RoundTrip& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = journalEntryPath(dir.path(), QStringLiteral("1-2"));
+    for (const TextSnapshot& text : {TextSnapshot(c.text), pieced(c.text)}) {
+        ASSERT_EQ(text.text(), c.text);
+        const JournalHeader h = header(c.fileName, c.encoding, c.text.size() / 3);
+        qint64 written = 0;
+        const WriteOutcome outcome = writeJournal(path, h, text, nullptr, &written);
+        ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
+        EXPECT_EQ(readBytes(path), journalBytes(h, text)) << "the file is not what the format says";
+        EXPECT_EQ(written, QFileInfo(path).size());
+        const JournalRead r = readJournal(path);
+        ASSERT_TRUE(r.ok) << r.reason.toStdString();
+        EXPECT_TRUE(r.content.text == c.text) << "the text differs";
+        EXPECT_EQ(r.content.text.size(), c.text.size());
+        EXPECT_TRUE(r.content.header.fileName == c.fileName);
+        EXPECT_EQ(r.content.header.encoding, c.encoding);
+        EXPECT_EQ(r.content.header.caret, h.caret);
+        EXPECT_EQ(r.content.header.time, h.time);
+    }
+}
+
+QString largeLine()
+{
+    QString s;
+    s.reserve(3'000'001);
+    for (int i = 0; i < 3'000'000; ++i)
+        s.append(QChar(char16_t(u'a' + i % 26)));
+    return s + u'\n';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JournalRoundTrip,
+    ::testing::Values(
+        RoundTrip{"empty", QString(), QStringLiteral("ANSI"), QString()},
+        RoundTrip{"every break", QStringLiteral("/home/u/a.txt"), QStringLiteral("ANSI"),
+                  QStringLiteral("a\r\nb\rc\nd\r\n\r\re\u2028f\u2029")},
+        RoundTrip{"surrogates, paired and lone", QStringLiteral("/tmp/x.txt"), QStringLiteral("UTF-8"),
+                  QString::fromUtf16(u"\U0001F600x\xD800y\xDC00\r\nz\xDBFF", 10)},
+        RoundTrip{"NUL and odd length", QStringLiteral("n.txt"), QStringLiteral("UTF-8 without mark"),
+                  QString::fromUtf16(u"a\0b\0c", 5)},
+        RoundTrip{"name with bytes that are not UTF-8", fileNameFromNative("/tmp/\xFE\xFF.txt"),
+                  QStringLiteral("UTF-8"), QStringLiteral("\u0131\u015f\u011f\r\n")},
+        RoundTrip{"a large line", QStringLiteral("/big.txt"), QStringLiteral("ANSI"), largeLine()}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        return name.toStdString();
+    });
+
+struct Damage {
+    const char* name;
+    std::function<QByteArray(QByteArray)> spoil;
+};
+
+class DamagedJournal : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedJournal, IsRefusedWithAReason)
+{
+    QTemporaryDir dir;
+    const TextSnapshot text(QStringLiteral("line one\r\nline two\r\n"));
+    const QByteArray good = journalBytes(header(QStringLiteral("/a.txt"), QStringLiteral("ANSI"), 3), text);
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    writeBytes(path, good);
+    ASSERT_TRUE(readJournal(path).ok) << "the undamaged entry must read";
+    writeBytes(path, GetParam().spoil(good));
+    const JournalRead r = readJournal(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_TRUE(r.content.text.isEmpty()) << "nothing of a damaged entry is given";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedJournal,
+    ::testing::Values(
+        Damage{"TailCutInTheText", [](QByteArray b) { return b.left(b.size() - 2); }},
+        Damage{"HalfWrittenUnit", [](QByteArray b) { return b.left(b.size() - 1); }},
+        Damage{"CutInTheHeader", [](QByteArray b) { return b.left(30); }},
+        Damage{"Empty", [](QByteArray) { return QByteArray(); }},
+        Damage{"ByteChangedInTheText", [](QByteArray b) { b[b.size() - 5] = 'X'; return b; }},
+        Damage{"ByteChangedInTheName", [](QByteArray b) { b[54] = 'Q'; return b; }},
+        Damage{"CaretChanged", [](QByteArray b) { b[24] = char(b[24] + 1); return b; }},
+        Damage{"TailZeroed", [](QByteArray b) { for (int i = 1; i <= 8; ++i) b[b.size() - i] = 0; return b; }},
+        Damage{"BytesAfterTheText", [](QByteArray b) { return b + "xx"; }},
+        Damage{"NotAnEntry", [](QByteArray b) { b[0] = 'P'; return b; }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(RecoveryFolder, IsUnderTheStateHomeAndPrivate)
+{
+    QTemporaryDir dir;
+    const ScopedEnv state("XDG_STATE_HOME", dir.path());
+    EXPECT_EQ(recoveryFolder(), dir.path() + QStringLiteral("/quillory/recovery"));
+    {
+        const ScopedEnv relative("XDG_STATE_HOME", QStringLiteral("relative/state"));
+        const ScopedEnv home("HOME", dir.path());
+        EXPECT_EQ(recoveryFolder(), dir.path() + QStringLiteral("/.local/state/quillory/recovery"));
+    }
+    // A folder that exists with a wider mode is made private too.
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder()));
+    ASSERT_EQ(::chmod(nativeFileName(recoveryFolder()).constData(), 0755), 0);
+    EXPECT_EQ(makePrivateFolder(recoveryFolder()), QString());
+    EXPECT_EQ(modeOf(recoveryFolder()), 0700);
+
+    const QString entry = journalEntryPath(recoveryFolder(), ownJournalId());
+    const mode_t oldMask = ::umask(022);
+    const WriteOutcome first = writeJournal(entry, header({}, QStringLiteral("ANSI"), 0), TextSnapshot(QStringLiteral("a")));
+    const WriteOutcome again = writeJournal(entry, header({}, QStringLiteral("ANSI"), 0), TextSnapshot(QStringLiteral("ab")));
+    ::umask(oldMask);
+    ASSERT_TRUE(first.ok && again.ok);
+    EXPECT_EQ(modeOf(entry), 0600) << "written anew and replaced, the entry stays private";
+    EXPECT_EQ(QDir(recoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(entry).fileName()})
+        << "a temporary file was left behind";
+}
+
+TEST(RecoveryFolder, ThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString file = writeBytes(dir, "plain", "x");
+    EXPECT_FALSE(makePrivateFolder(file + QStringLiteral("/recovery")).isEmpty());
+}
+
+TEST(JournalLock, TellsARunningOwnerFromADeadOne)
+{
+    QTemporaryDir dir;
+    const QString lockPath = journalLockPath(journalEntryPath(dir.path(), QStringLiteral("7-1")));
+    EXPECT_EQ(lockPath, dir.filePath(QStringLiteral("7-1.lock")));
+    JournalLock owner = JournalLock::tryTake(lockPath);
+    ASSERT_TRUE(owner.held());
+    EXPECT_FALSE(JournalLock::tryTake(lockPath).held()) << "another editor must not take a running one's entry";
+    owner.release();
+    EXPECT_TRUE(JournalLock::tryTake(lockPath).held()) << "the owner's lock goes with it";
+    EXPECT_EQ(modeOf(lockPath), 0600);
+}
+
+TEST(JournalId, NamesTheProcessAndItsStart)
+{
+    const QString id = ownJournalId();
+    EXPECT_TRUE(id.startsWith(QString::number(::getpid()) + u'-')) << id.toStdString();
+    EXPECT_EQ(id, ownJournalId());
+    EXPECT_GT(id.size(), QString::number(::getpid()).size() + 1);
+}
+
+// Collects the writer's reports.
+struct Reports {
+    std::mutex mutex;
+    QStringList failures;
+    int successes = 0;
+    RecoveryWriter::Report fn()
+    {
+        return [this](const QString& failure) {
+            const std::lock_guard<std::mutex> guard(mutex);
+            if (failure.isEmpty())
+                ++successes;
+            else
+                failures.append(failure);
+        };
+    }
+};
+
+TEST(RecoveryWriter, TwoEditorsKeepTheirEntriesApart)
+{
+    QTemporaryDir dir;
+    Reports reports;
+    const QString a = journalEntryPath(dir.path(), QStringLiteral("100-5"));
+    const QString b = journalEntryPath(dir.path(), QStringLiteral("100-9")); // the same pid, reused
+    {
+        RecoveryWriter first(a, reports.fn());
+        RecoveryWriter second(b, reports.fn());
+        first.write(TextSnapshot(QStringLiteral("first's text")), header(QStringLiteral("/one.txt"), QStringLiteral("ANSI"), 1));
+        second.write(TextSnapshot(QStringLiteral("second's text")), header(QString(), QStringLiteral("UTF-8"), 2));
+        first.waitIdle();
+        second.waitIdle();
+        EXPECT_EQ(readJournal(a).content.text, QStringLiteral("first's text"));
+        EXPECT_EQ(readJournal(b).content.text, QStringLiteral("second's text"));
+        EXPECT_EQ(journalEntries(dir.path()).size(), 2);
+        second.remove();
+        second.waitIdle();
+        EXPECT_FALSE(QFileInfo::exists(b));
+        EXPECT_EQ(readJournal(a).content.text, QStringLiteral("first's text")) << "removing one took the other's";
+    }
+    EXPECT_EQ(reports.successes, 2);
+    EXPECT_TRUE(reports.failures.isEmpty());
+}
+
+TEST(RecoveryWriter, WritesTheNewestTextAndRemovesInOrder)
+{
+    QTemporaryDir dir;
+    const QString entry = journalEntryPath(dir.path(), QStringLiteral("1-1"));
+    RecoveryWriter writer(entry, {});
+    for (int i = 0; i < 50; ++i)
+        writer.write(TextSnapshot(QString::number(i)), header(QString(), QStringLiteral("ANSI"), i));
+    writer.waitIdle();
+    EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("49"));
+    EXPECT_LE(writer.writesDone(), 50);
+    writer.write(TextSnapshot(QStringLiteral("later")), header(QString(), QStringLiteral("ANSI"), 0));
+    writer.remove();
+    writer.waitIdle();
+    EXPECT_FALSE(QFileInfo::exists(entry)) << "a removal asked after a write must win";
+    writer.write(TextSnapshot(QStringLiteral("again")), header(QString(), QStringLiteral("ANSI"), 0));
+    writer.waitIdle();
+    EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("again"));
+}
+
+TEST(RecoveryWriter, AdoptsADeadEditorsEntry)
+{
+    QTemporaryDir dir;
+    const QString dead = journalEntryPath(dir.path(), QStringLiteral("5-5"));
+    const QString own = journalEntryPath(dir.path(), QStringLiteral("6-6"));
+    ASSERT_TRUE(writeJournal(dead, header(QStringLiteral("/d.txt"), QStringLiteral("ANSI"), 0), TextSnapshot(QStringLiteral("left over"))).ok);
+    JournalLock lock = JournalLock::tryTake(journalLockPath(dead));
+    ASSERT_TRUE(lock.held());
+    RecoveryWriter writer(own, {});
+    writer.adopt(dead, std::move(lock));
+    writer.waitIdle();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(journalLockPath(dead)));
+    EXPECT_EQ(readJournal(own).content.text, QStringLiteral("left over"));
+}
+
+TEST(RecoveryWriter, AFullDiskIsReportedAndKeepsTheLastEntry)
+{
+    QTemporaryDir dir;
+    Reports reports;
+    const QString entry = journalEntryPath(dir.path(), QStringLiteral("1-1"));
+    RecoveryWriter writer(entry, reports.fn());
+    writer.write(TextSnapshot(QStringLiteral("kept")), header(QString(), QStringLiteral("ANSI"), 0));
+    writer.waitIdle();
+    {
+        const FileSizeLimit full(1024);
+        ASSERT_TRUE(full.active());
+        writer.write(TextSnapshot(QString(10000, u'n')), header(QString(), QStringLiteral("ANSI"), 0));
+        writer.waitIdle();
+    }
+    EXPECT_EQ(reports.successes, 1);
+    ASSERT_EQ(reports.failures.size(), 1);
+    EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(entry).fileName()});
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+// The recovery journal through the real window: kept while modified, gone after a save or
+// a deliberate discard, offered back at start.
+#include "TestWindow.h"
+#include "core/DocumentFlow.h"
+#include "platform/RecoveryJournal.h"
+#include "platform/RecoveryWriter.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestFiles.h"
+#include "ui/AppForm.h"
+#include "ui/EditorAdapter.h"
+#include "ui/RecoveryKeeper.h"
+#include "ui/TextView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace ql;
+using Kind = ScriptedPrompts::Kind;
+using A = Prompts::Answer;
+
+namespace {
+
+class Recovery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.filePath(QStringLiteral("state/recovery"));
+        start();
+    }
+    // A new editor on the same folders (the previous one, if any, is gone).
+    void start()
+    {
+        form.reset();
+        prompts = std::make_unique<ScriptedPrompts>();
+        form = makeTestWindow(*prompts, dir.path());
+        keeper = new RecoveryKeeper(*form, folder);
+    }
+    EditorAdapter& memo() { return form->Memo1(); }
+    void type(const QString& s)
+    {
+        memo().widget()->setCursorPosition(memo().widget()->buffer().size());
+        memo().widget()->insertText(s);
+    }
+    // What the timers would do, done and waited for.
+    void flush()
+    {
+        keeper->writeNow();
+        keeper->writer()->waitIdle();
+        QCoreApplication::processEvents(); // the writer's report
+    }
+    void settle()
+    {
+        keeper->writer()->waitIdle();
+        QCoreApplication::processEvents();
+    }
+    // An entry as an editor that is no longer running left it.
+    QString leftEntry(const QString& id, const QString& fileName, const QString& text, qint64 caret = 0,
+                      const QString& encoding = QStringLiteral("UTF-8"))
+    {
+        EXPECT_EQ(makePrivateFolder(folder), QString());
+        JournalHeader h;
+        h.fileName = fileName;
+        h.encoding = encoding;
+        h.caret = caret;
+        h.time = QDateTime::currentDateTimeUtc();
+        const QString path = journalEntryPath(folder, id);
+        EXPECT_TRUE(writeJournal(path, h, TextSnapshot(text)).ok);
+        return path;
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    QString folder;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TAppForm> form;
+    RecoveryKeeper* keeper = nullptr;
+};
+
+TEST_F(Recovery, TheModifiedTextIsKeptWithItsNameEncodingAndCaret)
+{
+    const QString file = writeBytes(dir, "a.txt", "first\r\n");
+    ASSERT_TRUE(form->runHandler(handler::UTF81Click));
+    prompts->fileNames.push_back(file);
+    ASSERT_TRUE(form->runHandler(handler::FileOpen1Execute));
+    type(QString::fromUtf16(u"x\xD83D\xDE00\r\ny\xDC00"));
+    memo().setSelection(3, 0);
+    flush();
+    const JournalRead r = readJournal(keeper->entryPath());
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == memo().text());
+    EXPECT_EQ(r.content.header.fileName, file);
+    EXPECT_EQ(r.content.header.encoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(r.content.header.caret, 3);
+    EXPECT_LE(qAbs(r.content.header.time.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    EXPECT_TRUE(QFileInfo(keeper->entryPath()).fileName().startsWith(QString::number(::getpid()) + u'-'));
+}
+
+TEST_F(Recovery, SavingRemovesTheEntry)
+{
+    type(QStringLiteral("unsaved"));
+    flush();
+    ASSERT_TRUE(QFileInfo::exists(keeper->entryPath()));
+    prompts->fileNames.push_back(path("saved.txt"));
+    ASSERT_TRUE(form->runHandler(handler::FileSave1Execute));
+    settle();
+    EXPECT_FALSE(form->modified());
+    EXPECT_FALSE(QFileInfo::exists(keeper->entryPath()));
+    type(QStringLiteral(" more"));
+    flush();
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.text, QStringLiteral("unsaved more"))
+        << "typing after a save keeps the entry again";
+}
+
+struct CloseCase {
+    const char* name;
+    A answer;
+    bool closed;
+    bool entryKept;
+};
+
+class RecoveryClose : public Recovery, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(RecoveryClose, TheEntryGoesOnlyWhenTheTextIsLetGoOrSaved)
+{
+    const CloseCase& c = GetParam();
+    type(QStringLiteral("text"));
+    flush();
+    prompts->answers.push_back(c.answer);
+    prompts->fileNames.push_back(path("closed.txt"));
+    form->show();
+    EXPECT_EQ(form->close(), c.closed);
+    settle();
+    EXPECT_EQ(QFileInfo::exists(keeper->entryPath()), c.entryKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryClose,
+                         ::testing::Values(CloseCase{"No", A::No, true, false},
+                                           CloseCase{"Yes", A::Yes, true, false},
+                                           CloseCase{"Cancel", A::Cancel, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recovery, NewAndOpenAfterNoRemoveTheEntry)
+{
+    const QString other = writeBytes(dir, "other.txt", "other");
+    for (const auto handler : {handler::FileNew1Execute, handler::FileOpen1Execute}) {
+        type(QStringLiteral("text"));
+        flush();
+        ASSERT_TRUE(QFileInfo::exists(keeper->entryPath()));
+        prompts->answers.push_back(A::No);
+        prompts->fileNames.push_back(other);
+        ASSERT_TRUE(form->runHandler(handler));
+        settle();
+        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath())) << handler.name();
+    }
+}
+
+TEST_F(Recovery, TheOwnLockFileGoesWithTheEditor)
+{
+    const QString lock = journalLockPath(keeper->entryPath());
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_FALSE(JournalLock::tryTake(lock).held()) << "the running editor holds its lock";
+    form.reset();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+struct OfferCase {
+    const char* name;
+    A answer;
+    bool recovered;
+    bool entryLeft; // under its old name
+};
+
+class RecoveryOffer : public Recovery, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(RecoveryOffer, YesRecoversNoDeletesLaterKeeps)
+{
+    const OfferCase& c = GetParam();
+    const QString file = path("doc.txt");
+    const QString text = QString::fromUtf16(u"l\xFC\x31\r\nl2\nl3\r\xD800", 12);
+    const QString entry = leftEntry(QStringLiteral("424242-7"), file, text, 5);
+    start();
+    prompts->answers.push_back(c.answer);
+    keeper->offerLeftEntries();
+    settle();
+    ASSERT_EQ(prompts->texts(Kind::Question).size(), 1);
+    EXPECT_TRUE(prompts->texts(Kind::Question)[0].startsWith(QStringLiteral("Unsaved changes to %1 from ").arg(file)));
+    EXPECT_TRUE(prompts->texts(Kind::Question)[0].endsWith(QStringLiteral(" were found. Recover them?")));
+    EXPECT_EQ(QFileInfo::exists(entry), c.entryLeft);
+    EXPECT_EQ(QFileInfo::exists(journalLockPath(entry)), c.entryLeft) << "a dealt-with entry leaves no lock file";
+    if (c.recovered) {
+        EXPECT_TRUE(memo().text() == text);
+        EXPECT_TRUE(form->modified());
+        EXPECT_EQ(form->currentFileName(), file);
+        EXPECT_EQ(form->caption(), documentCaption(file));
+        EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
+        EXPECT_EQ(memo().selStart(), 5);
+        EXPECT_EQ(readJournal(keeper->entryPath()).content.text, text) << "the entry became this editor's";
+    } else {
+        EXPECT_TRUE(memo().isEmpty());
+        EXPECT_FALSE(form->modified());
+        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath()));
+    }
+    // A later start offers only what was kept (closing lets the recovered text go).
+    prompts->answers.push_back(A::No);
+    form->show();
+    ASSERT_TRUE(form->close());
+    settle();
+    start();
+    keeper->offerLeftEntries();
+    EXPECT_EQ(prompts->texts(Kind::Question).size(), c.entryLeft ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryOffer,
+                         ::testing::Values(OfferCase{"Yes", A::Yes, true, false},
+                                           OfferCase{"No", A::No, false, false},
+                                           OfferCase{"Later", A::Cancel, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recovery, SeveralEntriesAreOfferedInTurnAndANamelessOneIsNoname)
+{
+    leftEntry(QStringLiteral("1000-1"), QString(), QStringLiteral("nameless"), 0, QStringLiteral("ANSI"));
+    leftEntry(QStringLiteral("1000-2"), path("b.txt"), QStringLiteral("bee"));
+    start();
+    prompts->answers = {A::Yes, A::Yes, A::No};
+    keeper->offerLeftEntries();
+    settle();
+    const QStringList asked = prompts->texts(Kind::Question);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Unsaved changes to %1 from ").arg(untitledFileName())));
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Unsaved changes to %1 from ").arg(path("b.txt"))));
+    EXPECT_EQ(asked[2], savePromptText(QString(), SaveQuestion::BeforeReplacing))
+        << "the first recovered text is not dropped unasked";
+    EXPECT_EQ(memo().text(), QStringLiteral("bee"));
+    EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
+    EXPECT_EQ(journalEntries(folder), QStringList{keeper->entryPath()});
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.text, QStringLiteral("bee"));
+}
+
+TEST_F(Recovery, ARunningEditorsEntryIsNotOffered)
+{
+    const QString entry = leftEntry(QStringLiteral("555-5"), QString(), QStringLiteral("theirs"));
+    JournalLock running = JournalLock::tryTake(journalLockPath(entry));
+    ASSERT_TRUE(running.held());
+    start();
+    keeper->offerLeftEntries();
+    EXPECT_EQ(prompts->calls.size(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(entry));
+    // Nor does a second editor's writing touch it.
+    type(QStringLiteral("mine"));
+    flush();
+    EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("theirs"));
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.text, QStringLiteral("mine"));
+}
+
+TEST_F(Recovery, ADamagedEntryIsReportedByNameAndPutAside)
+{
+    const QString entry = leftEntry(QStringLiteral("77-7"), path("c.txt"), QStringLiteral("half of it"));
+    QByteArray bytes = readBytes(entry);
+    writeBytes(entry, bytes.left(bytes.size() - 4)); // the tail never reached the disk
+    start();
+    keeper->offerLeftEntries();
+    ASSERT_EQ(prompts->errors().size(), 1);
+    EXPECT_TRUE(prompts->errors()[0].contains(entry)) << prompts->errors()[0].toStdString();
+    EXPECT_EQ(prompts->texts(Kind::Question).size(), 0);
+    EXPECT_TRUE(memo().isEmpty()) << "never opened half";
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_EQ(readBytes(entry + QStringLiteral(".damaged")), bytes.left(bytes.size() - 4));
+}
+
+TEST_F(Recovery, AnUnusableFolderIsReportedOnceAndEditingAndSavingGoOn)
+{
+    const QString file = writeBytes(dir, "plain", "x");
+    folder = file + QStringLiteral("/recovery");
+    start();
+    EXPECT_TRUE(form->panelText(0).startsWith(QStringLiteral("Unsaved changes cannot be kept for recovery: ")));
+    type(QStringLiteral("still typing"));
+    keeper->writeNow();
+    prompts->fileNames.push_back(path("saved.txt"));
+    ASSERT_TRUE(form->runHandler(handler::FileSave1Execute));
+    EXPECT_EQ(readBytes(path("saved.txt")), QByteArray("still typing"));
+}
+
+TEST_F(Recovery, AFullDiskIsReportedOnceUntilAWriteSucceeds)
+{
+    type(QStringLiteral("start"));
+    const QString failure = QStringLiteral("Unsaved changes cannot be kept for recovery: ");
+    {
+        const FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        type(QString(1000, u'x'));
+        flush();
+        EXPECT_TRUE(form->panelText(0).startsWith(failure)) << form->panelText(0).toStdString();
+        form->setPanelText(0, QString());
+        type(QStringLiteral("y"));
+        flush();
+        EXPECT_EQ(form->panelText(0), QString()) << "reported once";
+    }
+    type(QStringLiteral("z"));
+    flush();
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.text, memo().text());
+}
+
+} // namespace
