@@ -27,6 +27,9 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// The same as one line, for comparing with a readable message.
+std::string listing(const QString& folder) { return entries(folder).join(u' ').toStdString(); }
+
 // Sets a file's times an hour back: left by a save of an earlier session.
 void makeOld(const QString& path)
 {
@@ -119,7 +122,7 @@ void saveEndedBy(int sig, const QString& doc)
     SavingChild child(doc, QString(32 << 20, QLatin1Char('x')));
     ASSERT_TRUE(child.waitUntilHalfWritten());
     const QStringList during = entries(folder);
-    ASSERT_EQ(during.size(), 2) << during.join(u' ').toStdString();
+    ASSERT_EQ(during.size(), 2) << listing(folder);
     EXPECT_TRUE(during[0].startsWith(QStringLiteral(".doc.txt.new-"))) << during[0].toStdString();
     EXPECT_GE(QFileInfo(QDir(folder).filePath(during[0])).size(), 16 << 20);
     const int status = child.end(sig);
@@ -134,7 +137,7 @@ TEST_P(SaveEndedBySignal, LeavesOnlyTheWholeOldDocument)
     ASSERT_TRUE(dir.isValid());
     const QString doc = writeBytes(dir, "doc.txt", "the old text\r\n");
     ASSERT_NO_FATAL_FAILURE(saveEndedBy(GetParam(), doc));
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("doc.txt")});
+    EXPECT_EQ(listing(dir.path()), "doc.txt");
     EXPECT_EQ(readBytes(doc), QByteArray("the old text\r\n"));
 }
 
@@ -149,7 +152,7 @@ TEST(StaleSaveCopies, RemovedByTheNextSaveOfTheSameDocument)
     const QString doc = writeBytes(dir, "doc.txt", "old\r\n");
     ASSERT_NO_FATAL_FAILURE(saveEndedBy(SIGKILL, doc));
     const QStringList left = entries(dir.path());
-    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    ASSERT_EQ(left.size(), 2) << listing(dir.path());
     // Saved again an hour later (a copy written seconds ago may be one another save has
     // made and not locked yet).
     makeOld(dir.filePath(left[0]));
@@ -169,7 +172,7 @@ TEST(StaleSaveCopies, RemovedByTheNextSaveOfTheSameDocument)
     QStringList expected = kept;
     expected << QStringLiteral("doc.txt");
     expected.sort();
-    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(listing(dir.path()), expected.join(u' ').toStdString());
 }
 
 // A copy another process holds locked belongs to a save still running there: kept, however
@@ -214,7 +217,7 @@ TEST(StaleSaveCopies, OneLockedByAnotherProcessIsKept)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     ::close(ready[0]);
     writeDocumentFile(doc, u"newer\r\n", TextEncoding::Ansi, kAnsi);
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("doc.txt")});
+    EXPECT_EQ(listing(dir.path()), "doc.txt");
     EXPECT_EQ(readBytes(doc), QByteArray("newer\r\n"));
 }
 
