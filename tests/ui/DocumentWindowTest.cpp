@@ -163,7 +163,9 @@ TEST_P(DocumentRoundTrip, SavingAnUnchangedFileKeepsItsBytes)
         EXPECT_EQ(form->isChecked(QStringLiteral("ANSI1")), c.ansiTicked);
         EXPECT_EQ(form->isChecked(QStringLiteral("UTF81")), c.utf8Ticked);
         run(ql::handler::FileSave1Execute);
-        EXPECT_EQ(readBytes(p).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString());
+        const QByteArray saved = readBytes(p);
+        EXPECT_EQ(saved.left(64).toHex(' ').toStdString(), c.bytes.left(64).toHex(' ').toStdString());
+        EXPECT_TRUE(saved == c.bytes) << saved.size() << " bytes saved of " << c.bytes.size();
         EXPECT_FALSE(form->modified());
     }
     EXPECT_TRUE(questions().isEmpty());
@@ -180,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"ansi", "\xFD\xF0\xFE \x80\r\ncaf\xE9\r\n", true, false},
         RoundTrip{"ascii", "plain\r\ntext", true, false},
         RoundTrip{"utf16_le", QByteArray("\xFF\xFE" "a\0\x1F\x01\r\0\n\0", 10), false, false},
-        RoundTrip{"utf16_be", QByteArray("\xFE\xFF\0a\x01\x1F\0\r\0\n", 10), false, false}),
+        RoundTrip{"utf16_be", QByteArray("\xFE\xFF\0a\x01\x1F\0\r\0\n", 10), false, false},
+        // Large enough to be read and written on the worker.
+        RoundTrip{"utf8_without_mark_large", QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\n").repeated(600000), false, true}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
 // Choosing an encoding from the menu ends the one kept from reading: UTF-8 then writes the
