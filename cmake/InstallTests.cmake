@@ -13,6 +13,13 @@ foreach(check files desktop_entry metainfo executables manual_pages completion)
   set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED installed)
 endforeach()
 
+# The hardening flags are those of release builds (see CMakeLists.txt).
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  add_test(NAME install.hardening
+    COMMAND bash ${QUILLORY_INSTALL_TESTS}/check_hardening.sh ${QUILLORY_TEST_ROOT}/usr ${PROJECT_VERSION})
+  set_tests_properties(install.hardening PROPERTIES FIXTURES_REQUIRED installed)
+endif()
+
 add_test(NAME install.icons_match_svg COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/render-icons.sh --check)
 
 if(TARGET test_cli)

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     // Every window, the task bar and the about window show the same icon; the desktop entry's
     // name lets the desktop match the windows to it.
     QApplication::setWindowIcon(ql::applicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velbrook.Quillory"));
     ql::AppFormOptions options;
     options.arguments = ql::commandLineArguments(argc, argv);
     ql::TAppForm form(options);

@@ -127,39 +127,50 @@ bool CodePage::canEncode(QStringView text) const
     return true;
 }
 
-QString decodeText(QByteArrayView bytes, const CodePage& ansi)
+QString decodeText(QByteArrayView bytes, const CodePage& ansi, TextEncoding* found)
 {
+    TextEncoding unused = TextEncoding::Ansi;
+    TextEncoding& encoding = found ? *found : unused;
     const auto* b = reinterpret_cast<const quint8*>(bytes.data());
     const qsizetype n = bytes.size();
     // The mark is cut off here; the decoder must keep a U+FEFF that follows it as text
     // (by default it would drop it as a second mark).
     const auto keepFeff = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        encoding = TextEncoding::Utf16LeBom;
         return QStringDecoder(QStringConverter::Utf16LE, keepFeff)(bytes.sliced(2));
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+    }
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        encoding = TextEncoding::Utf16BeBom;
         return QStringDecoder(QStringConverter::Utf16BE, keepFeff)(bytes.sliced(2));
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+    }
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        encoding = TextEncoding::Utf8Bom;
         return QStringDecoder(QStringConverter::Utf8, keepFeff)(bytes.sliced(3));
+    }
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = b[i] < 0x80;
     if (!ascii) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString s = utf8(bytes);
-        if (!utf8.hasError())
+        if (!utf8.hasError()) {
+            encoding = TextEncoding::Utf8;
             return s;
+        }
     }
+    encoding = TextEncoding::Ansi;
     return ansi.decode(bytes);
 }
 
-QString decodeDocument(QByteArrayView bytes, const CodePage& ansi)
+QString decodeDocument(QByteArrayView bytes, const CodePage& ansi, TextEncoding* found)
 {
-    return normalizeLineBreaks(decodeText(bytes, ansi));
+    return normalizeLineBreaks(decodeText(bytes, ansi, found));
 }
 
-QString decodeDocument(QByteArray&& bytes, const CodePage& ansi)
+QString decodeDocument(QByteArray&& bytes, const CodePage& ansi, TextEncoding* found)
 {
-    QString text = decodeText(bytes, ansi);
+    QString text = decodeText(bytes, ansi, found);
     bytes = QByteArray();
     return normalizeLineBreaks(std::move(text));
 }
@@ -169,12 +180,18 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& a
     switch (encoding) {
     case TextEncoding::Ansi:
         return ansi.encode(text, lost);
-    case TextEncoding::Utf16LeBom: {
+    case TextEncoding::Utf16LeBom:
+    case TextEncoding::Utf16BeBom: {
+        const bool little = encoding == TextEncoding::Utf16LeBom;
         QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
-        out[0] = char(0xFF);
-        out[1] = char(0xFE);
-        if (!text.isEmpty()) // an empty view may have no data at all
-            qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        out[0] = char(little ? 0xFF : 0xFE);
+        out[1] = char(little ? 0xFE : 0xFF);
+        if (!text.isEmpty()) { // an empty view may have no data at all
+            if (little)
+                qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+            else
+                qToBigEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        }
         if (lost)
             *lost = false;
         return out;
@@ -212,7 +229,7 @@ bool encodeTextInPieces(QStringView text, TextEncoding encoding, const CodePage&
             bytes = encodeText(piece, TextEncoding::Utf8, ansi);
         } else {
             bytes = encodeText(piece, encoding, ansi);
-            if (encoding == TextEncoding::Utf16LeBom)
+            if (encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom)
                 bytes.remove(0, 2);
         }
         if (!put(bytes))

@@ -32,16 +32,18 @@ private:
 };
 
 // Utf16LeBom holds every UTF-16 unit, lone surrogates included: the form for texts that
-// are no longer text (a coded document).
-enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom };
+// are no longer text (a coded document). Utf16BeBom is there to write back what was read so.
+enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
 // Bytes of a text file as text: by byte-order mark (FF FE, FE FF, EF BB BF); without one,
 // bytes that are valid UTF-8 and hold a multi-byte sequence are UTF-8, anything else ANSI.
-QString decodeText(QByteArrayView bytes, const CodePage& ansi);
+// found, when given, gets the encoding the bytes were read in (writing the text back in it
+// gives the same bytes).
+QString decodeText(QByteArrayView bytes, const CodePage& ansi, TextEncoding* found = nullptr);
 // As decodeText, with every line break made CR LF: how documents are read.
-QString decodeDocument(QByteArrayView bytes, const CodePage& ansi);
+QString decodeDocument(QByteArrayView bytes, const CodePage& ansi, TextEncoding* found = nullptr);
 // The same, the bytes freed once decoded: a large file is not held as bytes and twice as text.
-QString decodeDocument(QByteArray&& bytes, const CodePage& ansi);
+QString decodeDocument(QByteArray&& bytes, const CodePage& ansi, TextEncoding* found = nullptr);
 
 QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi,
                       bool* lost = nullptr);

@@ -34,8 +34,9 @@ public:
     // The save dialog; initialName, when given, is what it starts with (else what it last held).
     virtual std::optional<QString> chooseSaveName(const std::optional<QString>& initialName) = 0;
     virtual std::optional<QString> chooseOpenName() = 0;
-    // Writes the editor's text in the ticked encoding. False when the user declined the write
-    // (characters the encoding cannot hold); throws ql::Error when the file cannot be created.
+    // Writes the editor's text in the document's encoding: the one read, until the user ticks
+    // another. False when the user declined the write (characters the encoding cannot
+    // hold); throws ql::Error when the file cannot be created.
     virtual bool write(const QString& path) = 0;
     // Replaces the editor's text by the file's; throws ql::Error when it cannot be read.
     virtual void read(const QString& path) = 0;

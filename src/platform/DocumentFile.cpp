@@ -8,9 +8,9 @@
 
 namespace ql {
 
-QString readDocumentFile(const QString& path, const CodePage& ansi)
+QString readDocumentFile(const QString& path, const CodePage& ansi, TextEncoding* found)
 {
-    return decodeDocument(readRegularFile(path), ansi);
+    return decodeDocument(readRegularFile(path), ansi, found);
 }
 
 namespace {

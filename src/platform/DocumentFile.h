@@ -10,9 +10,10 @@
 
 namespace ql {
 
-// Throws ql::Error("Cannot open file ...") when the file cannot be read.
-QString readDocumentFile(const QString& path, const CodePage& ansi);
-// encoding: Ansi (no mark) or Utf8Bom. Throws ql::Error("Cannot create file ...").
+// Throws ql::Error("Cannot open file ...") when the file cannot be read. found, when given,
+// gets the encoding the file was read in (see decodeText).
+QString readDocumentFile(const QString& path, const CodePage& ansi, TextEncoding* found = nullptr);
+// Throws ql::Error("Cannot create file ...").
 void writeDocumentFile(const QString& path, QStringView text, TextEncoding encoding,
                        const CodePage& ansi);
 // The same, reporting the units written to progress; a stop asked for before the last byte

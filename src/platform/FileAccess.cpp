@@ -1,18 +1,22 @@
 #include "platform/FileAccess.h"
 #include "core/Error.h"
+#include "platform/SignalCleanup.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -484,6 +488,42 @@ Failure writeInPlace(const QByteArray& target, const ByteProducer& produce)
                    .arg(systemReason(e), fileNameFromNative(backupName))};
 }
 
+constexpr char kNewKind[] = ".new-";
+constexpr time_t kStaleAfterSeconds = 10;
+
+// Removes what saves of base that never finished left beside it (the process was killed, the
+// machine went down): ".base.new-XXXXXX" files of ours, last written before `before`, that no
+// running save holds locked (a save holds its temporary file locked until it is renamed or
+// removed). Nothing else is touched; a file that cannot be checked is left.
+void removeStaleTemporaries(const QByteArray& folder, const QByteArray& base, time_t before)
+{
+    const QByteArray prefix = '.' + base.left(200) + kNewKind;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        if (!std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        Descriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || st.st_mtime >= before)
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue; // a save is writing it, or nobody can tell
+        // Still the file that was checked under that name.
+        struct stat now {};
+        if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev
+            && now.st_ino == st.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 // Why an existing file is written in place instead of replaced.
 enum class InPlace { No, FolderRefused, OwnerNotKept };
 
@@ -494,9 +534,10 @@ Failure writeReplacing(const QByteArray& target, const struct stat* existing,
                        const ByteProducer& produce, InPlace* inPlace)
 {
     *inPlace = InPlace::No;
+    const time_t started = std::time(nullptr);
     const QByteArray folder = folderOf(target);
     QByteArray tempName;
-    Descriptor fd(createTemporary(folder, baseOf(target), ".new-", &tempName));
+    Descriptor fd(createTemporary(folder, baseOf(target), kNewKind, &tempName));
     if (!fd) {
         const int e = errno;
         if (existing && folderRefused(e)) {
@@ -505,15 +546,25 @@ Failure writeReplacing(const QByteArray& target, const struct stat* existing,
         }
         return {e, folderRefused(e) ? folderNotWritable(folder, e) : QString()};
     }
+    // Locked while it is written (through a second descriptor, which stays open past the
+    // close that reports write errors, until the rename): a later save leaves it alone.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    const Descriptor lockHolder(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    // Removed by SIGINT and SIGTERM too; a harder end leaves it to the next save.
     struct Cleanup {
         const QByteArray& name;
+        int slot;
         bool keep = false;
         ~Cleanup()
         {
             if (!keep)
                 ::unlink(name.constData());
+            keepOnSignal(slot);
         }
-    } cleanup{tempName};
+    } cleanup{tempName, removeOnSignal(fileNameFromNative(tempName))};
+    // A file created in the instant between another save's creating and locking its own is
+    // not yet locked: only files older than that by far are stale.
+    removeStaleTemporaries(folder, baseOf(target), started - kStaleAfterSeconds);
 
     if (existing) {
         if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())

@@ -13,6 +13,9 @@
 // was. A file with several hard links, or whose owner cannot be kept, is written in place
 // after a backup copy, which puts the old bytes back when the write fails. A target that is
 // not a regular file (device, FIFO) is written into directly, never replaced.
+// The temporary file (".NAME.new-XXXXXX") is removed when SIGINT or SIGTERM ends the
+// process (SignalCleanup.h); one that a harder end left behind is removed by the next save
+// of the same file, once nobody holds it locked.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

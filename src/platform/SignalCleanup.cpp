@@ -1,6 +1,5 @@
 #include "platform/SignalCleanup.h"
-
-#include <QFile>
+#include "platform/FileAccess.h"
 
 #include <atomic>
 #include <csignal>
@@ -47,7 +46,7 @@ void installHandlers()
 int removeOnSignal(const QString& path, bool folder)
 {
     installHandlers();
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = nativeFileName(path);
     if (bytes.size() >= qsizetype(kPathMax))
         return -1;
     for (int i = 0; i < kSlots; ++i) {

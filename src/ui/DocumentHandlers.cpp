@@ -28,6 +28,35 @@ struct DocumentDialogs {
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
+// The encoding a save writes. The two items say ANSI or UTF-8; what they cannot say is kept
+// here: a document read as UTF-8 without a mark (UTF-8 ticked) is written back without one,
+// and one read as UTF-16 (neither item ticked) in the byte order it came in. Choosing an
+// item from the menu ends both.
+struct KeptEncoding {
+    bool utf8WithoutMark = false;
+    TextEncoding utf16 = TextEncoding::Utf16LeBom;
+};
+
+TextEncoding documentEncoding(TAppForm& form)
+{
+    if (form.isChecked(QStringLiteral("ANSI1")))
+        return TextEncoding::Ansi;
+    const KeptEncoding& kept = form.extension<KeptEncoding>();
+    if (form.isChecked(QStringLiteral("UTF81")))
+        return kept.utf8WithoutMark ? TextEncoding::Utf8 : TextEncoding::Utf8Bom;
+    return kept.utf16;
+}
+
+void setDocumentEncoding(TAppForm& form, TextEncoding encoding)
+{
+    KeptEncoding& kept = form.extension<KeptEncoding>();
+    kept.utf8WithoutMark = encoding == TextEncoding::Utf8;
+    if (encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom)
+        kept.utf16 = encoding;
+    form.setChecked(QStringLiteral("ANSI1"), encoding == TextEncoding::Ansi);
+    form.setChecked(QStringLiteral("UTF81"), encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom);
+}
+
 class WindowDocument : public DocumentHost {
 public:
     explicit WindowDocument(TAppForm& form)
@@ -76,8 +105,7 @@ public:
         if (!mayWriteDocumentFile(m_form, path))
             return false;
         const TextSnapshot snapshot = m_form.Memo1().snapshot();
-        const bool utf8 = m_form.isChecked(QStringLiteral("UTF81"));
-        const TextEncoding encoding = utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi;
+        const TextEncoding encoding = documentEncoding(m_form);
         const CodePage& ansi = m_form.ansiCodePage();
         // A large document is put together, checked and written on the worker; the question
         // stays here. The name, caption and modified flag change only after the write
@@ -93,7 +121,7 @@ public:
         bool encodable = true;
         run([&](const Progress*) {
             text = snapshot.text();
-            encodable = utf8 || ansi.canEncode(text);
+            encodable = encoding != TextEncoding::Ansi || ansi.canEncode(text);
         });
         if (!encodable && !m_form.prompts().confirm(savePromptCaption(), ansiLossQuestion()))
             return false;
@@ -101,22 +129,27 @@ public:
         return true;
     }
 
+    // A save writes the document back in the encoding it was read in, until the user
+    // chooses another.
     void read(const QString& path) override
     {
         const CodePage& ansi = m_form.ansiCodePage();
+        TextEncoding found = TextEncoding::Ansi;
         if (QFileInfo(path).size() < CommandRunner::kWorkerFileBytes) {
-            m_form.Memo1().loadText(readDocumentFile(path, ansi));
+            m_form.Memo1().loadText(readDocumentFile(path, ansi, &found));
+            setDocumentEncoding(m_form, found);
             return;
         }
         // Read, decoded and indexed on the worker; a stop asked for meanwhile leaves the document.
         const TextSnapshot text = m_form.runner().compute<TextSnapshot>([&](const Progress& progress) {
             const qint64 size = QFileInfo(path).size();
             progress.check(0, size);
-            TextSnapshot decoded(readDocumentFile(path, ansi));
+            TextSnapshot decoded(readDocumentFile(path, ansi, &found));
             progress.check(size, size);
             return decoded;
         });
         m_form.Memo1().loadText(text);
+        setDocumentEncoding(m_form, found);
     }
 
     void emptyEditor() override
@@ -137,8 +170,7 @@ private:
 
 void chooseEncoding(TAppForm& form, bool utf8)
 {
-    form.setChecked(QStringLiteral("ANSI1"), !utf8);
-    form.setChecked(QStringLiteral("UTF81"), utf8);
+    setDocumentEncoding(form, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
 }
 
 const HandlerRegistration handlers[] = {

@@ -47,27 +47,34 @@ TEST(CodePage, EveryByteSurvivesARoundTrip)
     }
 }
 
+// Each file is read in one encoding, told to the caller; writing the text back in it gives
+// the file's bytes again.
 TEST(CodePage, DecodeTextByByteOrderMark)
 {
     const CodePage ansi = CodePage::byNumber(1254);
     const struct {
         QByteArray bytes;
         QString text;
+        TextEncoding found;
     } cases[] = {
-        {QByteArray("\xFF\xFE" "a\0\x1F\x01", 6), QStringLiteral("a\u011F")},
-        {QByteArray("\xFE\xFF\0a\x01\x1F", 6), QStringLiteral("a\u011F")},
-        {QByteArray("\xEF\xBB\xBF" "\xC4\x9F", 5), QStringLiteral("\u011F")},
+        {QByteArray("\xFF\xFE" "a\0\x1F\x01", 6), QStringLiteral("a\u011F"), TextEncoding::Utf16LeBom},
+        {QByteArray("\xFE\xFF\0a\x01\x1F", 6), QStringLiteral("a\u011F"), TextEncoding::Utf16BeBom},
+        {QByteArray("\xEF\xBB\xBF" "\xC4\x9F", 5), QStringLiteral("\u011F"), TextEncoding::Utf8Bom},
         // No mark: valid UTF-8 with a multi-byte sequence is UTF-8 ...
-        {QByteArray("x\xC4\x9F"), QStringLiteral("x\u011F")},
+        {QByteArray("x\xC4\x9F"), QStringLiteral("x\u011F"), TextEncoding::Utf8},
         // ... anything else is the ANSI code page.
-        {QByteArray("x\xF0y"), QStringLiteral("x\u011Fy")},
-        {QByteArray("plain"), QStringLiteral("plain")},
-        {QByteArray("\xC4"), QStringLiteral("\u00C4")},
-        {QByteArray(), QString()},
+        {QByteArray("x\xF0y"), QStringLiteral("x\u011Fy"), TextEncoding::Ansi},
+        {QByteArray("plain"), QStringLiteral("plain"), TextEncoding::Ansi},
+        {QByteArray("\xC4"), QStringLiteral("\u00C4"), TextEncoding::Ansi},
+        {QByteArray(), QString(), TextEncoding::Ansi},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
         EXPECT_EQ(decodeText(c.bytes, ansi), c.text);
+        TextEncoding found = TextEncoding::Utf8Bom;
+        EXPECT_EQ(decodeText(c.bytes, ansi, &found), c.text);
+        EXPECT_EQ(int(found), int(c.found));
+        EXPECT_EQ(encodeText(c.text, found, ansi).toHex(), c.bytes.toHex());
     }
     const QByteArray withNul("a\0b\r\nc\rd\ne", 10);
     EXPECT_EQ(decodeDocument(withNul, ansi), QString::fromUtf16(u"a\0b\r\nc\r\nd\r\ne", 12));
@@ -91,6 +98,7 @@ TEST(CodePage, EmptyTextAsUtf16IsTheMarkAlone)
     const CodePage ansi = CodePage::byNumber(1252);
     EXPECT_EQ(encodeText(QStringView(), TextEncoding::Utf16LeBom, ansi), QByteArray("\xFF\xFE"));
     EXPECT_EQ(encodeText(QString(), TextEncoding::Utf16LeBom, ansi), QByteArray("\xFF\xFE"));
+    EXPECT_EQ(encodeText(QStringView(), TextEncoding::Utf16BeBom, ansi), QByteArray("\xFE\xFF"));
 }
 
 TEST(CodePage, PiecesGiveTheBytesOfTheWholeText)
@@ -109,7 +117,7 @@ TEST(CodePage, PiecesGiveTheBytesOfTheWholeText)
     };
     for (const QString& text : texts) {
         for (TextEncoding e : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf8Bom,
-                               TextEncoding::Utf16LeBom}) {
+                               TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom}) {
             SCOPED_TRACE(std::to_string(text.size()) + " units, encoding " + std::to_string(int(e)));
             QByteArray joined;
             int pieces = 0;

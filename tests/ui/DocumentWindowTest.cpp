@@ -114,6 +114,8 @@ TEST_F(DocumentWindow, SaveWritesTheTickedEncoding)
     prompts.fileNames = {p};
     run(ql::handler::FileOpen1Execute);
     ASSERT_EQ(memo().text(), QString::fromUtf8("\xC4\x9F" "a\r\nb"));
+    EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81"))); // as it was read
+    run(ql::handler::ANSI1Click);
     EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
     run(ql::handler::FileSave1Execute); // ANSI ticked: no mark, code page 1254, CR LF
     EXPECT_EQ(readBytes(p), QByteArray("\xF0" "a\r\nb"));
@@ -134,6 +136,79 @@ TEST_F(DocumentWindow, SaveWritesTheTickedEncoding)
     EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
     EXPECT_FALSE(form->isChecked(QStringLiteral("UTF81")));
     EXPECT_TRUE(prompts.calls.size() == 1u) << "only the open dialog was shown";
+}
+
+// Opened and saved without a change, a file keeps its bytes whatever was ticked before: the
+// menu shows the encoding it was read in (UTF-8 ticked for UTF-8 with or without a mark,
+// neither item for UTF-16) and the save writes that, without asking anything.
+struct RoundTrip {
+    const char* name;
+    QByteArray bytes;
+    bool ansiTicked;
+    bool utf8Ticked;
+    friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+};
+
+class DocumentRoundTrip : public DocumentWindow, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(DocumentRoundTrip, SavingAnUnchangedFileKeepsItsBytes)
+{
+    const RoundTrip& c = GetParam();
+    for (const ql::HandlerId before : {ql::handler::ANSI1Click, ql::handler::UTF81Click}) {
+        SCOPED_TRACE(before);
+        run(before);
+        const QString p = file("doc.txt", c.bytes);
+        prompts.fileNames = {p};
+        run(ql::handler::FileOpen1Execute);
+        EXPECT_EQ(form->isChecked(QStringLiteral("ANSI1")), c.ansiTicked);
+        EXPECT_EQ(form->isChecked(QStringLiteral("UTF81")), c.utf8Ticked);
+        run(ql::handler::FileSave1Execute);
+        const QByteArray saved = readBytes(p);
+        EXPECT_EQ(saved.left(64).toHex(' ').toStdString(), c.bytes.left(64).toHex(' ').toStdString());
+        EXPECT_TRUE(saved == c.bytes) << saved.size() << " bytes saved of " << c.bytes.size();
+        EXPECT_FALSE(form->modified());
+    }
+    EXPECT_TRUE(questions().isEmpty());
+    EXPECT_EQ(prompts.count(Kind::Confirm), 0);
+    EXPECT_EQ(prompts.unanswered, 0);
+}
+
+// "café naïve €" and "ığş €": every character of the first exists in code page 1254 too.
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, DocumentRoundTrip,
+    ::testing::Values(
+        RoundTrip{"utf8_without_mark", "caf\xC3\xA9 na\xC3\xAFve \xE2\x82\xAC\r\n", false, true},
+        RoundTrip{"utf8_with_mark", "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC\r\nx", false, true},
+        RoundTrip{"ansi", "\xFD\xF0\xFE \x80\r\ncaf\xE9\r\n", true, false},
+        RoundTrip{"ascii", "plain\r\ntext", true, false},
+        RoundTrip{"utf16_le", QByteArray("\xFF\xFE" "a\0\x1F\x01\r\0\n\0", 10), false, false},
+        RoundTrip{"utf16_be", QByteArray("\xFE\xFF\0a\x01\x1F\0\r\0\n", 10), false, false},
+        // Large enough to be read and written on the worker.
+        RoundTrip{"utf8_without_mark_large", QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\n").repeated(600000), false, true}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+// Choosing an encoding from the menu ends the one kept from reading: UTF-8 then writes the
+// mark, ANSI the code page.
+TEST_F(DocumentWindow, ChoosingAnEncodingReplacesTheOneRead)
+{
+    const QByteArray utf8 = "\xC4\x9F\r\n";
+    const QString p = file("doc.txt", utf8);
+    prompts.fileNames = {p};
+    run(ql::handler::FileOpen1Execute);
+    EXPECT_TRUE(form->isChecked(QStringLiteral("UTF81")));
+    run(ql::handler::UTF81Click);
+    run(ql::handler::FileSave1Execute);
+    EXPECT_EQ(readBytes(p), QByteArray("\xEF\xBB\xBF") + utf8);
+
+    const QString q = file("wide.txt", QByteArray("\xFF\xFE" "a\0", 4));
+    prompts.fileNames = {q};
+    run(ql::handler::FileOpen1Execute);
+    EXPECT_FALSE(form->isChecked(QStringLiteral("UTF81")));
+    EXPECT_FALSE(form->isChecked(QStringLiteral("ANSI1")));
+    run(ql::handler::ANSI1Click);
+    EXPECT_TRUE(form->isChecked(QStringLiteral("ANSI1")));
+    run(ql::handler::FileSave1Execute);
+    EXPECT_EQ(readBytes(q), QByteArray("a"));
 }
 
 TEST_F(DocumentWindow, SaveAsOffersNonameOrTheFullPath)
