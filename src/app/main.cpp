@@ -1,9 +1,9 @@
 // quillory: the editor.
 #include "platform/FileAccess.h"
 #include "platform/HugePages.h"
-#include "ui/AppForm.h"
-#include "ui/AppIcon.h"
-#include "ui/DialogPrompts.h"
+#include "ui/window/AppForm.h"
+#include "ui/window/AppIcon.h"
+#include "ui/window/DialogPrompts.h"
 
 #include <QApplication>
 #include <cstdio>
