@@ -16,6 +16,17 @@ constexpr int Run = R::DuringRun;
 constexpr HandlerId none{};
 using namespace handler;
 
+// Where each menu's handlers are registered (all in ui/commands/):
+//   File               DocumentHandlers.cpp; Print Setup and Print: PrintHandlers.cpp
+//   Edit               EditHandlers.cpp; WordWrap: ViewHandlers.cpp
+//   View               ViewHandlers.cpp
+//   Options            ViewHandlers.cpp; Encoding: DocumentHandlers.cpp
+//   INSERT             Date: TextHandlers.cpp; Numbers and Text: LineCommandHandlers.cpp
+//   TOOLS              ToolsHandlers.cpp
+//   TEXT               LineCommandHandlers.cpp (line order, combine, clip, filter),
+//                      LineCleanupHandlers.cpp (delete lines, trim), TextHandlers.cpp (the rest)
+//   FUN                FunHandlers.cpp
+//   Help               HelpHandlers.cpp
 // depth, kind, name, caption, hint, shortcut, icon, handler, flags
 const std::vector<CommandRow> rows = {
     {0, M, "File1", "&File", "File related commands", "", -1, none, 0},

@@ -1,10 +1,12 @@
-// Undo, Cut, Copy, Paste, Delete and Select All. Each acts on the editor only while it has
-// the keyboard focus, and each menu item is enabled only while its command can act.
+// The Edit menu. Undo, Cut, Copy, Paste, Delete and Select All act on the editor only while it
+// has the keyboard focus, and each of their items is enabled only while its command can act.
+// Find and Replace open the window's modeless dialogs. (Word wrap is a view toggle: ViewHandlers.)
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/TextView.h"
+#include "ui/tools/FindReplaceDialogs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -67,6 +69,14 @@ const HandlerRegistration handlers[] = {
     {handler::EditDelete1Execute, [](TAppForm& f) {
          if (focusedEditor(f) && f.Memo1().selLength() > 0 && !f.Memo1().widget()->isReadOnly())
              f.Memo1().replaceSelection(QString());
+     }},
+    {handler::Find1Click, [](TAppForm& f) {
+         TFindDialog& d = FindDialog1(f);
+         showModeless(d, d.findEdit());
+     }},
+    {handler::Replace1Click, [](TAppForm& f) {
+         TReplaceDialog& d = ReplaceDialog1(f);
+         showModeless(d, d.findEdit());
      }},
     {handler::EditSelectAll1Execute, [](TAppForm& f) {
          if (focusedEditor(f))

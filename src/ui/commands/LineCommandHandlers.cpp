@@ -1,4 +1,4 @@
-// The Reverse, Sort Lines, Randomize Lines, Combine/Separate Lines, Insert Text, Numbers,
+// The Reverse, Sort Lines, Combine/Separate Lines, Insert Text, Numbers,
 // Clip Lines and Filter Lines items.
 #include "core/CombineLines.h"
 #include "core/LineOrder.h"
@@ -45,15 +45,6 @@ const HandlerRegistration registrations[] = {
      [](TAppForm& form) {
          form.setWordWrap(false);
          documentCommandHandler(SortLinesByLength)(form);
-     }},
-    {handler::RandomizeLines1Click,
-     [](TAppForm& form) {
-         const qsizetype rows = form.Memo1().rowCount();
-         RandomGenerator& random = form.random();
-         random.Randomize();
-         form.runner().runCommand([rows, &random](const QString& text, const Progress& progress) {
-             return RandomizeLines(text, rows, random, &progress);
-         });
      }},
     {handler::SeparateLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::Separate); }},
     {handler::oBeginningOfLines1Click, [](TAppForm& form) { showSeparate(form, SeparateMode::InsertBeginning); }},

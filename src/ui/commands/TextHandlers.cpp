@@ -1,7 +1,7 @@
 // The case submenu and its alphabet, the Turkish-to-Latin, repair and URL-encoding items, the
 // Date submenu, and the e-mail and word lists. Each reads the editor, calls core and writes
 // the result.
-#include "ui/commands/TextHandlers.h"
+#include "ui/commands/DateClock.h"
 #include "core/CaseConversion.h"
 #include "core/DateInsertion.h"
 #include "core/EmailWordLists.h"
@@ -137,14 +137,5 @@ const HandlerRegistration registrations[] = {
 };
 
 } // namespace
-
-void applyAlphabet(TAppForm& form, Alphabet chosen, Store store)
-{
-    const bool turkish = chosen == Alphabet::Turkish;
-    form.setChecked(QStringLiteral("Turkish1"), turkish);
-    form.setChecked(QStringLiteral("English1"), !turkish);
-    if (store == Store::Yes)
-        writeSetting(form.Ini(), setting::Alphabet, alphabetSettingValue(chosen));
-}
 
 } // namespace ql

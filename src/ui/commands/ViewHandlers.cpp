@@ -1,5 +1,6 @@
 // The view options: word wrap, status bar, always on top, full screen, the editor's font and
-// background. Each toggle keeps its tick as its state; all but full screen are stored at once.
+// background. Each toggle keeps its tick as its state; all but full screen are stored at once
+// (ViewToggles.h).
 #include "core/SettingValues.h"
 #include "core/Strings.h"
 #include "platform/IniFile.h"
@@ -15,12 +16,9 @@
 #include "ui/window/ViewToggles.h"
 
 #include <QApplication>
-#include <QStatusBar>
 
 namespace ql {
 namespace {
-
-QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
 const HandlerRegistration wordWrap{handler::Wordwrap1Click, [](TAppForm& form) {
     applyWordWrap(form, !form.isChecked(QStringLiteral("Wordwrap1")), Store::Yes);
@@ -70,34 +68,5 @@ const HandlerRegistration backgroundColour{handler::BackgroundColor1Click, [](TA
 }};
 
 } // namespace
-
-void applyWordWrap(TAppForm& form, bool on, Store store)
-{
-    form.setChecked(QStringLiteral("Wordwrap1"), on);
-    // Stored before the editor changes: a failed write leaves the editor as it was.
-    if (store == Store::Yes)
-        writeSetting(form.Ini(), setting::WordWrap, boolText(on));
-    form.Memo1().setWordWrap(on);
-}
-
-void applyStatusBar(TAppForm& form, bool on, Store store)
-{
-    form.setChecked(QStringLiteral("StatusBar1"), on);
-    // A run showing its progress keeps the bar until it ends.
-    form.statusBar()->setVisible(on || form.runner().statusBarLent());
-    if (store == Store::Yes)
-        writeSetting(form.Ini(), setting::StatusBar, boolText(on));
-}
-
-void applyAlwaysOnTop(TAppForm& form, bool on, Store store)
-{
-    form.setChecked(QStringLiteral("AlwaysonTop1"), on);
-    const bool visible = form.isVisible();
-    form.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
-        form.show(); // changing a window flag hides the window
-    if (store == Store::Yes)
-        writeSetting(form.Ini(), setting::AlwaysOnTop, boolText(on));
-}
 
 } // namespace ql

@@ -2,7 +2,6 @@
 #include "platform/DesktopUrl.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/AppIcon.h"
-#include "ui/commands/Handlers.h"
 #include "ui/tools/StatisticsPages.h"
 
 #include <QApplication>
@@ -226,13 +225,4 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* e)
         Label5Click();
     return QDialog::eventFilter(watched, e);
 }
-
-namespace {
-
-const HandlerRegistration about{handler::HelpAbout1Execute, [](TAppForm& form) {
-    TAboutBox box(form.random(), {}, &form);
-    box.exec();
-}};
-
-} // namespace
 } // namespace ql

@@ -4,7 +4,6 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/tools/StatisticsPages.h"
 
@@ -124,16 +123,4 @@ void Tcrypt::Button2Click()
     });
 }
 
-namespace {
-
-void runKeyDialog(TAppForm& form, CodingDirection direction)
-{
-    Tcrypt dialog(form, direction, &form);
-    dialog.exec();
-}
-
-const HandlerRegistration code{handler::Code1Click, [](TAppForm& f) { runKeyDialog(f, CodingDirection::Code); }};
-const HandlerRegistration decode{handler::Decode1Click, [](TAppForm& f) { runKeyDialog(f, CodingDirection::Decode); }};
-
-} // namespace
 } // namespace ql

@@ -4,7 +4,6 @@
 #include "ui/window/AppForm.h"
 #include "ui/widgets/DialogLook.h"
 #include "ui/EditorAdapter.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/TextView.h"
 
@@ -29,14 +28,6 @@ struct Dialogs {
     QPointer<TReplaceDialog> replace;
 };
 
-void showModeless(QDialog& d, QLineEdit* focus)
-{
-    d.show();
-    d.raise();
-    d.activateWindow();
-    focus->setFocus();
-    focus->selectAll();
-}
 
 // Selects range in the editor and gives it the focus.
 void selectFound(TAppForm& form, const TextRange& range)
@@ -114,6 +105,15 @@ void TReplaceDialog::setTexts(const QString& find, const QString& replacement)
     m_replace->setText(replacement);
 }
 
+void showModeless(QDialog& d, QLineEdit* focus)
+{
+    d.show();
+    d.raise();
+    d.activateWindow();
+    focus->setFocus();
+    focus->selectAll();
+}
+
 TFindDialog& FindDialog1(TAppForm& form)
 {
     Dialogs& d = form.extension<Dialogs>();
@@ -161,16 +161,4 @@ void ReplaceDialog1Replace(TAppForm& form)
     memo.replaceSelection(replacement);
     memo.setSelection(step->caretAfter, 0);
 }
-
-namespace {
-
-const HandlerRegistration handlers[] = {
-    {handler::Find1Click, [](TAppForm& f) { TFindDialog& d = FindDialog1(f); showModeless(d, d.findEdit()); }},
-    {handler::Replace1Click, [](TAppForm& f) {
-         TReplaceDialog& d = ReplaceDialog1(f);
-         showModeless(d, d.findEdit());
-     }},
-};
-
-} // namespace
 } // namespace ql

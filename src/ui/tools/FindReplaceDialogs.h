@@ -47,6 +47,9 @@ private:
 TFindDialog& FindDialog1(TAppForm& form);
 TReplaceDialog& ReplaceDialog1(TAppForm& form);
 
+// Shows a dialog without blocking the window, with its find text selected and focused.
+void showModeless(QDialog& d, QLineEdit* focus);
+
 // The buttons' commands.
 void FindDialog1Find(TAppForm& form);
 void ReplaceDialog1Find(TAppForm& form);

@@ -4,7 +4,6 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 
 #include <QCoreApplication>
@@ -112,7 +111,9 @@ bool nothingToType(TAppForm& form)
     return true;
 }
 
-void Computerwillpresskeys1Click(TAppForm& form)
+} // namespace
+
+void startComputerTyping(TAppForm& form)
 {
     KeyPressSimulator& s = keyPressSimulator(form);
     // One run at a time, and not while the user types the document: the saved document
@@ -132,7 +133,7 @@ void Computerwillpresskeys1Click(TAppForm& form)
     }
 }
 
-void KeyPressSimulator1Click(TAppForm& form)
+void toggleUserTyping(TAppForm& form)
 {
     KeyPressSimulator& s = keyPressSimulator(form);
     if (userKeyMode(form)) {
@@ -153,11 +154,6 @@ void KeyPressSimulator1Click(TAppForm& form)
     form.Memo1().clear(EditorAdapter::Notify::No);
     form.ImlecNerede();
 }
-
-const HandlerRegistration computer{handler::Computerwillpresskeys1Click, Computerwillpresskeys1Click};
-const HandlerRegistration user{handler::KeyPressSimulator1Click, KeyPressSimulator1Click};
-
-} // namespace
 
 void endUserKeyMode(TAppForm& form)
 {

@@ -30,6 +30,12 @@ QString simulatorRefusalCaption(); // "KeyPress Simulator"
 QString simulatorRefusalText();    // "Open a text file first.\rThen click KeyPress Simulator."
 
 KeyPressSimulator& keyPressSimulator(TAppForm& form);
+// KeyPress Simulator > Computer will press keys: the computer types the document back, unless
+// a run or user-key mode is on; refused on an empty document.
+void startComputerTyping(TAppForm& form);
+// KeyPress Simulator > User will press keys: enters user-key mode (any key types the next
+// character of the saved document), or leaves it when it is on.
+void toggleUserTyping(TAppForm& form);
 // The computer run: the editor is emptied and the document typed back character by character.
 void Talk(TAppForm& form);
 // Leaves user-key mode, restoring the saved document, when the mode is on.

@@ -1,10 +1,10 @@
-// "Import Picture As Text...": a bitmap becomes the document, one symbol per grey level.
+#include "ui/tools/PictureImport.h"
+
 #include "core/PictureText.h"
 #include "platform/BitmapFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/TextView.h"
 
@@ -17,7 +17,9 @@ struct PictureImport {
     PicturePalette palette;
 };
 
-void ImportPictureAsText1Click(TAppForm& form)
+} // namespace
+
+void importPictureAsText(TAppForm& form)
 {
     FileDialogRequest request;
     request.filter = QStringLiteral("Bitmaps (*.bmp)");
@@ -50,7 +52,4 @@ void ImportPictureAsText1Click(TAppForm& form)
     form.Memo1().setLinesText(text);
 }
 
-const HandlerRegistration import{handler::ImportPictureAsText1Click, ImportPictureAsText1Click};
-
-} // namespace
 } // namespace ql

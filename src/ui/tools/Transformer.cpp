@@ -5,7 +5,6 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/commands/Handlers.h"
 #include "ui/tools/StatisticsPages.h"
 
 #include <QLabel>
@@ -82,12 +81,4 @@ void TIDTrans::BitBtn1Click()
         Memo4().setText(output);
     });
 }
-
-namespace {
-
-const HandlerRegistration idTransformer{handler::IDTransformer1Click, [](TAppForm& form) {
-    form.showToolWindow(new TIDTrans(form));
-}};
-
-} // namespace
 } // namespace ql

@@ -1,6 +1,5 @@
 #pragma once
-// What the text command handlers keep per window: the clock the Date submenu reads, which
-// tests replace to fix the moment.
+// The clock the Date submenu reads, kept per window; tests replace it to fix the moment.
 #include <QDateTime>
 #include <functional>
 
