@@ -2,6 +2,7 @@
 
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/commands/ItemStates.h"
 #include "core/DocumentFlow.h"
 #include "ui/EditorAdapter.h"
 #include "ui/window/Prompts.h"
@@ -164,15 +165,7 @@ public:
         m_wasReadOnly = edit->isReadOnly();
         edit->setReadOnly(true);
         // The menus stay open to what only reads the document or changes the view.
-        for (const CommandRow& row : commandTable()) {
-            if (row.kind != CommandRow::Item && row.kind != CommandRow::Submenu)
-                continue;
-            QAction* a = form.menuAction(QString::fromLatin1(row.name));
-            if (a && a->isEnabled() && !(row.flags & CommandRow::DuringRun)) {
-                a->setEnabled(false);
-                m_disabled.push_back(a);
-            }
-        }
+        updateItemStates(form);
         qApp->installEventFilter(&r);
         r.m_showTimer->start();
         r.m_pollTimer->start();
@@ -184,9 +177,6 @@ public:
         m_r.m_showTimer->stop();
         m_r.m_pollTimer->stop();
         qApp->removeEventFilter(&m_r);
-        for (QAction* a : m_disabled)
-            if (a)
-                a->setEnabled(true);
         form.Memo1().widget()->setReadOnly(m_wasReadOnly);
         m_r.m_box->hide();
         if (m_r.m_statusBarLent) {
@@ -201,6 +191,7 @@ public:
         m_r.m_stopButton = nullptr;
         m_r.m_progressForCancel.store(nullptr);
         m_r.m_progress = nullptr;
+        updateItemStates(form);
         emit m_r.runningChanged(false);
         if (m_r.m_closeAfterRun) {
             m_r.m_closeAfterRun = false;
@@ -211,7 +202,6 @@ public:
 private:
     CommandRunner& m_r;
     bool m_wasReadOnly = false;
-    std::vector<QPointer<QAction>> m_disabled;
 };
 
 CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
