@@ -5,11 +5,11 @@
 #include "core/TextStatistics.h"
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
-#include "ui/Analyzetext.h"
-#include "ui/AppForm.h"
+#include "ui/tools/Analyzetext.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/StatisticsPages.h"
-#include "ui/StringGrid.h"
+#include "ui/tools/StatisticsPages.h"
+#include "ui/widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,10 +9,10 @@
 #include "platform/HugePages.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/TestWindow.h"
-#include "ui/AppForm.h"
-#include "ui/CommandRunner.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/SeparateForm.h"
+#include "ui/tools/SeparateForm.h"
 #include "ui/TextView.h"
 
 #include <QAction>

@@ -9,9 +9,9 @@
 #include "platform/HugePages.h"
 #include "platform/RecoveryWriter.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/RecoveryKeeper.h"
+#include "ui/window/RecoveryKeeper.h"
 #include "ui/TestWindow.h"
 #include "ui/TextView.h"
 

@@ -5,7 +5,7 @@
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 

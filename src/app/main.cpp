@@ -1,10 +1,10 @@
 // quillory: the editor.
 #include "platform/FileAccess.h"
 #include "platform/HugePages.h"
-#include "ui/AppForm.h"
-#include "ui/AppIcon.h"
-#include "ui/DialogPrompts.h"
-#include "ui/RecoveryKeeper.h"
+#include "ui/window/AppForm.h"
+#include "ui/window/AppIcon.h"
+#include "ui/window/DialogPrompts.h"
+#include "ui/window/RecoveryKeeper.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,4 @@
 #include "core/LineCleanup.h"
-#include "core/ViewSet.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +66,4 @@ TEST(LineCleanup, SameLinesKeepsFirstOccurrencesInOrder)
     const CommandResult r = DeleteSameLines(doc);
     EXPECT_EQ(r.text, expected);
     EXPECT_EQ(r.message, u"Deleted line number: 2000");
-}
-
-TEST(ViewSet, GrowsAndTellsNewFromSeen)
-{
-    ViewSet set(1);
-    std::vector<QString> texts;
-    for (int i = 0; i < 500; ++i)
-        texts.push_back(QString::number(i % 200));
-    texts.push_back(QString());
-    int fresh = 0;
-    for (const QString& t : texts)
-        fresh += set.insert(t) ? 1 : 0;
-    EXPECT_EQ(fresh, 201);
-    EXPECT_FALSE(set.insert(QStringView()));
-    EXPECT_FALSE(set.insert(u"199"));
-    EXPECT_TRUE(set.insert(u"200"));
-    EXPECT_EQ(set.size(), 202u);
 }

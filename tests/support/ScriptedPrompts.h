@@ -2,7 +2,7 @@
 // Prompts for tests: every call is recorded, and the answers are taken in order from the
 // queues the test fills. A prompt that needs an answer when its queue is empty answers
 // Cancel (or nullopt) and is counted in unanswered, so a test can tell it happened.
-#include "ui/Prompts.h"
+#include "ui/window/Prompts.h"
 
 #include <deque>
 #include <vector>

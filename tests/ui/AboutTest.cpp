@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "ui/About.h"
-#include "ui/AppIcon.h"
+#include "ui/tools/About.h"
+#include "ui/window/AppIcon.h"
 
 #include <QApplication>
 #include <QFrame>

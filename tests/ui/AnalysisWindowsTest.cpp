@@ -5,13 +5,13 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
-#include "ui/Analyzetext.h"
-#include "ui/AppForm.h"
-#include "ui/CommandRunner.h"
-#include "ui/CompareTwoTexts.h"
+#include "ui/tools/Analyzetext.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
+#include "ui/tools/CompareTwoTexts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/StringGrid.h"
+#include "ui/widgets/StringGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "core/Error.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
-#include "ui/CommandTable.h"
-#include "ui/DialogPrompts.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/Handlers.h"
+#include "ui/commands/Handlers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,10 +7,10 @@
 
 #include "core/Error.h"
 #include "core/StatusText.h"
-#include "ui/CommandRunner.h"
+#include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ExtractText.h"
-#include "ui/Handlers.h"
+#include "ui/tools/ExtractText.h"
+#include "ui/commands/Handlers.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Units.h"
-#include "ui/AppForm.h"
-#include "ui/CommandRunner.h"
-#include "ui/Crypto.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
+#include "ui/tools/Crypto.h"
 #include "ui/EditorAdapter.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "core/DocumentFlow.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
-#include "ui/DialogPrompts.h"
+#include "ui/window/AppForm.h"
+#include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 

@@ -3,10 +3,10 @@
 #include "core/Find.h"
 #include "platform/TextPrinter.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/FindReplaceDialogs.h"
+#include "ui/tools/FindReplaceDialogs.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -5,10 +5,10 @@
 #include "platform/AppPaths.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/ExtractText.h"
+#include "ui/tools/ExtractText.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

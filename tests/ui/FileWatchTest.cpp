@@ -5,9 +5,9 @@
 #include "platform/FileAccess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/FileWatch.h"
+#include "ui/window/FileWatch.h"
 #include "ui/TextView.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // shows, OK without a change changes nothing, and it offers the two effects and a colour.
 #include "support/TestFiles.h"
 #include "TestWindow.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
-#include "ui/FontDialog.h"
+#include "ui/tools/FontDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

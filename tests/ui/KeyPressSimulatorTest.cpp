@@ -1,9 +1,9 @@
 #include "support/QtPrinters.h"
 #include "MainWindowFixture.h"
-#include "ui/AppForm.h"
-#include "ui/CommandRunner.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/KeyPressSimulator.h"
+#include "ui/tools/KeyPressSimulator.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 #include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
-#include "ui/CropForm.h"
+#include "ui/window/AppForm.h"
+#include "ui/tools/CropForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/FilterLinesForm.h"
-#include "ui/NumbersForm.h"
-#include "ui/SeparateForm.h"
-#include "ui/UpDown.h"
+#include "ui/tools/FilterLinesForm.h"
+#include "ui/tools/NumbersForm.h"
+#include "ui/tools/SeparateForm.h"
+#include "ui/widgets/UpDown.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/MatrixRain.h"
+#include "ui/tools/MatrixRain.h"
 
 #include <gtest/gtest.h>
 #include <vector>

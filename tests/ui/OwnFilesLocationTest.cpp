@@ -5,10 +5,10 @@
 #include "support/ScopedEnv.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ExtractText.h"
-#include "ui/KeyPressSimulator.h"
+#include "ui/tools/ExtractText.h"
+#include "ui/tools/KeyPressSimulator.h"
 
 #include <QCoreApplication>
 #include <QDir>

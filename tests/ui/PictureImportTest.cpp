@@ -1,8 +1,8 @@
 #include "support/TestFiles.h"
 #include "support/QtPrinters.h"
 #include "MainWindowFixture.h"
-#include "ui/AppForm.h"
-#include "ui/DialogPrompts.h"
+#include "ui/window/AppForm.h"
+#include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 

@@ -7,9 +7,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/RecoveryKeeper.h"
+#include "ui/window/RecoveryKeeper.h"
 #include "ui/TextView.h"
 
 #include <QCoreApplication>

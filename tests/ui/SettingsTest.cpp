@@ -4,7 +4,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 

@@ -2,7 +2,7 @@
 // A main window for tests: scripted prompts, settings in a temporary folder, a pinned
 // locale and a fixed screen size. Tests that need something else (arguments, another screen,
 // the real dialogs) change the options before building the window.
-#include "ui/AppForm.h"
+#include "ui/window/AppForm.h"
 
 #include <QLocale>
 #include <QSize>

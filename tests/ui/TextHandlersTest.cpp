@@ -2,7 +2,7 @@
 #include "platform/IniFile.h"
 #include "support/QtPrinters.h"
 #include "ui/EditorAdapter.h"
-#include "ui/TextHandlers.h"
+#include "ui/commands/DateClock.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>

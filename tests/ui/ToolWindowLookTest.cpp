@@ -3,13 +3,13 @@
 // comparison window is in view.
 #include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
-#include "ui/CompareTwoTexts.h"
-#include "ui/CropForm.h"
+#include "ui/tools/CompareTwoTexts.h"
+#include "ui/tools/CropForm.h"
 #include "ui/EditorAdapter.h"
-#include "ui/FilterLinesForm.h"
-#include "ui/FindReplaceDialogs.h"
-#include "ui/NumbersForm.h"
-#include "ui/SeparateForm.h"
+#include "ui/tools/FilterLinesForm.h"
+#include "ui/tools/FindReplaceDialogs.h"
+#include "ui/tools/NumbersForm.h"
+#include "ui/tools/SeparateForm.h"
 
 #include <QApplication>
 #include <QImage>

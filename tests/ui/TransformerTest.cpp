@@ -1,10 +1,10 @@
 #include "TestWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/AppForm.h"
-#include "ui/CommandRunner.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
 #include "ui/EditorAdapter.h"
-#include "ui/Transformer.h"
+#include "ui/tools/Transformer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,13 +4,13 @@
 // command table; an item added to the menu fails here until it is classified.
 #include "MainWindowFixture.h"
 #include "support/QtPrinters.h"
-#include "ui/CommandTable.h"
-#include "ui/Crypto.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/tools/Crypto.h"
 #include "ui/EditorAdapter.h"
-#include "ui/ExtractText.h"
-#include "ui/FilterLinesForm.h"
-#include "ui/FindReplaceDialogs.h"
-#include "ui/Handlers.h"
+#include "ui/tools/ExtractText.h"
+#include "ui/tools/FilterLinesForm.h"
+#include "ui/tools/FindReplaceDialogs.h"
+#include "ui/commands/Handlers.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,55 @@
+#include "ui/tools/PictureImport.h"
+
+#include "core/PictureText.h"
+#include "platform/BitmapFile.h"
+#include "ui/window/AppForm.h"
+#include "ui/commands/CommandRunner.h"
+#include "ui/EditorAdapter.h"
+#include "ui/window/Prompts.h"
+#include "ui/TextView.h"
+
+namespace ql {
+namespace {
+
+// Kept beside the main window: the last picture, greyed, and its palette.
+struct PictureImport {
+    PixelGrid PictureBitmap;
+    PicturePalette palette;
+};
+
+} // namespace
+
+void importPictureAsText(TAppForm& form)
+{
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Bitmaps (*.bmp)");
+    request.defaultSuffix = QStringLiteral("bmp");
+    request.picturePreview = true;
+    const std::optional<QString> path = form.prompts().openFileName(request);
+    if (!path)
+        return;
+    PictureImport& state = form.extension<PictureImport>();
+    state.palette.clear();
+    state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
+
+    // Converted on the worker, each row's percent in the caption.
+    CommandRunner::ProgressText caption;
+    caption.text = [](qint64 y, qint64 height) {
+        return y >= height ? QString() : pictureProgressCaption(int(y), int(height)); // the end: put back
+    };
+    caption.show = [&form](const QString& text) { form.setCaption(text); };
+    caption.restore = [&form, saved = form.caption()] { form.setCaption(saved); };
+    const QString text = form.runner().computeShowing<QString>(
+        caption, [&state](const Progress& rows) { return PictureAsText(state.PictureBitmap, state.palette, &rows); });
+
+    // The symbols line up only in a fixed-pitch font; the stored font is left alone.
+    TextView* editor = form.Memo1().widget();
+    QFont font = editor->font();
+    font.setFamily(QStringLiteral("Fixedsys"));
+    font.setStyleHint(QFont::TypeWriter);
+    editor->setFont(font);
+    form.setWordWrap(false);
+    form.Memo1().setLinesText(text);
+}
+
+} // namespace ql

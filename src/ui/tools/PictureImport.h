@@ -1,0 +1,12 @@
+#pragma once
+// "Import Picture As Text...": a bitmap becomes the document, one symbol per grey level.
+
+namespace ql {
+
+class TAppForm;
+
+// Asks for a bitmap and replaces the document with its picture in symbols, in a fixed-pitch
+// font with word wrap off; a cancelled dialog changes nothing.
+void importPictureAsText(TAppForm& form);
+
+} // namespace ql

@@ -1,0 +1,484 @@
+#include "ui/window/AppForm.h"
+
+#include "core/Error.h"
+#include "core/SettingValues.h"
+#include "core/StatusText.h"
+#include "core/WindowSize.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "ui/window/ColourValues.h"
+#include "ui/commands/CommandRunner.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/window/DialogPrompts.h"
+#include "ui/EditorAdapter.h"
+#include "ui/commands/Handlers.h"
+#include "ui/MemoEdit.h"
+#include "ui/window/MenuIcons.h"
+#include "ui/window/ViewToggles.h"
+#include "ui/window/WindowDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include <algorithm>
+
+namespace ql {
+
+namespace {
+
+struct PanelSpec {
+    int width;
+    Qt::Alignment alignment;
+    bool sunken;
+    const char* initial;
+    bool yields; // may get narrower than its width when the window is too narrow for all
+};
+
+const PanelSpec panelSpecs[] = {
+    {250, Qt::AlignLeft | Qt::AlignVCenter, false, "", true},
+    {80, Qt::AlignCenter, true, "", false},
+    {100, Qt::AlignCenter, true, "Ln 1:0", false},
+    {100, Qt::AlignCenter, true, "Col 1:0", false},
+    {90, Qt::AlignCenter, true, "0 Bytes", false},
+    {50, Qt::AlignLeft | Qt::AlignVCenter, true, "", false},
+};
+
+// A status panel is at least its design width and wider when its text needs more room in the
+// font in use, so large figures are never cut. The hint panel gives up width first, so the
+// panels after it stay in a narrow window.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const PanelSpec& spec, QWidget* parent)
+        : QLabel(QString::fromLatin1(spec.initial), parent), m_width(spec.width), m_yields(spec.yields)
+    {
+        setAlignment(spec.alignment);
+        setFrameStyle(spec.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        s.setWidth(std::max(s.width(), m_width));
+        return s;
+    }
+    QSize minimumSizeHint() const override
+    {
+        QSize s = sizeHint();
+        if (m_yields)
+            s.setWidth(0);
+        return s;
+    }
+
+private:
+    int m_width;
+    bool m_yields;
+};
+
+QFont designFont()
+{
+    QFont f(QStringLiteral("Fixedsys"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPixelSize(12);
+    return f;
+}
+
+} // namespace
+
+TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
+    : QMainWindow(parent),
+      m_options(options),
+      m_prompts(options.prompts),
+      m_locale(options.locale.value_or(QLocale::system())),
+      m_collator(makeCollator(m_locale)),
+      m_ansi(CodePage::forLocale(m_locale)),
+      m_settingsFolder(options.settingsFolder.isEmpty() ? ql::settingsFolder() : options.settingsFolder),
+      m_textColour(colour::clWindowText),
+      m_backgroundColour(colour::clWindow)
+{
+    if (!m_prompts) {
+        m_ownPrompts = std::make_unique<DialogPrompts>(this);
+        m_prompts = m_ownPrompts.get();
+    }
+
+    m_edit = new MemoEdit(this);
+    m_edit->setObjectName(QStringLiteral("Memo1"));
+    m_edit->setFont(designFont());
+    m_memo = new EditorAdapter(m_edit, this);
+    m_memo->setWordWrap(false);
+    setCentralWidget(m_edit);
+    buildMenus();
+    buildStatusBar();
+    m_runner = new CommandRunner(*this);
+
+    connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
+    connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
+    m_edit->onKeyDown = [this](QKeyEvent& e) {
+        bool consumed = false;
+        for (const KeyHook& hook : m_keyDownHooks)
+            runGuarded([&] { consumed = hook(e) || consumed; });
+        return consumed;
+    };
+    m_edit->onKeyPress = [this](QKeyEvent& e) {
+        bool consumed = false;
+        if (m_runner->busy())
+            return consumed; // the document is the run's until it ends
+        for (const KeyHook& hook : m_keyPressHooks)
+            runGuarded([&] { consumed = consumed || hook(e); });
+        return consumed;
+    };
+    m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
+    m_edit->onClick = [this] { ImlecNerede(); };
+    m_edit->onFilesDropped = [this](const QStringList& files) {
+        if (m_filesDropped && !m_runner->busy())
+            runGuarded([&] { m_filesDropped(files); });
+    };
+    setAcceptDrops(true);
+
+    // Esc in the editor leaves full screen.
+    addKeyDownHook([this](QKeyEvent& e) {
+        if (e.key() == Qt::Key_Escape && isChecked(QStringLiteral("FullScreen1")))
+            setFullScreenMode(false);
+        return false;
+    });
+
+    // Creation, in order: caption, size, document name, settings store.
+    setCaption(appCaption());
+    setClientSize(initialClientSize(screenSize()));
+    m_currentFileName.clear();
+    m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
+    runGuarded([this] { applyStoredSettings(); });
+
+    // Last: the features that hook into the window's events.
+    runWindowSetups(*this);
+}
+
+TAppForm::~TAppForm() = default;
+
+// ---- handler API ----------------------------------------------------------------------------
+
+void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
+
+void TAppForm::showToolWindow(QWidget* window)
+{
+    const QPointer<QWidget> guarded(window);
+    addCloseHook([guarded] {
+        if (guarded)
+            guarded->close();
+    });
+    window->show();
+}
+
+void TAppForm::setWordWrap(bool on)
+{
+    if (isChecked(QStringLiteral("Wordwrap1")) != on)
+        runGuarded([&] { applyWordWrap(*this, on, Store::Yes); });
+}
+
+QString TAppForm::caption() const { return windowTitle(); }
+
+void TAppForm::setCaption(const QString& text)
+{
+    setWindowTitle(text);
+    setApplicationTitle(text);
+}
+
+QString TAppForm::panelText(int panel) const
+{
+    return panel >= 0 && panel < int(m_panels.size()) ? m_panels[size_t(panel)]->text() : QString();
+}
+
+void TAppForm::setPanelText(int panel, const QString& text)
+{
+    if (panel < 0 || panel >= int(m_panels.size()) || m_panels[size_t(panel)]->text() == text)
+        return;
+    m_panels[size_t(panel)]->setText(text);
+    fitStatusBar();
+}
+
+void TAppForm::fitStatusBar()
+{
+    // The status bar does not hold the window open by itself: a window too narrow for the
+    // panels grows to fit them, so the last one stays in view. The bar's layout is brought up
+    // to date first, or its size would be the one before the new text.
+    QStatusBar* bar = statusBar();
+    if (QLayout* l = bar->layout())
+        l->activate();
+    setMinimumWidth(bar->minimumSizeHint().width());
+}
+
+void TAppForm::ImlecNerede()
+{
+    setPanelText(4, sizePanelText(m_memo->length()));
+    const EditorAdapter::Caret c = m_memo->caret();
+    const CaretPanelTexts t = caretPanelTexts(c.row, c.column, c.rowCount, c.rowLength);
+    setPanelText(2, t.line);
+    setPanelText(3, t.column);
+}
+
+bool TAppForm::modified() const { return !panelText(1).isEmpty(); }
+
+void TAppForm::setModified(bool on)
+{
+    setPanelText(1, on ? QStringLiteral("Modified") : QString());
+    for (const auto& hook : m_modifiedHooks)
+        hook(on);
+}
+
+QAction* TAppForm::menuAction(const QString& itemName) const { return m_actions.value(itemName); }
+
+bool TAppForm::isChecked(const QString& itemName) const
+{
+    const QAction* a = menuAction(itemName);
+    return a && a->isChecked();
+}
+
+void TAppForm::setChecked(const QString& itemName, bool on)
+{
+    if (QAction* a = menuAction(itemName))
+        a->setChecked(on);
+}
+
+bool TAppForm::runHandler(HandlerId id)
+{
+    const MenuHandler* h = findHandler(id);
+    if (!h || (m_runner->busy() && !usableDuringRun(id)))
+        return false;
+    runGuarded([&] { (*h)(*this); });
+    return true;
+}
+
+void TAppForm::runGuarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const Cancelled&) {
+        // The user stopped it: nothing to say.
+    } catch (const Error& e) {
+        m_prompts->errorBox(errorBoxText(e.text()));
+    } catch (const std::exception& e) {
+        m_prompts->errorBox(errorBoxText(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+QSize TAppForm::screenSize() const
+{
+    if (m_options.screenSize)
+        return *m_options.screenSize;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+}
+
+void TAppForm::setTextColourValue(quint32 value)
+{
+    m_textColour = value;
+    applyColours();
+}
+
+void TAppForm::setBackgroundColourValue(quint32 value)
+{
+    m_backgroundColour = value;
+    applyColours();
+}
+
+void TAppForm::applyColours()
+{
+    const QPalette system = QApplication::palette(m_edit);
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, toQColor(m_textColour, system, QPalette::Text));
+    p.setColor(QPalette::Base, toQColor(m_backgroundColour, system, QPalette::Base));
+    m_edit->setPalette(p);
+}
+
+void TAppForm::setFullScreenMode(bool on)
+{
+    setChecked(QStringLiteral("FullScreen1"), on);
+    if (on) {
+        showFullScreen();
+        return;
+    }
+    showNormal();
+    setClientSize(restoredClientSize(screenSize()));
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void TAppForm::buildMenus()
+{
+    std::vector<QMenu*> open; // open[d]: the menu that rows of depth d + 1 go into
+    for (const CommandRow& row : commandTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        open.resize(size_t(row.depth));
+        QMenu* into = row.depth > 0 ? open.back() : nullptr;
+
+        if (row.kind == CommandRow::Separator) {
+            into->addSeparator()->setObjectName(name);
+            continue;
+        }
+        QAction* action = nullptr;
+        if (row.kind == CommandRow::Menu || row.kind == CommandRow::Submenu) {
+            QMenu* menu = into ? into->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menu->setToolTipsVisible(false);
+            action = menu->menuAction();
+            open.push_back(menu);
+            const HandlerId handler = row.handler;
+            if (!handler.isNone())
+                connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
+        } else {
+            action = into->addAction(caption);
+            const HandlerId handler = row.handler;
+            if (!findHandler(handler)) {
+                action->setEnabled(false); // its command is not built (yet)
+            } else {
+                connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+                    // A checkable item's handler decides its tick: undo Qt's own toggle.
+                    if (action->isCheckable())
+                        action->setChecked(!checked);
+                    runHandler(handler);
+                });
+            }
+        }
+        action->setObjectName(name);
+        action->setToolTip(row.shortHint());
+        action->setStatusTip(row.longHint());
+        if (*row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        if (row.icon >= 0)
+            action->setIcon(menuIcon(row.icon));
+        if (row.flags & CommandRow::Checkable) {
+            action->setCheckable(true);
+            action->setChecked((row.flags & CommandRow::CheckedAtStart) == CommandRow::CheckedAtStart);
+        }
+        m_actions.insert(name, action);
+    }
+}
+
+void TAppForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    for (const PanelSpec& spec : panelSpecs) {
+        auto* label = new StatusPanel(spec, bar);
+        bar->addWidget(label);
+        m_panels.push_back(label);
+    }
+    fitStatusBar();
+}
+
+void TAppForm::setClientSize(QSize size)
+{
+    resize(size.width(), size.height() + menuBar()->sizeHint().height());
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void TAppForm::Memo1Change()
+{
+    setModified(true);
+    ImlecNerede();
+}
+
+bool TAppForm::event(QEvent* e)
+{
+    // The highlighted menu item's long hint goes to panel 0, not over the whole bar.
+    if (e->type() == QEvent::StatusTip) {
+        setPanelText(0, static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TAppForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void TAppForm::FormShow()
+{
+    if (!m_options.arguments.isEmpty()) {
+        bool opened = false;
+        runGuarded([&] {
+            openCommandLineFile();
+            opened = true;
+        });
+        if (!opened)
+            return;
+    }
+    ImlecNerede();
+}
+
+void TAppForm::openCommandLineFile()
+{
+    // An unquoted path with spaces arrives split: join the pieces with single spaces.
+    QString joined = m_currentFileName;
+    for (const QString& arg : m_options.arguments)
+        joined += u' ' + arg;
+    QString path = Trim(joined);
+    // The document's name is its full path, as a name chosen in the open dialog is.
+    if (!path.isEmpty())
+        path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    loadWindowDocument(*this, path);
+}
+
+void TAppForm::closeEvent(QCloseEvent* e)
+{
+    if (m_runner->busy()) {
+        // The run ends first; the window closes after it when the user chose to stop it.
+        m_runner->offerToStopForClose();
+        e->ignore();
+        return;
+    }
+    if (m_closeQuery) {
+        bool mayClose = false;
+        runGuarded([&] { mayClose = m_closeQuery(); });
+        if (!mayClose) {
+            e->ignore();
+            return;
+        }
+    }
+    for (const auto& hook : m_closeHooks)
+        runGuarded(hook);
+    e->accept();
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_filesDropped && !droppedFiles(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TAppForm::dropEvent(QDropEvent* e)
+{
+    const QStringList files = droppedFiles(e->mimeData());
+    if (!m_filesDropped || files.isEmpty() || m_runner->busy())
+        return;
+    e->acceptProposedAction();
+    runGuarded([&] { m_filesDropped(files); });
+}
+
+} // namespace ql

@@ -1,0 +1,13 @@
+#include "ui/window/AppIcon.h"
+
+namespace ql {
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/quillory-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace ql

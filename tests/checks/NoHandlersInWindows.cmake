@@ -1,0 +1,16 @@
+# Windows never register menu handlers: the handler files in ui/commands open the windows, so
+# a menu item's handler is found among the handler files of its menu. Run by ctest.
+file(GLOB_RECURSE files "${UI}/tools/*" "${UI}/window/*")
+if(NOT files)
+  message(FATAL_ERROR "no files under ${UI}/tools or ${UI}/window")
+endif()
+set(found "")
+foreach(f ${files})
+  file(STRINGS "${f}" hits REGEX "HandlerRegistration")
+  if(hits)
+    list(APPEND found "${f}")
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "HandlerRegistration in a window file (move it to ui/commands): ${found}")
+endif()
