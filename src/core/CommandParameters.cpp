@@ -89,12 +89,16 @@ std::vector<CommandDescription> makeTable()
     CommandDescription decode = code;
     decode.name = QStringLiteral("decode");
 
+    const ParameterDescription descending = ofType(ParameterType::Flag, "--descending");
+    const ParameterDescription ignoreCase = ofType(ParameterType::Flag, "--ignore-case");
+    const ParameterDescription ignoreSpaces = ofType(ParameterType::Flag, "--ignore-spaces");
+
     std::vector<CommandDescription> table{
         // The document alone.
         command("capitalize", {alphabet()}),
         command("check-emails"),
         command("delete-empty-lines"),
-        command("delete-same-lines"),
+        command("delete-same-lines", {ignoreCase, ignoreSpaces, ofType(ParameterType::Flag, "--keep-last")}),
         command("delete-truly-empty-lines"),
         command("email-list"),
         command("http-encode"),
@@ -104,8 +108,8 @@ std::vector<CommandDescription> makeTable()
         command("reverse-line-contents"),
         command("reverse-lines"),
         command("separate-lines"),
-        command("sort-alphabetical"),
-        command("sort-by-length"),
+        command("sort-alphabetical", {descending}),
+        command("sort-by-length", {descending}),
         command("trim-both"),
         command("trim-left"),
         command("trim-right"),
