@@ -165,9 +165,11 @@ const CommandDescription& runDescription()
         ParameterDescription inPlace;
         inPlace.name = QStringLiteral("--in-place");
         inPlace.type = ParameterType::Flag;
+        inPlace.required = false;
         ParameterDescription suffix;
         suffix.name = QStringLiteral("--backup-suffix");
         suffix.valueName = QStringLiteral("SUFFIX");
+        suffix.required = false;
         d.parameters = {recipe, files, inPlace, suffix};
         return d;
     }();

@@ -65,17 +65,13 @@ inline CliCommand documentCommand(const char* name, const char* description,
             }};
 }
 
-// A command that takes one text argument, named synopsis.
+// A command that takes one text argument, named synopsis in its description.
 inline CliCommand textCommand(const char* name, const char* synopsis, const char* description,
                               CommandResult (*fn)(QStringView, QStringView, const Progress*))
 {
     const QString what = QString::fromLatin1(synopsis);
     return {QString::fromLatin1(name), what, QString::fromUtf8(description),
-            [fn, what](Invocation& inv) {
-                const QString value = inv.takeArgument(what);
-                inv.expectNoMoreArguments();
-                return fn(inv.document, value, inv.progress);
-            }};
+            [fn, what](Invocation& inv) { return fn(inv.document, inv.values.text(what), inv.progress); }};
 }
 
 struct CliRegistration {

@@ -68,7 +68,8 @@ std::vector<OptionValue> optionsOf(const CliCommand& c)
         OptionValue v{tokens[i], {}, false};
         if (i + 1 < tokens.size()) {
             const QString& value = tokens[i + 1];
-            if (value.contains(QLatin1Char('|')) && value == value.toLower())
+            // "english|turkish" lists choices; a lone "|" parts options of which one is given.
+            if (value.contains(QLatin1Char('|')) && value != QLatin1String("|") && value == value.toLower())
                 v.choices = value.split(QLatin1Char('|'));
             v.folder = value == QLatin1String("DIR");
         }

@@ -44,8 +44,7 @@ const CliRegistration registration{
      QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse order, "
                     "stable (lines that compare equal keep their order)"),
      [](Invocation& inv) {
-         const bool descending = inv.flag(QStringLiteral("--descending"));
-         inv.expectNoMoreArguments();
+         const bool descending = inv.values.given(u"--descending");
          return descending ? SortLinesAlphabeticalDescending(inv.document, inv.collator, inv.progress)
                            : SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
      }},
@@ -53,8 +52,7 @@ const CliRegistration registration{
      QStringLiteral("Sort the lines from shortest to longest; --descending: longest first, stable (lines that "
                     "compare equal keep their order)"),
      [](Invocation& inv) {
-         const bool descending = inv.flag(QStringLiteral("--descending"));
-         inv.expectNoMoreArguments();
+         const bool descending = inv.values.given(u"--descending");
          return descending ? SortLinesByLengthDescending(inv.document, inv.progress)
                            : SortLinesByLength(inv.document, inv.progress);
      }},

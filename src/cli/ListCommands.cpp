@@ -1,9 +1,9 @@
 // The list tools: sorts, duplicates, pattern filters, set operations with another list, and
-// columns. Each command reads its own arguments here, in one place.
+// columns. Their values were read and checked against the commands' descriptions
+// (CommandParameters) before they run.
 #include "cli/CliCommand.h"
 #include "core/Columns.h"
 #include "core/CsvFields.h"
-#include "core/Error.h"
 #include "core/ListDuplicates.h"
 #include "core/ListSets.h"
 #include "core/ListSort.h"
@@ -33,9 +33,7 @@ CliCommand sortCommand(const char* name, const char* description,
                        CommandResult (*sort)(QStringView, const QCollator&, bool, const Progress*))
 {
     return command(name, "[--descending]", described(description, kStable), [sort](Invocation& inv) {
-        const bool descending = inv.flag(QStringLiteral("--descending"));
-        inv.expectNoMoreArguments();
-        return sort(inv.document, inv.collator, descending, inv.progress);
+        return sort(inv.document, inv.collator, inv.values.given(u"--descending"), inv.progress);
     });
 }
 
@@ -48,25 +46,19 @@ const CliRegistration sorts{
                 "Sort the lines by the number they start with (after blanks: sign, the locale's group and decimal "
                 "separators, exponent); lines without one come first (last with --descending).",
                 SortLinesNumeric),
-    command("sort-by-field", "--delimiter D --field N [--natural] [--numeric] [--descending]",
+    command("sort-by-field", "--delimiter D --field N [--natural | --numeric] [--descending]",
             described("Sort the lines by field N (from 1) of the fields between the one-character delimiters D "
                       "(\"tab\" for a tab; quoted fields understood for comma, semicolon, tab and bar), "
                       "alphabetically, naturally or by number.",
                       kStable),
             [](Invocation& inv) {
+                const ArgumentValues& v = inv.values;
                 FieldSort sort;
-                sort.delimiter = delimiterFromText(inv.option(QStringLiteral("--delimiter")).value_or(QString()));
-                const auto field = inv.option(QStringLiteral("--field"));
-                if (!field)
-                    throw Error(QStringLiteral("Missing option: --field N"));
-                sort.field = fieldNumberFromText(*field);
-                const bool natural = inv.flag(QStringLiteral("--natural"));
-                const bool numeric = inv.flag(QStringLiteral("--numeric"));
-                if (natural && numeric)
-                    throw Error(QStringLiteral("Give --natural or --numeric, not both"));
-                sort.key = natural ? SortKey::Natural : (numeric ? SortKey::Numeric : SortKey::Alphabetical);
-                sort.descending = inv.flag(QStringLiteral("--descending"));
-                inv.expectNoMoreArguments();
+                sort.delimiter = delimiterFromText(v.text(u"--delimiter"));
+                sort.field = v.integer(u"--field");
+                sort.key = v.given(u"--natural") ? SortKey::Natural
+                                                 : (v.given(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
+                sort.descending = v.given(u"--descending");
                 return SortLinesByField(inv.document, sort, inv.collator, inv.progress);
             }),
 };
@@ -75,12 +67,12 @@ const CliRegistration sorts{
 
 // --ignore-case (the locale's alphabet: Turkish for tr and az) and blanksFlag (--trim or
 // --ignore-spaces).
-LineMatch readMatch(Invocation& inv, const QString& blanksFlag)
+LineMatch readMatch(const Invocation& inv, const QString& blanksFlag)
 {
     LineMatch match;
-    match.ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
+    match.ignoreCase = inv.values.given(u"--ignore-case");
     match.alphabet = alphabetOfLocale(inv.locale);
-    const bool blanks = inv.flag(blanksFlag);
+    const bool blanks = inv.values.given(blanksFlag);
     (blanksFlag == QLatin1String("--trim") ? match.trim : match.ignoreSpaces) = blanks;
     return match;
 }
@@ -95,11 +87,7 @@ CliCommand duplicateCommand(const char* name, const char* description,
                             CommandResult (*run)(QStringView, const LineMatch&, const Progress*))
 {
     return command(name, "[--ignore-case] [--ignore-spaces]", described(description, kCaseHelp, kSpacesHelp),
-                   [run](Invocation& inv) {
-                       const LineMatch match = readMatch(inv, kIgnoreSpaces);
-                       inv.expectNoMoreArguments();
-                       return run(inv.document, match, inv.progress);
-                   });
+                   [run](Invocation& inv) { return run(inv.document, readMatch(inv, kIgnoreSpaces), inv.progress); });
 }
 
 const CliRegistration duplicates{
@@ -108,10 +96,8 @@ const CliRegistration duplicates{
                       "later line instead.",
                       kCaseHelp, kSpacesHelp),
             [](Invocation& inv) {
-                const LineMatch match = readMatch(inv, kIgnoreSpaces);
-                const bool keepLast = inv.flag(QStringLiteral("--keep-last"));
-                inv.expectNoMoreArguments();
-                return DeleteSameLines(inv.document, match, keepLast, inv.progress);
+                return DeleteSameLines(inv.document, readMatch(inv, kIgnoreSpaces), inv.values.given(u"--keep-last"),
+                                       inv.progress);
             }),
     duplicateCommand("keep-unique-lines", "Keep only the lines that occur once.", KeepUniqueLines),
     duplicateCommand("keep-repeated-lines",
@@ -133,10 +119,8 @@ CliCommand filterCommand(const char* name, const char* description,
                          CommandResult (*filter)(QStringView, const QString&, bool, const Progress*))
 {
     return command(name, "[--ignore-case] PATTERN", described(description, kPatternHelp), [filter](Invocation& inv) {
-        const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
-        const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
-        inv.expectNoMoreArguments();
-        return filter(inv.document, pattern, ignoreCase, inv.progress);
+        const ArgumentValues& v = inv.values;
+        return filter(inv.document, v.text(u"PATTERN"), v.given(u"--ignore-case"), inv.progress);
     });
 }
 
@@ -150,11 +134,9 @@ const CliRegistration patterns{
                       "$1, ${1} or \\1 is group 1 ($0 the whole match), $$ a dollar sign and \\\\ a backslash.",
                       kPatternHelp),
             [](Invocation& inv) {
-                const bool ignoreCase = inv.flag(QStringLiteral("--ignore-case"));
-                const QString pattern = inv.takeArgument(QStringLiteral("PATTERN"));
-                const QString replacement = inv.takeArgument(QStringLiteral("REPLACEMENT"));
-                inv.expectNoMoreArguments();
-                return ReplaceMatching(inv.document, pattern, replacement, ignoreCase, inv.progress);
+                const ArgumentValues& v = inv.values;
+                return ReplaceMatching(inv.document, v.text(u"PATTERN"), v.text(u"REPLACEMENT"),
+                                       v.given(u"--ignore-case"), inv.progress);
             }),
 };
 
@@ -169,9 +151,8 @@ CliCommand listCommand(const char* name, const char* description, ListOperation 
                        + QStringLiteral(" --trim: blanks at the ends do not count."),
                    [operation](Invocation& inv) {
                        const LineMatch match = readMatch(inv, QStringLiteral("--trim"));
-                       const QString path = inv.takeArgument(QStringLiteral("FILE"));
-                       inv.expectNoMoreArguments();
-                       const QString other = readDocumentFile(path, inv.ansi);
+                       // The file is looked at now, when the step runs.
+                       const QString other = readDocumentFile(inv.values.text(u"FILE"), inv.ansi);
                        return CombineLists(inv.document, other, operation, match, inv.progress);
                    });
 }
@@ -198,11 +179,11 @@ CliCommand columnCommand(const char* name, const char* description, ColumnOperat
                              "splits the most lines. Quoted fields (RFC 4180) are understood and written back "
                              "as they were; a line is one record."),
                    [operation](Invocation& inv) {
-                       const auto given = inv.option(QStringLiteral("--delimiter"));
-                       const QChar delimiter = given ? delimiterFromText(*given) : detectDelimiter(inv.document);
-                       const std::vector<FieldRange> fields = fieldListFromText(inv.takeArgument(QStringLiteral("LIST")));
-                       inv.expectNoMoreArguments();
-                       return SelectColumns(inv.document, fields, operation, delimiter, inv.progress);
+                       const ArgumentValues& v = inv.values;
+                       const QChar delimiter = v.given(u"--delimiter") ? delimiterFromText(v.text(u"--delimiter"))
+                                                                       : detectDelimiter(inv.document);
+                       return SelectColumns(inv.document, fieldListFromText(v.text(u"LIST")), operation, delimiter,
+                                            inv.progress);
                    });
 }
 

@@ -1,6 +1,9 @@
 #include "core/CommandParameters.h"
+#include "core/Columns.h"
+#include "core/CsvFields.h"
 #include "core/Error.h"
 #include "core/Numbering.h"
+#include "core/PatternFilter.h"
 #include "core/Strings.h"
 
 #include <QDateTime>
@@ -67,9 +70,38 @@ ParameterDescription alphabet()
     return p;
 }
 
+// An option that must be given.
+ParameterDescription requiredOption(ParameterDescription p)
+{
+    p.required = true;
+    return p;
+}
+
+// A field number of a line, from 1 up to the highest a list command writes.
+ParameterDescription fieldNumber(const char* name)
+{
+    ParameterDescription p = ofType(ParameterType::Integer, name, "N");
+    p.minimum = 1;
+    p.maximum = kMaxFieldNumber;
+    p.reading = IntegerReading::Field;
+    return p;
+}
+
 CommandDescription command(const char* name, std::vector<ParameterDescription> parameters = {})
 {
     return {QString::fromLatin1(name), std::move(parameters), {}, {}, {}};
+}
+
+// The error text of what a core reader throws for value, or an empty text.
+template <typename Read>
+QString errorOf(Read read)
+{
+    try {
+        read();
+    } catch (const Error& e) {
+        return e.text();
+    }
+    return {};
 }
 
 std::vector<CommandDescription> makeTable()
@@ -89,12 +121,28 @@ std::vector<CommandDescription> makeTable()
     CommandDescription decode = code;
     decode.name = QStringLiteral("decode");
 
+    const ParameterDescription descending = ofType(ParameterType::Flag, "--descending");
+    const ParameterDescription ignoreCase = ofType(ParameterType::Flag, "--ignore-case");
+    const ParameterDescription ignoreSpaces = ofType(ParameterType::Flag, "--ignore-spaces");
+    const ParameterDescription trim = ofType(ParameterType::Flag, "--trim");
+    const ParameterDescription delimiter = ofType(ParameterType::Delimiter, "--delimiter", "D");
+    const ParameterDescription pattern = ofType(ParameterType::Pattern, "PATTERN");
+    const ParameterDescription fieldList = ofType(ParameterType::FieldList, "LIST");
+    const ParameterDescription otherList = ofType(ParameterType::File, "FILE");
+    const std::vector<ParameterDescription> matchOptions{ignoreCase, ignoreSpaces};
+
+    CommandDescription sortByField = command(
+        "sort-by-field", {requiredOption(delimiter), requiredOption(fieldNumber("--field")),
+                          ofType(ParameterType::Flag, "--natural"), ofType(ParameterType::Flag, "--numeric"), descending});
+    sortByField.oneOf = QStringList{QStringLiteral("--natural"), QStringLiteral("--numeric")};
+    sortByField.oneOfBoth = QStringLiteral("Give --natural or --numeric, not both");
+
     std::vector<CommandDescription> table{
         // The document alone.
         command("capitalize", {alphabet()}),
         command("check-emails"),
         command("delete-empty-lines"),
-        command("delete-same-lines"),
+        command("delete-same-lines", {ignoreCase, ignoreSpaces, ofType(ParameterType::Flag, "--keep-last")}),
         command("delete-truly-empty-lines"),
         command("email-list"),
         command("http-encode"),
@@ -104,14 +152,33 @@ std::vector<CommandDescription> makeTable()
         command("reverse-line-contents"),
         command("reverse-lines"),
         command("separate-lines"),
-        command("sort-alphabetical"),
-        command("sort-by-length"),
+        command("sort-alphabetical", {descending}),
+        command("sort-by-length", {descending}),
         command("trim-both"),
         command("trim-left"),
         command("trim-right"),
         command("turkish-to-latin"),
         command("uppercase", {alphabet()}),
         command("word-list"),
+        // The list tools.
+        command("sort-natural", {descending}),
+        command("sort-numeric", {descending}),
+        sortByField,
+        command("keep-unique-lines", matchOptions),
+        command("keep-repeated-lines", matchOptions),
+        command("count-lines", matchOptions),
+        command("keep-matching", {ignoreCase, pattern}),
+        command("delete-matching", {ignoreCase, pattern}),
+        command("replace-matching", {ignoreCase, pattern, text("REPLACEMENT")}),
+        command("lines-also-in", {ignoreCase, trim, otherList}),
+        command("lines-not-in", {ignoreCase, trim, otherList}),
+        command("add-lines-from", {ignoreCase, trim, otherList}),
+        command("lines-in-one-only", {ignoreCase, trim, otherList}),
+        command("columns-keep", {delimiter, fieldList}),
+        command("columns-delete", {delimiter, fieldList}),
+        command("columns-reorder", {delimiter, fieldList}),
+        command("split-at", {text("DELIMITER")}),
+        command("join-with", {text("SEPARATOR")}),
         // With values.
         command("analyze", {ofType(ParameterType::Folder, "--csv-dir", "DIR")}),
         command("append-numbers", {arrowNumber("START", "1"), arrowNumber("STOP", "100")}),
@@ -157,6 +224,8 @@ QString ParameterDescription::refusal(const QString& value) const
     case ParameterType::Integer: {
         if (reading == IntegerReading::Arrows)
             return {};
+        if (reading == IntegerReading::Field)
+            return errorOf([&] { fieldNumberFromText(value); });
         int n = 0;
         try {
             n = StrToInt(value);
@@ -176,6 +245,12 @@ QString ParameterDescription::refusal(const QString& value) const
         if (QDateTime::fromString(value, kMomentForm).isValid())
             return {};
         return refuse(QStringLiteral("Invalid moment: %1"));
+    case ParameterType::Delimiter:
+        return errorOf([&] { delimiterFromText(value); });
+    case ParameterType::FieldList:
+        return errorOf([&] { fieldListFromText(value); });
+    case ParameterType::Pattern: // whether letters of either case match does not change what compiles
+        return errorOf([&] { LinePattern(value, false); });
     case ParameterType::Text:
     case ParameterType::Flag:
     case ParameterType::File:
@@ -204,9 +279,10 @@ QString CommandDescription::synopsis() const
             QStringList members;
             for (const QString& member : oneOf) {
                 const ParameterDescription* m = parameter(member);
-                members << (m ? m->name + QLatin1Char(' ') + valueInSynopsis(*m) : member);
+                members << (m && m->type != ParameterType::Flag ? m->name + QLatin1Char(' ') + valueInSynopsis(*m) : member);
             }
-            parts << QStringLiteral("(%1)").arg(members.join(QLatin1String(" | ")));
+            parts << (oneOfMissing.isEmpty() ? QStringLiteral("[%1]") : QStringLiteral("(%1)"))
+                         .arg(members.join(QLatin1String(" | ")));
             groupShown = true;
             continue;
         }
@@ -215,7 +291,7 @@ QString CommandDescription::synopsis() const
             shown += QLatin1Char(' ') + valueInSynopsis(p);
         if (p.repeated)
             shown += QLatin1String("...");
-        parts << (p.isOption() || !p.required ? QStringLiteral("[%1]").arg(shown) : shown);
+        parts << (p.required ? shown : QStringLiteral("[%1]").arg(shown));
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -277,6 +353,8 @@ ArgumentValues parseArguments(const CommandDescription& command, const QStringLi
                 v.texts << rest[i + 1];
                 rest.remove(i, 2);
             }
+        } else if (p.required) {
+            throw Error(QStringLiteral("Missing option: %1 %2").arg(p.name, valueInSynopsis(p)));
         } else if (p.type != ParameterType::Flag && !p.defaultValue.isEmpty()) {
             v.texts << p.defaultValue;
         }
@@ -285,7 +363,7 @@ ArgumentValues parseArguments(const CommandDescription& command, const QStringLi
     if (!command.oneOf.isEmpty()) {
         const auto given = std::count_if(command.oneOf.begin(), command.oneOf.end(),
                                          [&](const QString& name) { return values.given(name); });
-        if (given == 0)
+        if (given == 0 && !command.oneOfMissing.isEmpty())
             throw Error(command.oneOfMissing);
         if (given > 1)
             throw Error(command.oneOfBoth);
@@ -322,9 +400,12 @@ ArgumentValues parseArguments(const CommandDescription& command, const QStringLi
             if (!refusal.isEmpty())
                 throw Error(refusal);
         }
-        if (p.type == ParameterType::Integer && !v.texts.isEmpty())
-            v.number = p.reading == IntegerReading::Arrows ? numberArrowPosition(v.texts.first())
-                                                           : StrToInt(v.texts.first());
+        if (p.type == ParameterType::Integer && !v.texts.isEmpty()) {
+            const QString& value = v.texts.first();
+            v.number = p.reading == IntegerReading::Arrows ? numberArrowPosition(value)
+                       : p.reading == IntegerReading::Field ? fieldNumberFromText(value)
+                                                            : StrToInt(value);
+        }
     }
     return values;
 }

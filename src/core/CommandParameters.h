@@ -23,6 +23,9 @@ enum class ParameterType {
     File,    // the name of a file to read
     Folder,  // the name of a folder to write files into
     Moment,  // a date and time written YYYY-MM-DDTHH:MM:SS
+    Delimiter, // one character, or "tab" for a tab (delimiterFromText)
+    FieldList, // field numbers and ranges such as 3,1,2 or 2-4 or 5- (fieldListFromText)
+    Pattern,   // a Perl-compatible pattern the line matcher compiles (LinePattern)
 };
 
 // How an integer that is no integer, or is out of range, is read.
@@ -30,13 +33,16 @@ enum class IntegerReading {
     Strict, // refused with the parameter's message
     Arrows, // as the number dialog's arrows read their edits: no integer counts as 0, and a
             // number outside the range as the nearer end (numberArrowPosition)
+    Field,  // a field number as fieldNumberFromText reads it: a decimal number within
+            // minimum..maximum, anything else refused with its message
 };
 
 struct ParameterDescription {
     QString name;             // "--seed" for an option; a positional's name ("START") otherwise
     ParameterType type = ParameterType::Text;
     QString valueName;        // an option's value in a synopsis ("N", "DIR"); choices show themselves
-    bool required = true;     // a positional that must be given (options never must, see oneOf)
+    bool required = true;     // must be given: a positional unless made optional, an option only
+                              // when made so (the table's builders make options optional; see also oneOf)
     QString defaultValue;     // the value when left out, and what a dialog shows first
     QStringList choices;      // Choice
     int minimum = INT_MIN;    // Integer
@@ -50,7 +56,8 @@ struct ParameterDescription {
 
     bool isOption() const { return name.startsWith(QLatin1String("--")); }
     // Why value is refused, or an empty text when it is good (Text, File and Folder are
-    // never refused here: a file is looked at when the command runs).
+    // never refused here: a file is looked at when the command runs). A pattern is compiled
+    // to see whether the matcher takes it.
     QString refusal(const QString& value) const;
 };
 
@@ -58,12 +65,14 @@ struct CommandDescription {
     QString name;
     std::vector<ParameterDescription> parameters; // in synopsis order
     // Options of which exactly one must be given, and the two refusals: none given, both given.
+    // With no refusal for none, at most one may be given.
     QStringList oneOf;
     QString oneOfMissing;
     QString oneOfBoth;
 
     const ParameterDescription* parameter(QStringView parameterName) const;
-    // "START END", "[SEPARATOR]", "FORM [--now YYYY-MM-DDTHH:MM:SS]", "(--key TEXT | --key-file FILE)".
+    // "START END", "[SEPARATOR]", "FORM [--now YYYY-MM-DDTHH:MM:SS]", "(--key TEXT | --key-file FILE)",
+    // "--delimiter D --field N [--natural | --numeric]".
     QString synopsis() const;
 };
 
@@ -93,8 +102,8 @@ private:
     std::vector<Value> m_values;
 };
 
-// Throws ql::Error naming what is wrong: "Missing argument: START", "Unexpected argument: x",
-// "Missing value for --seed", or the refusal of a bad value.
+// Throws ql::Error naming what is wrong: "Missing argument: START", "Missing option: --field N",
+// "Unexpected argument: x", "Missing value for --seed", or the refusal of a bad value.
 ArgumentValues parseArguments(const CommandDescription& command, const QStringList& args);
 
 // Every text command of quillory-text, sorted by name.

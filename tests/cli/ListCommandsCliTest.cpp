@@ -60,7 +60,10 @@ TEST(ListCommandsCli, Sorts)
         {{"sort-by-field", "--delimiter", ",", "--field", "x"}, "a\n", "", 2,
          "Invalid field number: x (fields are counted from 1 to 65535)\n"},
         {{"sort-by-field", "--delimiter", ","}, "a\n", "", 2, "Missing option: --field N\n"},
-        {{"sort-by-field", "--field", "1"}, "a\n", "", 2, "The delimiter is empty\n"},
+        // Named as a missing --field is (it was "The delimiter is empty", as if one had been given).
+        {{"sort-by-field", "--field", "1"}, "a\n", "", 2, "Missing option: --delimiter D\n"},
+        {{"sort-by-field", "--delimiter", ",", "--field", "65536"}, "a\n", "", 2,
+         "Invalid field number: 65536 (fields are counted from 1 to 65535)\n"},
         {{"sort-by-field", "--delimiter", ",", "--field", "1", "--natural", "--numeric"}, "a\n", "", 2,
          "Give --natural or --numeric, not both\n"},
     };
@@ -159,4 +162,7 @@ TEST(ListCommandsCli, HelpListsTheCommands)
     }
     EXPECT_TRUE(help.out.contains("sort-alphabetical [--descending]"));
     EXPECT_TRUE(help.out.contains("keep their order, also with --descending"));
+    // Flags of which one may be given are shown as such, and the completion offers no value after them.
+    EXPECT_TRUE(help.out.contains("\n  sort-by-field --delimiter D --field N [--natural | --numeric] [--descending]\n"));
+    EXPECT_FALSE(completion.out.contains("\"sort-by-field --natural\")")) << completion.out.toStdString();
 }

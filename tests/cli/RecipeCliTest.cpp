@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/stat.h>
@@ -51,9 +53,13 @@ QList<QStringList> splitSteps(const QStringList& chain)
 } // namespace
 
 // One process with the document in memory gives what the pipe of single commands gives.
+// "@B" stands for the path of a file holding kOtherList.
 TEST(RecipeCli, ChainIsThePipeOfItsCommands)
 {
-    const QStringList chains[] = {
+    QTemporaryDir listDir;
+    const QString otherList = listDir.filePath(QStringLiteral("other list.txt"));
+    writeFile(otherList, "pay\nbanana\n  zeta\r\nnew, line\n\u00e7ay;tea\n");
+    QStringList chains[] = {
         {"trim-right", "+", "filter-unwanted-text", "cat c", "+", "insert-beginning", "- ", "+",
          "insert-end", " ;", "+", "clip-lines", "1", "0", "+", "delete-same-lines", "+", "delete-empty-lines"},
         {"--locale", "tr_TR", "uppercase", "--alphabet", "turkish", "+", "replace", "PAY", "Pay",
@@ -63,7 +69,31 @@ TEST(RecipeCli, ChainIsThePipeOfItsCommands)
          "3", "1", "+", "randomize-lines", "--seed", "7", "+", "combine-lines", " | ", "+", "separate-lines"},
         {"delete-truly-empty-lines", "+", "filter-wanted-chars", "aeı", "+", "reverse-line-contents", "+",
          "sort-by-length", "+", "insert-end", "x\t\"$y`\\", "+", "filter-no-more-than", "12", "+", "lowercase"},
+        // The list tools, each as a step.
+        {"sort-natural", "--descending", "+", "count-lines", "--ignore-spaces", "+", "sort-numeric", "--descending",
+         "+", "replace-matching", "(\\w+) (\\w+)", "$2 \\1", "+", "keep-matching", "--ignore-case", "A", "+",
+         "sort-by-field", "--delimiter", "tab", "--field", "2", "--natural", "+", "columns-delete", "--delimiter",
+         "tab", "1", "+", "delete-same-lines", "--ignore-case", "--ignore-spaces", "--keep-last"},
+        {"trim-both", "+", "keep-unique-lines", "--ignore-case", "+", "delete-matching", "^$", "+", "lines-not-in",
+         "@B", "+", "add-lines-from", "--trim", "@B", "+", "sort-alphabetical", "--descending", "+", "sort-by-length",
+         "--descending", "+", "sort-numeric"},
+        {"keep-repeated-lines", "--ignore-spaces", "+", "lines-in-one-only", "--trim", "@B", "+", "lines-also-in",
+         "--ignore-case", "@B", "+", "split-at", "a", "+", "join-with", ", ", "+", "split-at", " "},
+        {"--locale", "tr_TR", "trim-both", "+", "replace", " ", ",", "+", "columns-reorder", "2,1,3", "+",
+         "columns-keep", "--delimiter", ",", "1-2", "+", "sort-by-field", "--delimiter", ",", "--field", "2",
+         "--descending", "+", "columns-delete", "2-", "+", "number-lines"},
     };
+    for (QStringList& chain : chains)
+        chain.replaceInStrings(QRegularExpression(QStringLiteral("^@B$")), otherList);
+    // Every list tool is a step above.
+    for (const char* name :
+         {"sort-natural", "sort-numeric", "sort-by-field", "sort-alphabetical", "sort-by-length", "delete-same-lines",
+          "keep-unique-lines", "keep-repeated-lines", "count-lines", "keep-matching", "delete-matching",
+          "replace-matching", "lines-also-in", "lines-not-in", "add-lines-from", "lines-in-one-only", "columns-keep",
+          "columns-delete", "columns-reorder", "split-at", "join-with"})
+        EXPECT_TRUE(std::any_of(std::begin(chains), std::end(chains),
+                                [&](const QStringList& chain) { return chain.contains(QLatin1String(name)); }))
+            << name;
     for (const QStringList& chain : chains) {
         SCOPED_TRACE(chain.join(QLatin1Char(' ')).toStdString());
         QByteArray piped = kInput;
@@ -125,6 +155,19 @@ TEST(RecipeCli, ABadRecipeNamesItsLineAndRunsNothing)
         {"trim-both\ninsert-end 'x\n", "2: Unterminated single quote"},
         {"trim-both\ninsert-date 9\n", "2: Unknown date form: 9"},
         {"trim-both\nfilter-more-than\n", "2: Missing argument: N"},
+        // The list tools' values: patterns compiled, field numbers and lists, delimiters.
+        {"trim-both\nsort-natural\nkeep-matching --ignore-case '(a'\n",
+         "3: Invalid pattern (a: missing closing parenthesis (at offset 2)"},
+        {"trim-both\nreplace-matching '[a' x\n",
+         "2: Invalid pattern [a: missing terminating ] for character class (at offset 2)"},
+        {"trim-both\nsort-by-field --delimiter tab --field 65536\n",
+         "2: Invalid field number: 65536 (fields are counted from 1 to 65535)"},
+        {"trim-both\n\ncolumns-keep 2,0\n",
+         "3: Invalid field list: 2,0 (field numbers from 1 to 65535 and ranges such as 2-4 or 5-, separated by commas)"},
+        {"trim-both\ncolumns-reorder --delimiter ab 2,1\n", "2: The delimiter must be one character: ab"},
+        {"trim-both\nsort-by-field --field 2\n", "2: Missing option: --delimiter D"},
+        {"trim-both\nsort-by-field --delimiter , --field 2 --natural --numeric\n",
+         "2: Give --natural or --numeric, not both"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.recipe.toStdString());
@@ -154,6 +197,34 @@ TEST(RecipeCli, ABadRecipeNamesItsLineAndRunsNothing)
     EXPECT_EQ(chain.exitCode, 2);
     EXPECT_TRUE(chain.out.isEmpty());
     EXPECT_EQ(chain.err, QByteArray("step 2: ''two'' is not a valid integer value\n"));
+}
+
+// The values of every step are checked before the first one runs: here the first step, analyze,
+// would write its report files, and none is written.
+TEST(RecipeCli, ABadListValueIsFoundBeforeTheFirstStepRuns)
+{
+    const struct {
+        const char* step;
+        const char* error;
+    } cases[] = {
+        {"keep-matching --ignore-case 'a(?<n>b'", "Invalid pattern a(?<n>b: missing closing parenthesis (at offset 7)"},
+        {"sort-by-field --delimiter tab --field 0", "Invalid field number: 0 (fields are counted from 1 to 65535)"},
+        {"columns-delete 3-2",
+         "Invalid field list: 3-2 (field numbers from 1 to 65535 and ranges such as 2-4 or 5-, separated by commas)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("report"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("report")));
+        const QString recipe = dir.filePath(QStringLiteral("r"));
+        writeFile(recipe, "analyze --csv-dir '" + report.toUtf8() + "'\n# then\n" + c.step + "\n");
+        const CliRun r = runCli({"run", recipe}, "a b\n");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, (recipe + QStringLiteral(":3: ") + QString::fromUtf8(c.error) + QLatin1Char('\n')).toUtf8());
+        EXPECT_EQ(QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 TEST(RecipeCli, ALiteralPlusIsWrittenWithOneMore)

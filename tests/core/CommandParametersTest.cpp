@@ -1,4 +1,5 @@
 #include "core/CommandParameters.h"
+#include "core/CsvFields.h"
 #include "core/Error.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,22 @@ TEST(CommandParameters, BadArgumentsAreNamed)
         {"decode", {"--key", "a", "--key-file", "f"}, "Give either --key or --key-file, not both"},
         {"replace", {"a"}, "Missing argument: REPLACEMENT"},
         {"replace", {"a", "b", "--match-case"}, "Unexpected argument: --match-case"},
+        // The list tools: their readers' own refusals, given before the command runs.
+        {"sort-natural", {"--reverse"}, "Unexpected argument: --reverse"},
+        {"sort-by-field", {"--delimiter", ","}, "Missing option: --field N"},
+        {"sort-by-field", {"--field", "2"}, "Missing option: --delimiter D"},
+        {"sort-by-field", {"--delimiter", "ab", "--field", "2"}, "The delimiter must be one character: ab"},
+        {"sort-by-field", {"--delimiter", ",", "--field", "0"}, "Invalid field number: 0 (fields are counted from 1 to 65535)"},
+        {"sort-by-field", {"--field", "65536", "--delimiter", "tab"},
+         "Invalid field number: 65536 (fields are counted from 1 to 65535)"},
+        {"sort-by-field", {"--delimiter", ",", "--field", "1", "--numeric", "--natural"},
+         "Give --natural or --numeric, not both"},
+        {"columns-keep", {"--delimiter", "", "1"}, "The delimiter is empty"},
+        {"columns-reorder", {"1,65536"},
+         "Invalid field list: 1,65536 (field numbers from 1 to 65535 and ranges such as 2-4 or 5-, separated by commas)"},
+        {"keep-matching", {"--ignore-case", "a)"}, "Invalid pattern a): unmatched closing parenthesis (at offset 1)"},
+        {"replace-matching", {"(a"}, "Missing argument: REPLACEMENT"},
+        {"lines-not-in", {"--trim"}, "Missing argument: FILE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.args.join(QLatin1Char(' ')).toStdString());
@@ -80,6 +97,20 @@ TEST(CommandParameters, TypedValuesAndDefaults)
     EXPECT_EQ(replace.text(u"REPLACEMENT"), QStringLiteral("y"));
     EXPECT_EQ(parse("insert-date", {"--now", "2024-02-29T23:59:00", "6"}).integer(u"FORM"), 6);
     EXPECT_EQ(parse("code", {"--key-file", "k.txt"}).text(u"--key-file"), QStringLiteral("k.txt"));
+
+    const ArgumentValues byField = parse("sort-by-field", {"--numeric", "--field", "12", "--delimiter", "tab"});
+    EXPECT_EQ(byField.integer(u"--field"), 12);
+    EXPECT_EQ(byField.text(u"--delimiter"), QStringLiteral("tab"));
+    EXPECT_TRUE(byField.given(u"--numeric"));
+    EXPECT_FALSE(byField.given(u"--natural"));
+    EXPECT_FALSE(parse("columns-keep", {"2-"}).given(u"--delimiter")); // found in the document then
+    EXPECT_EQ(parse("columns-keep", {"2-"}).text(u"LIST"), QStringLiteral("2-"));
+    // A file is looked at when the command runs, not before.
+    EXPECT_EQ(parse("lines-also-in", {"/nonexistent/list.txt"}).text(u"FILE"), QStringLiteral("/nonexistent/list.txt"));
+    const ArgumentValues pattern = parse("replace-matching", {"(\\w+)", "--ignore-case", "[$1]"});
+    EXPECT_EQ(pattern.text(u"PATTERN"), QStringLiteral("(\\w+)"));
+    EXPECT_EQ(pattern.text(u"REPLACEMENT"), QStringLiteral("[$1]"));
+    EXPECT_TRUE(pattern.given(u"--ignore-case"));
 }
 
 TEST(CommandParameters, Synopses)
@@ -96,6 +127,11 @@ TEST(CommandParameters, Synopses)
         {"insert-date", "FORM [--now YYYY-MM-DDTHH:MM:SS]"},
         {"code", "(--key TEXT | --key-file FILE)"},
         {"replace", "FIND REPLACEMENT [--ignore-case] [--whole-word]"},
+        {"sort-by-field", "--delimiter D --field N [--natural | --numeric] [--descending]"},
+        {"delete-same-lines", "[--ignore-case] [--ignore-spaces] [--keep-last]"},
+        {"keep-matching", "[--ignore-case] PATTERN"},
+        {"lines-also-in", "[--ignore-case] [--trim] FILE"},
+        {"columns-keep", "[--delimiter D] LIST"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(findCommandDescription(QString::fromLatin1(c.command))->synopsis(), QString::fromLatin1(c.synopsis))
@@ -125,4 +161,16 @@ TEST(CommandParameters, CarryWhatTheDialogsShow)
     EXPECT_EQ(length->arrowMinimum, -32767);
     EXPECT_EQ(length->arrowMaximum, 32767);
     EXPECT_EQ(findCommandDescription(u"no-such-command"), nullptr);
+
+    const ParameterDescription* field = findCommandDescription(u"sort-by-field")->parameter(u"--field");
+    EXPECT_EQ(field->type, ParameterType::Integer);
+    EXPECT_EQ(field->minimum, 1);
+    EXPECT_EQ(field->maximum, kMaxFieldNumber);
+    EXPECT_TRUE(field->required);
+    EXPECT_EQ(field->refusal(QStringLiteral("65535")), QString());
+    const ParameterDescription* pattern = findCommandDescription(u"delete-matching")->parameter(u"PATTERN");
+    EXPECT_EQ(pattern->type, ParameterType::Pattern);
+    EXPECT_EQ(pattern->refusal(QStringLiteral("^\\d+$")), QString());
+    EXPECT_EQ(pattern->refusal(QStringLiteral("[a")),
+              QStringLiteral("Invalid pattern [a: missing terminating ] for character class (at offset 2)"));
 }
