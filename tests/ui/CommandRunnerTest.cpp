@@ -69,7 +69,7 @@ QString mixedLines(int n)
 {
     QString s;
     for (int i = 0; i < n; ++i)
-        s += QStringLiteral(" line %1 ü&x \r\n").arg((i * 7919) % (n / 2 + 1));
+        s += QStringLiteral(" line %1 ü&x \r\n").arg((qint64(i) * 7919) % (n / 2 + 1));
     return s;
 }
 

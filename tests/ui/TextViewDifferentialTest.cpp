@@ -6,8 +6,8 @@
 //   text); the view keeps CR LF as two units. Its text is compared with each U+2029 read as
 //   CR LF, and its positions with one unit added per break before them. The documents and the
 //   clipboard texts of this test hold CR LF breaks only, so this mapping is exact.
-// - Copy: QPlainTextEdit puts LF between lines on the clipboard, the view the breaks as held
-//   (CR LF here); clipboard texts are compared with LF read as CR LF.
+// - Copy: both put LF between lines on the clipboard; the view pastes its own copy back with
+//   the breaks as held (CR LF here), QPlainTextEdit makes each LF a block separator.
 // - Shift+Enter: QPlainTextEdit inserts U+2028, the view CR LF (every Enter breaks the line);
 //   not sent.
 // - Page Up / Page Down: where they land depends on each widget's scrolling; not sent.
@@ -306,10 +306,8 @@ private:
         QClipboard* cb = QGuiApplication::clipboard();
         const QString before = cb->text();
         f(static_cast<QWidget*>(&m_pair.oracle), true);
-        QString afterOracle = cb->text();
+        const QString afterOracle = cb->text();
         const bool oracleCopied = afterOracle != before;
-        if (oracleCopied)
-            afterOracle.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         cb->setText(before);
         f(static_cast<QWidget*>(&m_pair.view), false);
         const QString afterView = cb->text();
