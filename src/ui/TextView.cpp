@@ -95,6 +95,15 @@ private:
     const TextView* m_origin;
 };
 
+// The text a paste or a drop puts in: our own copy exactly as it was held; text from elsewhere
+// (LF breaks on this desktop) with every break made CR LF, as the document has them.
+QString insertedText(const QMimeData* data)
+{
+    if (const auto* own = dynamic_cast<const SnapshotMime*>(data))
+        return own->exactText();
+    return normalizeLineBreaks(data->text());
+}
+
 } // namespace
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
@@ -312,8 +321,7 @@ void TextView::pasteFrom(const QMimeData* data)
 {
     if (m_readOnly || !data || !data->hasText())
         return;
-    const auto* own = dynamic_cast<const SnapshotMime*>(data);
-    const QString t = own ? own->exactText() : data->text();
+    const QString t = insertedText(data);
     if (t.isEmpty())
         return;
     replaceSelection(t, TextBuffer::Merge::Typing, true);
@@ -1533,7 +1541,7 @@ void TextView::dropEvent(QDropEvent* e)
     }
     const auto* own = dynamic_cast<const SnapshotMime*>(data);
     const bool moveHere = own && own->isSelectionOf(this) && e->dropAction() == Qt::MoveAction;
-    const QString text = own ? own->exactText() : data->text();
+    const QString text = insertedText(data);
     const qsizetype from = selectionStart();
     const qsizetype to = selectionEnd();
     e->accept();

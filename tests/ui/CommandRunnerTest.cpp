@@ -302,7 +302,8 @@ TEST_F(CommandRunnerTest, WhileARunGoesTheDocumentCanBeReadButNotChanged)
         release.open();
     });
     EXPECT_EQ(runHeldAt(release), Outcome::Applied);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\r\nbeta\r\n"));
+    // The clipboard holds text with LF breaks, as on the rest of the desktop.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\nbeta\n"));
     EXPECT_EQ(form.isChecked(QStringLiteral("Wordwrap1")), !wrapBefore);
     EXPECT_EQ(memo.text(), QStringLiteral("changed\r\n"));
     for (const char* item : {"SortLines1", "Encoding1", "FileSaveItem", "Undo1", "Find1"})

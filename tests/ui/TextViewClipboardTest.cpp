@@ -49,6 +49,18 @@ TEST(TextViewClipboard, CopyThenPasteRoundTripsExactly)
     EXPECT_EQ(v.view.buffer().text(), kMixedBreaks + QStringLiteral("end") + kMixedBreaks + QStringLiteral("end"));
 }
 
+// Text from other programs comes with LF (or other) breaks; in the document every break it
+// brings is CR LF, as QPlainTextEdit makes each a block break.
+TEST(TextViewClipboard, TextFromElsewhereIsPastedWithCrLfBreaks)
+{
+    View v(QStringLiteral("<>"));
+    v.view.setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\rc\r\nd\n"));
+    QTest::keyClick(&v.view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(v.view.buffer().text(), QStringLiteral("<a\r\nb\r\nc\r\nd\r\n>"));
+    EXPECT_EQ(v.view.cursorPosition(), 13);
+}
+
 struct PrimaryCase {
     const char* name;
     qsizetype caret;

@@ -59,6 +59,8 @@ struct Pair {
             w->setFont(f);
             w->resize(420, 300);
         }
+        // The view's tab stops: eight average characters.
+        oracle.setTabStopDistance(8 * QFontMetricsF(f).averageCharWidth());
         oracle.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         oracle.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         oracle.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -419,6 +421,8 @@ private:
         if (kind < 80) {
             const Key& k = keys()[std::size_t(m_gen.below(int(keys().size())))];
             m_log << QString::fromLatin1(k.name);
+            const ql::TextSnapshot textBefore = m_pair.view.buffer().snapshot();
+            const ql::TextSelection selectionBefore = m_pair.view.selection();
             both([&](QWidget* w, bool) { QTest::keyClick(w, Qt::Key(k.key), k.mods); });
             const QString name = QString::fromLatin1(k.name);
             if (m_wrap && (k.key == Qt::Key_Up || k.key == Qt::Key_Down))
@@ -429,10 +433,13 @@ private:
                 m_pair.view.setSelection(mapPosition(m_pair.oracle, c.anchor()), mapPosition(m_pair.oracle, c.position()));
                 m_log << QStringLiteral("(caret after undoing a paste taken over)");
             }
-            // Typing after a paste joins its undo step; anything else ends it.
+            // Typing after a paste joins its undo step; anything else ends it, but a key that
+            // changed nothing (a copy, a cut of nothing) is not anything.
+            const bool changedNothing = m_pair.view.buffer().snapshot().sharesTreeWith(textBefore)
+                && m_pair.view.selection() == selectionBefore;
             if (name == QLatin1String("Ctrl+V") || name == QLatin1String("Shift+Insert"))
                 m_pasteOpen = true;
-            else if (name != QLatin1String("Tab"))
+            else if (name != QLatin1String("Tab") && !changedNothing)
                 m_pasteOpen = false;
             return;
         }
@@ -443,12 +450,12 @@ private:
             m_clipDiff.clear();
             return;
         }
-        m_pasteOpen = false;
         const qsizetype pos = randomVisiblePosition();
         if (pos < 0 || insideSelection(pos) || nearLastDoubleClick(pos)) {
             m_log << QStringLiteral("(no click)");
             return;
         }
+        m_pasteOpen = false;
         const int mouse = m_gen.below(4);
         if (mouse == 0) {
             const bool shift = !m_afterDoubleClick && m_gen.chance(30);
