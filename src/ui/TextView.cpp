@@ -464,6 +464,7 @@ void TextView::setWordWrap(bool on)
     if (caretShown) {
         m_caretAnchor = caretRow - topRow;
         keepCaretAnchor();
+        ensureCursorVisible(); // sideways, when the line no longer wraps
     } else {
         m_caretAnchor = -1;
         verticalScrollBar()->setValue(int(std::min<qsizetype>(firstRowOfLine(topLine), INT_MAX)));

@@ -51,7 +51,9 @@ TEST_P(TextViewWrapToggle, KeepsThePlace)
     const WrapToggleCase& c = GetParam();
     View v(mixedDocument(600), c.wrapFirst);
     waitSettled(v.view);
-    const qsizetype caret = v.view.buffer().lineStart(163) + 3;
+    // At the end of a long line: on its last row with word wrap, far right without.
+    const qsizetype caret = v.view.buffer().lineStart(163) + v.view.buffer().lineLength(163);
+    ASSERT_GT(v.view.buffer().lineLength(163), 200);
     v.view.setCursorPosition(caret);
     QScrollBar* bar = v.view.verticalScrollBar();
     const qsizetype caretRow = v.view.rowOfPosition(caret).row;
@@ -68,9 +70,10 @@ TEST_P(TextViewWrapToggle, KeepsThePlace)
         SCOPED_TRACE(wrap ? "wrap on" : "wrap off");
         v.view.setWordWrap(wrap);
         for (int pass = 0; pass < 2; ++pass) {
-            if (c.caretOnScreen)
+            if (c.caretOnScreen) {
                 EXPECT_EQ(v.view.cursorRect().y(), caretY);
-            else
+                EXPECT_TRUE(v.view.viewport()->rect().contains(v.view.cursorRect().center()));
+            } else
                 EXPECT_EQ(lineStartingAtTop(v.view), 300);
             // And still once the rows are counted and the window painted.
             waitSettled(v.view);
@@ -81,7 +84,11 @@ TEST_P(TextViewWrapToggle, KeepsThePlace)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextViewWrapToggle,
                          ::testing::Values(WrapToggleCase{true, true}, WrapToggleCase{false, true},
-                                           WrapToggleCase{true, false}, WrapToggleCase{false, false}));
+                                           WrapToggleCase{true, false}, WrapToggleCase{false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.wrapFirst ? "WrapFirst" : "NoWrapFirst")
+                                 + (info.param.caretOnScreen ? "CaretOnScreen" : "CaretOffScreen");
+                         });
 
 // A move of the caret made while the rows are still being counted (the window was just made
 // narrower) is honoured once they are: Ctrl+End shows the last line with the caret on it.
