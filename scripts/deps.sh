@@ -10,6 +10,7 @@ PACKAGES=(
   ca-certificates                                          # downloads over https
   libgtest-dev                                             # the tests
   fonts-dejavu-core                                        # a fixed font for widget tests
+  xvfb xauth                                               # primary selection tests on X11
   poppler-utils                                            # printing tests read the PDF back
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev # install tests and the icons
   python3 mawk hyperfine time locales                      # the benchmarks

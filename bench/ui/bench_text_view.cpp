@@ -3,7 +3,9 @@
 // the longest gap of a 10 ms timer while the document is opened again on a worker thread with
 // the window showing, while scrolling to the end, typing and counting wrapped rows; a key
 // press at the end with the status figures read after it; undo and redo of a whole-document
-// replacement; and the time until every wrapped row is counted, against the opening time.
+// replacement; the time until every wrapped row is counted, against the opening time; and,
+// with a screen reader listening, Shift+Left keys after Ctrl+A (on X11 each selection also
+// becomes the primary selection) and the whole-document replacement again.
 // Usage: QT_QPA_PLATFORM=offscreen bench_text_view DOCUMENT
 //        bench_text_view DOCUMENT --first-paint   (opens, paints once and quits: timed whole,
 //        from the command line, by bench/text_view.sh)
@@ -13,8 +15,10 @@
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
 #include "ui/TextView.h"
+#include "ui/TextViewAccessible.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -381,6 +385,27 @@ int main(int argc, char** argv)
     const int wrapTypeStep = g_slowestStep;
     const qint64 wrapTypeGap = gap.stop();
     const double wrapTypeBusy = gap.busiest();
+
+    // A screen reader listening: the whole document selected, then grown key by key (each key
+    // with the turn of the event loop that publishes the primary selection), then the
+    // whole-document replacement redone and undone.
+    ql::setAccessibleEventListener([](QAccessibleEvent*) {});
+    runSteps(1, [&](int) { key(view, Qt::Key_A, Qt::ControlModifier); });
+    KeyTimes selectKeys;
+    runSteps(100, [&](int) {
+        QElapsedTimer k;
+        const qint64 cpu0 = threadCpuNs();
+        k.start();
+        key(view, Qt::Key_Left, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        selectKeys.ns.push_back(k.nsecsElapsed());
+        selectKeys.cpuNs.push_back(threadCpuNs() - cpu0);
+    });
+    t.start();
+    view.redo();
+    view.undo();
+    const qint64 listenedRedoUndoMs = t.elapsed();
+    ql::setAccessibleEventListener(nullptr);
     const long rssEnd = residentKb();
 
     auto ll = [](qint64 v) { return static_cast<long long>(v); };
@@ -410,6 +435,10 @@ int main(int argc, char** argv)
     std::printf("word wrap on: all rows counted            %lld ms (%.2fx the first paint; processor %.0f ms), %lld rows; the switch itself %lld ms\n",
                 ll(wrapMs), double(wrapMs) / double(std::max<qint64>(firstPaint, 1)), wrapCpu, ll(view.rowCount()),
                 ll(switchMs));
+    std::printf("screen reader listening%s:\n", QGuiApplication::clipboard()->supportsSelection() ? ", primary selection published" : "");
+    std::printf("  Shift+Left after Ctrl+A                  median %.3f ms, max %.3f ms (processor: median %.3f, max %.3f ms)\n",
+                selectKeys.ms(0.5), selectKeys.ms(1), selectKeys.cpuMs(0.5), selectKeys.cpuMs(1));
+    std::printf("  redo + undo of a whole-text replacement  %lld ms\n", ll(listenedRedoUndoMs));
     std::printf("resident at the end                       %.0f MB\n", rssEnd / 1024.0);
     return 0;
 }

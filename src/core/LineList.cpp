@@ -58,23 +58,28 @@ QString addLineText(QStringView document, QStringView line)
     return out;
 }
 
-QString normalizeLineBreaks(QString text)
+namespace {
+// Every line break of text (CR LF, lone CR, lone LF) made `to`; a text whose breaks all are
+// `to` already is returned as it is, without a copy.
+QString replaceLineBreaks(QString text, QStringView to)
 {
     const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = begin + text.size();
-    // Count the breaks that are not CR LF already; most documents have none.
-    qsizetype lone = 0;
+    auto breakLength = [end](const char16_t* b) { return (*b == u'\r' && b + 1 < end && b[1] == u'\n') ? 2 : 1; };
+    // Count the breaks that differ; most texts have none.
+    qsizetype other = 0;
+    qsizetype otherUnits = 0;
     for (const char16_t* b = findLineBreak(begin, end); b < end; b = findLineBreak(b, end)) {
-        if (*b == u'\r' && b + 1 < end && b[1] == u'\n') {
-            b += 2;
-        } else {
-            ++lone;
-            ++b;
+        const int n = breakLength(b);
+        if (QStringView(b, n) != to) {
+            ++other;
+            otherUnits += n;
         }
+        b += n;
     }
-    if (lone == 0)
+    if (other == 0)
         return text;
-    QString out(text.size() + lone, Qt::Uninitialized);
+    QString out(text.size() - otherUnits + other * to.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     const char16_t* start = begin;
     while (start < end) {
@@ -82,12 +87,16 @@ QString normalizeLineBreaks(QString text)
         o = std::copy(start, b, o);
         if (b == end)
             break;
-        *o++ = u'\r';
-        *o++ = u'\n';
-        start = b + ((*b == u'\r' && b + 1 < end && b[1] == u'\n') ? 2 : 1);
+        o = std::copy(to.utf16(), to.utf16() + to.size(), o);
+        start = b + breakLength(b);
     }
     return out;
 }
+} // namespace
+
+QString normalizeLineBreaks(QString text) { return replaceLineBreaks(std::move(text), u"\r\n"); }
+
+QString lfLineBreaks(QString text) { return replaceLineBreaks(std::move(text), u"\n"); }
 
 void TStringList::Sort(const QCollator& collator)
 {

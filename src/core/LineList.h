@@ -70,6 +70,9 @@ QString addLineText(QStringView document, QStringView line);
 // Every line break (CR LF, lone CR, lone LF) made CR LF; nothing is added at the end.
 // A text that needs no change is returned as it is, without a copy.
 QString normalizeLineBreaks(QString text);
+// Every line break made LF, as the desktop's clipboard holds text; likewise without a copy
+// when there is nothing to change.
+QString lfLineBreaks(QString text);
 
 // The quicksort of the line list. compare(x, y) compares the items at indexes x and y;
 // exchange(x, y) swaps them. The pivot is followed by index as it moves. A template so that

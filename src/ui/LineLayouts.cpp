@@ -14,6 +14,8 @@ QTextOption LayoutStyle::option() const
     QTextOption o;
     o.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     o.setTextDirection(direction);
+    if (tabStop > 0)
+        o.setTabStopDistance(tabStop);
     return o;
 }
 

@@ -61,6 +61,7 @@ struct LayoutStyle {
     qreal width = 0;      // the text width: short right-to-left lines align to its right edge
     bool wrap = false;    // wrap at `width`
     qreal rowHeight = 14; // every row the same height
+    qreal tabStop = 0;    // distance between tab stops; 0 leaves Qt's own
     std::shared_ptr<const AdvanceBounds> advances;
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto; // a piece of a long line: the line's
     QTextOption option() const;

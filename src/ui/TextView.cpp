@@ -1,5 +1,6 @@
 #include "ui/TextView.h"
 
+#include "core/LineList.h"
 #include "ui/RowCounter.h"
 #include "ui/TextViewAccessible.h"
 
@@ -60,6 +61,8 @@ bool isWordSeparator(char16_t u)
 
 // A mime payload whose text is read from a snapshot only when somebody asks for it: making a
 // selection of the whole document the primary selection costs nothing until it is pasted.
+// Other programs get LF breaks, as text on this desktop has them; a paste or drop into a view
+// takes the text exactly as it was held.
 class SnapshotMime : public QMimeData {
 public:
     SnapshotMime(TextSnapshot text, qsizetype from, qsizetype count, const TextView* origin = nullptr)
@@ -72,13 +75,14 @@ public:
             && m_from == view->selectionStart() && m_count == view->selectionEnd() - view->selectionStart();
     }
     bool hasFormat(const QString& f) const override { return f == QLatin1String("text/plain"); }
+    QString exactText() const { return m_text.text(m_from, m_count); }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override
     {
         if (mimeType != QLatin1String("text/plain"))
             return QMimeData::retrieveData(mimeType, type);
-        const QString s = m_text.text(m_from, m_count);
+        const QString s = lfLineBreaks(exactText());
         if (type.id() == QMetaType::QByteArray)
             return s.toUtf8();
         return s;
@@ -90,6 +94,15 @@ private:
     qsizetype m_count;
     const TextView* m_origin;
 };
+
+// The text a paste or a drop puts in: our own copy exactly as it was held; text from elsewhere
+// (LF breaks on this desktop) with every break made CR LF, as the document has them.
+QString insertedText(const QMimeData* data)
+{
+    if (const auto* own = dynamic_cast<const SnapshotMime*>(data))
+        return own->exactText();
+    return normalizeLineBreaks(data->text());
+}
 
 } // namespace
 
@@ -115,6 +128,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
         }
     });
     verticalScrollBar()->setSingleStep(1);
+    // The user scrolled: the caret no longer holds the window.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_caretAnchor = -1; });
     horizontalScrollBar()->setSingleStep(20);
     installTextViewAccessibility();
     updateGeometryCache();
@@ -219,6 +234,8 @@ void TextView::onBufferChanged(const TextChange& c)
             emit rowsSettled();
         }
     }
+    if (accessibleEventsWanted())
+        notifyAccessibleTextChange(this, c);
     if (!m_editing) {
         // An edit made straight on the buffer: the selection follows the text around it.
         auto map = [&](qsizetype p) {
@@ -302,7 +319,7 @@ void TextView::copy()
 {
     if (!hasSelection())
         return;
-    QGuiApplication::clipboard()->setText(selectedText());
+    QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
 }
 
 void TextView::cut()
@@ -323,7 +340,7 @@ void TextView::pasteFrom(const QMimeData* data)
 {
     if (m_readOnly || !data || !data->hasText())
         return;
-    const QString t = data->text();
+    const QString t = insertedText(data);
     if (t.isEmpty())
         return;
     replaceSelection(t, TextBuffer::Merge::Typing, true);
@@ -365,8 +382,8 @@ void TextView::selectionMoved(bool changedText)
     updateScrollBars();
     ensureCursorVisible();
     viewport()->update();
-    if (QAccessible::isActive())
-        notifyAccessibleCaret(this, changedText);
+    if (accessibleEventsWanted())
+        notifyAccessibleCaret(this, m_lastHadSelection || had);
     if (changedText) {
         emit textChanged();
         emit undoAvailable(m_buffer.isUndoAvailable());
@@ -376,6 +393,18 @@ void TextView::selectionMoved(bool changedText)
         emit copyAvailable(m_lastHadSelection);
     if (m_lastHadSelection || had)
         emit selectionChanged();
+    // Every selection becomes the primary selection, once per turn of the event loop however
+    // often it changed (a selection grown key by key, a drag of the mouse).
+    if (m_lastHadSelection && !m_primaryPending && QGuiApplication::clipboard()->supportsSelection()) {
+        m_primaryPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_primaryPending = false;
+                publishPrimarySelection();
+            },
+            Qt::QueuedConnection);
+    }
     emit cursorPositionChanged();
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
@@ -398,6 +427,8 @@ LayoutStyle TextView::style() const
     s.width = m_textWidth;
     s.wrap = m_wrap;
     s.rowHeight = m_rowHeight;
+    // Tab stops every eight characters of the font, whatever its size.
+    s.tabStop = 8 * m_charWidth;
     s.advances = m_advances;
     return s;
 }
@@ -434,18 +465,52 @@ void TextView::setWordWrap(bool on)
 {
     if (m_wrap == on)
         return;
+    // The caret's row keeps its height when it is on screen, else the first line shown goes to
+    // the top.
+    const qsizetype topRow = verticalScrollBar()->value();
+    const qsizetype topLine = spotOfRow(topRow).line;
+    const qsizetype caretRow = caretOf(m_sel.position).row;
+    const bool caretShown = caretRow >= topRow && caretRow < topRow + visibleRows();
     m_wrap = on;
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (on)
         horizontalScrollBar()->setValue(0);
-    const qsizetype topLine = spotOfRow(verticalScrollBar()->value()).line;
     if (!on) {
         m_counter->cancel();
         m_changeLog.clear();
         m_rows.reset(0);
     }
     styleChanged();
-    verticalScrollBar()->setValue(int(std::min<qsizetype>(firstRowOfLine(topLine), INT_MAX)));
+    if (caretShown) {
+        m_caretAnchor = caretRow - topRow;
+        keepCaretAnchor();
+        ensureCursorVisible(); // sideways, when the line no longer wraps
+    } else {
+        m_caretAnchor = -1;
+        verticalScrollBar()->setValue(int(std::min<qsizetype>(firstRowOfLine(topLine), INT_MAX)));
+    }
+}
+
+void TextView::keepCaretAnchor()
+{
+    if (m_caretAnchor < 0)
+        return;
+    if (m_wrap) {
+        // The pieces between the caret and the top are laid out, so that their rows are exact.
+        const Caret c = caretOf(m_sel.position);
+        qsizetype above = c.lineInPiece;
+        for (qsizetype l = c.line, k = c.piece - 1; l >= 0 && above < m_caretAnchor; --l) {
+            if (l != c.line)
+                k = pieceCount(m_buffer.lineLength(l)) - 1;
+            for (; k >= 0 && above < m_caretAnchor; --k)
+                above += std::max(1, piece(l, k).layout->lineCount());
+        }
+    }
+    const qsizetype row = caretOf(m_sel.position).row;
+    updateScrollBars();
+    verticalScrollBar()->setValue(int(std::clamp<qsizetype>(row - m_caretAnchor, 0, INT_MAX)));
+    if (rowsCounted())
+        m_caretAnchor = -1;
 }
 
 void TextView::restartCounting()
@@ -512,12 +577,16 @@ void TextView::receiveCounts(std::vector<LineRows>&& rows, quint64 tag, qsizetyp
         run.push_back(qint32(std::min<qint64>(total, INT_MAX)));
     }
     flush();
+    viewport()->update();
+    if (m_caretAnchor >= 0) {
+        keepCaretAnchor();
+        return;
+    }
     // Keep the line at the top of the window where it is.
     const qsizetype newTop = firstRowOfPiece(top.line, top.piece) + top.rowInPiece;
     updateScrollBars();
     if (newTop != topRow)
         verticalScrollBar()->setValue(int(std::min<qsizetype>(newTop, INT_MAX)));
-    viewport()->update();
 }
 
 void TextView::countAllRows()
@@ -869,7 +938,7 @@ void TextView::paintEvent(QPaintEvent*)
         p.fillRect(cursorRect(m_dropCaret).adjusted(0, 0, 1, 0), pal.brush(QPalette::Text));
     if (m_rowsChangedInPaint || (!m_wrap && horizontalScrollBar()->maximum()
                                  < int(m_widestSeen + 2 * kMargin - viewport()->width())))
-        QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { updateScrollBars(); keepCaretAnchor(); }, Qt::QueuedConnection);
 }
 
 void TextView::resizeEvent(QResizeEvent* e)
@@ -940,6 +1009,8 @@ void TextView::ensureCursorVisible()
         v->setValue(int(std::min<qsizetype>(c.row, INT_MAX)));
     else if (c.row >= v->value() + visibleRows())
         v->setValue(int(std::min<qsizetype>(c.row - visibleRows() + 1, INT_MAX)));
+    // Rows still to be counted may move the caret: it is kept where it is now until they are.
+    m_caretAnchor = rowsCounted() ? -1 : c.row - v->value();
     if (!m_wrap) {
         // The piece before the caret's may show at the left edge: measured now, it moves
         // nothing once painted.
@@ -1560,7 +1631,7 @@ void TextView::dropEvent(QDropEvent* e)
     }
     const auto* own = dynamic_cast<const SnapshotMime*>(data);
     const bool moveHere = own && own->isSelectionOf(this) && e->dropAction() == Qt::MoveAction;
-    const QString text = data->text();
+    const QString text = insertedText(data);
     const qsizetype from = selectionStart();
     const qsizetype to = selectionEnd();
     e->accept();

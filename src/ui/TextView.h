@@ -177,6 +177,9 @@ private:
     qsizetype pieceAtX(qsizetype line, qreal x) const; // no wrap: the piece drawn at x
     void updateScrollBars();
     void updateGeometryCache();
+    // Puts the caret m_caretAnchor rows below the top of the window (rows not counted yet may
+    // have moved it); once every row is counted the anchor is let go.
+    void keepCaretAnchor();
 
     // Editing.
     // wholeEdit: an edit of its own even without a selection (a paste), as typing over a
@@ -215,6 +218,7 @@ private:
     TextSelection m_sel;
     bool m_editing = false; // our own edit: the selection is set by the edit itself
     bool m_lastHadSelection = false;
+    bool m_primaryPending = false; // the selection is to be published to the primary selection
     qreal m_preferredX = -1; // x that Up and Down keep; -1: take it from the caret
     static constexpr qreal kLeftEdge = -2;
     bool m_readOnly = false;
@@ -236,6 +240,9 @@ private:
     static constexpr int kMargin = 4;
     qreal m_textWidth = 1;
     bool m_rowsChangedInPaint = false;
+    // Where the caret was last brought on screen (its row from the top) while rows were still
+    // being counted; -1: none, or the user scrolled since.
+    qsizetype m_caretAnchor = -1;
 
     // Counting on the workers. The change log maps lines of the snapshot a count started on
     // to today's lines.

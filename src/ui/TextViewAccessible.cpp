@@ -202,19 +202,55 @@ void installTextViewAccessibility()
     }
 }
 
-void notifyAccessibleCaret(TextView* view, bool textChanged)
+namespace {
+AccessibleEventListener g_listener = nullptr;
+
+void send(QAccessibleEvent* e)
 {
-    if (textChanged) {
-        QAccessibleEvent e(view, QAccessible::TextUpdated);
-        QAccessible::updateAccessibility(&e);
+    if (g_listener)
+        g_listener(e);
+    else
+        QAccessible::updateAccessibility(e);
+}
+} // namespace
+
+bool accessibleEventsWanted() { return g_listener || QAccessible::isActive(); }
+
+void setAccessibleEventListener(AccessibleEventListener listener) { g_listener = listener; }
+
+void notifyAccessibleCaret(TextView* view, bool selectionChanged)
+{
+    // The AT-SPI bridge follows the caret by its own event only; a selection event is not
+    // read as a caret move.
+    QAccessibleTextCursorEvent caret(view, int(std::min<qsizetype>(view->cursorPosition(), INT_MAX)));
+    send(&caret);
+    if (selectionChanged) {
+        // A selection that ended is an empty one at the caret.
+        QAccessibleTextSelectionEvent e(view, int(std::min<qsizetype>(view->selectionStart(), INT_MAX)),
+                                        int(std::min<qsizetype>(view->selectionEnd(), INT_MAX)));
+        e.setCursorPosition(caret.cursorPosition());
+        send(&e);
     }
-    if (view->hasSelection()) {
-        QAccessibleTextSelectionEvent e(view, int(view->selectionStart()), int(view->selectionEnd()));
-        e.setCursorPosition(int(view->cursorPosition()));
-        QAccessible::updateAccessibility(&e);
-    } else {
-        QAccessibleTextCursorEvent e(view, int(view->cursorPosition()));
-        QAccessible::updateAccessibility(&e);
+}
+
+void notifyAccessibleTextChange(TextView* view, const TextChange& change)
+{
+    // Bridges take the event's text whole and send it over the bus; past this many units an
+    // assistive technology is better served reading the text it wants itself. The removed
+    // text is gone from the buffer: as QPlainTextEdit does, spaces stand for it.
+    constexpr qsizetype kMostUnits = 4096;
+    const int at = int(std::min<qsizetype>(change.position, INT_MAX));
+    const QString removed(std::min(change.removed, kMostUnits), u' ');
+    const QString inserted = view->buffer().text(change.position, std::min(change.inserted, kMostUnits));
+    if (change.inserted > 0 && change.removed > 0) {
+        QAccessibleTextUpdateEvent e(view, at, removed, inserted);
+        send(&e);
+    } else if (change.inserted > 0) {
+        QAccessibleTextInsertEvent e(view, at, inserted);
+        send(&e);
+    } else if (change.removed > 0) {
+        QAccessibleTextRemoveEvent e(view, at, removed);
+        send(&e);
     }
 }
 

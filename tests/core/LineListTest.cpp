@@ -60,6 +60,14 @@ TEST(LineList, NormalizeLineBreaks)
     EXPECT_EQ(normalizeLineBreaks(QStringLiteral("")), u"");
 }
 
+TEST(LineList, LfLineBreaks)
+{
+    EXPECT_EQ(lfLineBreaks(QStringLiteral("a\rb\nc\r\nd\n\re\r\n")), u"a\nb\nc\nd\n\ne\n");
+    EXPECT_EQ(lfLineBreaks(QStringLiteral("\r\r\n\n")), u"\n\n\n");
+    EXPECT_EQ(lfLineBreaks(QStringLiteral("a\nb")), u"a\nb");
+    EXPECT_EQ(lfLineBreaks(QStringLiteral("")), u"");
+}
+
 namespace {
 // Items carry a tag so the order of equal keys is visible.
 struct Item {

@@ -72,7 +72,7 @@ QString mixedLines(int n)
 {
     QString s;
     for (int i = 0; i < n; ++i)
-        s += QStringLiteral(" line %1 ü&x \r\n").arg((i * 7919) % (n / 2 + 1));
+        s += QStringLiteral(" line %1 ü&x \r\n").arg((qint64(i) * 7919) % (n / 2 + 1));
     return s;
 }
 
@@ -334,7 +334,8 @@ TEST_F(CommandRunnerTest, WhileARunGoesTheDocumentCanBeReadButNotChanged)
         release.open();
     });
     EXPECT_EQ(runHeldAt(release), Outcome::Applied);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\r\nbeta\r\n"));
+    // The clipboard holds text with LF breaks, as on the rest of the desktop.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha\nbeta\n"));
     EXPECT_EQ(form.isChecked(QStringLiteral("Wordwrap1")), !wrapBefore);
     EXPECT_EQ(memo.text(), QStringLiteral("changed\r\n"));
     for (const char* item : {"SortLines1", "Encoding1", "FileSaveItem", "Undo1", "Find1"})

@@ -6,8 +6,8 @@
 //   text); the view keeps CR LF as two units. Its text is compared with each U+2029 read as
 //   CR LF, and its positions with one unit added per break before them. The documents and the
 //   clipboard texts of this test hold CR LF breaks only, so this mapping is exact.
-// - Copy: QPlainTextEdit puts LF between lines on the clipboard, the view the breaks as held
-//   (CR LF here); clipboard texts are compared with LF read as CR LF.
+// - Copy: both put LF between lines on the clipboard; the view pastes its own copy back with
+//   the breaks as held (CR LF here), QPlainTextEdit makes each LF a block separator.
 // - Shift+Enter: QPlainTextEdit inserts U+2028, the view CR LF (every Enter breaks the line);
 //   not sent.
 // - Page Up / Page Down: where they land depends on each widget's scrolling; not sent.
@@ -80,6 +80,8 @@ struct Pair {
             w->setFont(f);
             w->resize(420, 300);
         }
+        // The view's tab stops: eight average characters.
+        oracle.setTabStopDistance(8 * QFontMetricsF(f).averageCharWidth());
         oracle.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         oracle.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         oracle.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -330,10 +332,8 @@ private:
         QClipboard* cb = QGuiApplication::clipboard();
         const QString before = cb->text();
         f(static_cast<QWidget*>(&m_pair.oracle), true);
-        QString afterOracle = cb->text();
+        const QString afterOracle = cb->text();
         const bool oracleCopied = afterOracle != before;
-        if (oracleCopied)
-            afterOracle.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         cb->setText(before);
         f(static_cast<QWidget*>(&m_pair.view), false);
         const QString afterView = cb->text();
@@ -469,6 +469,8 @@ private:
         if (kind < 80) {
             const Key& k = keys()[std::size_t(m_gen.below(int(keys().size())))];
             m_log << QString::fromLatin1(k.name);
+            const ql::TextSnapshot textBefore = m_pair.view.buffer().snapshot();
+            const ql::TextSelection selectionBefore = m_pair.view.selection();
             both([&](QWidget* w, bool) { QTest::keyClick(w, Qt::Key(k.key), k.mods); });
             const QString name = QString::fromLatin1(k.name);
             if (m_wrap && (k.key == Qt::Key_Up || k.key == Qt::Key_Down))
@@ -485,10 +487,13 @@ private:
                 m_pair.view.setSelection(mapPosition(m_pair.oracle, c.anchor()), mapPosition(m_pair.oracle, c.position()));
                 m_log << QStringLiteral("(caret after undoing a paste taken over)");
             }
-            // Typing after a paste joins its undo step; anything else ends it.
+            // Typing after a paste joins its undo step; anything else ends it, but a key that
+            // changed nothing (a copy, a cut of nothing) is not anything.
+            const bool changedNothing = m_pair.view.buffer().snapshot().sharesTreeWith(textBefore)
+                && m_pair.view.selection() == selectionBefore;
             if (name == QLatin1String("Ctrl+V") || name == QLatin1String("Shift+Insert"))
                 m_pasteOpen = true;
-            else if (name != QLatin1String("Tab"))
+            else if (name != QLatin1String("Tab") && !changedNothing)
                 m_pasteOpen = false;
             return;
         }
@@ -499,12 +504,12 @@ private:
             m_clipDiff.clear();
             return;
         }
-        m_pasteOpen = false;
         const qsizetype pos = randomVisiblePosition();
         if (pos < 0 || insideSelection(pos) || nearLastDoubleClick(pos)) {
             m_log << QStringLiteral("(no click)");
             return;
         }
+        m_pasteOpen = false;
         int mouse = m_gen.below(4);
         // A resize or a word wrap switch moves the text under the spot where QPlainTextEdit
         // would take a press for a third click: the extended runs click once instead.
