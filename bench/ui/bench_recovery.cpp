@@ -3,8 +3,8 @@
 // the journal and SECONDS with it, kept as the editor keeps it (its own timers, its own writer
 // thread). For each, prints the longest gap between two ticks of a 10 ms timer, the most
 // processor time the window's thread spent within one gap, and the longest time within one gap
-// it was blocked (neither running nor waiting for a core); then the copies written and their
-// bytes per minute of typing.
+// it was blocked (neither running nor waiting for a core); then the journal's writes (whole
+// copies and appends to the log of edits) and their bytes per minute of typing.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recovery DOCUMENT [SECONDS]
 #include "platform/HugePages.h"
 #include "platform/RecoveryWriter.h"
@@ -139,8 +139,12 @@ int main(int argc, char** argv)
     std::printf("journal on,  typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "
                 "blocked %.1f ms)\n",
                 seconds, ll(on.longestMs), on.busiestMs, on.blockedMs);
-    std::printf("journal copies written: %d, %.1f MB, %.1f MB per minute of typing, %.1f MB a copy\n", writes,
-                bytes / 1e6, bytes / 1e6 * 60.0 / seconds, writes ? bytes / 1e6 / writes : 0.0);
+    const int copies = writer->copiesDone();
+    const qint64 copyBytes = writer->copyBytesWritten();
+    std::printf("journal writes: %d, %.1f MB, %.1f MB per minute of typing: %d whole copies (%.1f MB), "
+                "%d appends to the log of edits (%.3f MB, %.3f MB per minute)\n",
+                writes, bytes / 1e6, bytes / 1e6 * 60.0 / seconds, copies, copyBytes / 1e6, writes - copies,
+                (bytes - copyBytes) / 1e6, (bytes - copyBytes) / 1e6 * 60.0 / seconds);
     std::fflush(stdout);
     form.setModified(false); // the entry goes; nothing is asked at exit
     writer->waitIdle();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,6 +28,11 @@ constexpr int kFixedBytes = 48; // magic .. checksum
 constexpr int kChecksumAt = 40;
 const QString kEntrySuffix = QStringLiteral(".qlr");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kLogSuffix = QStringLiteral(".qll");
+constexpr char kLogMagic[8] = {'Q', 'L', 'R', 'L', 'O', 'G', '1', '\n'};
+constexpr int kLogStartBytes = 16;  // magic, copy checksum
+constexpr int kRecordHeadBytes = 12; // payload bytes, payload checksum
+constexpr int kRecordFixedBytes = 32; // time, caret, position, removed
 
 // A fast 64-bit checksum over a stream of bytes that arrives in pieces of any length: it
 // finds damage, it is no defence against anyone.
@@ -191,10 +197,12 @@ QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text)
 }
 
 WriteOutcome writeJournal(const QString& path, const JournalHeader& header, const TextSnapshot& text,
-                          const std::atomic<bool>* stop, qint64* bytesOut)
+                          const std::atomic<bool>* stop, qint64* bytesOut, quint64* checksumOut)
 {
     if (bytesOut)
         *bytesOut = 0;
+    if (checksumOut)
+        *checksumOut = 0;
     // The safe writer gives a replaced file the old one's mode: a new entry starts as an
     // empty private file, which readers take for no entry.
     const QByteArray name = nativeFileName(path);
@@ -207,6 +215,8 @@ WriteOutcome writeJournal(const QString& path, const JournalHeader& header, cons
     const std::optional<QByteArray> head = sealedHeader(header, text, stop);
     if (!head)
         return {false, QStringLiteral("Stopped")};
+    if (checksumOut)
+        *checksumOut = getLE<quint64>(head->constData() + kChecksumAt);
     qint64 written = 0;
     const WriteOutcome outcome = writeFileContent(path, [&](const ByteSink& sink) {
         if (!sink(*head))
@@ -224,6 +234,114 @@ WriteOutcome writeJournal(const QString& path, const JournalHeader& header, cons
         *bytesOut = written;
     return outcome;
 }
+
+QByteArray journalLogStart(quint64 copySum)
+{
+    QByteArray out(kLogMagic, 8);
+    putLE<quint64>(out, copySum);
+    return out;
+}
+
+QByteArray journalLogRecord(const JournalHeader& header, const JournalEdit& edit)
+{
+    QByteArray payload;
+    payload.reserve(kRecordFixedBytes + 2 * edit.inserted.size());
+    putLE<qint64>(payload, header.time.toMSecsSinceEpoch());
+    putLE<qint64>(payload, header.caret);
+    putLE<qint64>(payload, edit.position);
+    putLE<qint64>(payload, edit.removed);
+    payload.append(unitBytes(edit.inserted), 2 * edit.inserted.size());
+    Checksum sum;
+    sum.add(payload.constData(), payload.size());
+    QByteArray out;
+    putLE<quint32>(out, quint32(payload.size()));
+    putLE<quint64>(out, sum.value());
+    return out + payload;
+}
+
+WriteOutcome writeJournalLog(const QString& logPath, qint64 at, QByteArrayView bytes)
+{
+    const int fd = ::open(nativeFileName(logPath).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {false, systemReason(errno)};
+    const auto fail = [fd] {
+        const int error = errno;
+        ::close(fd);
+        return WriteOutcome{false, systemReason(error)};
+    };
+    const char* p = bytes.data();
+    qint64 left = bytes.size(), offset = at;
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, size_t(left), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return fail();
+        }
+        p += n;
+        left -= n;
+        offset += n;
+    }
+    // A tail left by an append that failed half way would end the log at its torn record.
+    if (::ftruncate(fd, off_t(offset)) != 0 || ::fdatasync(fd) != 0)
+        return fail();
+    if (::close(fd) != 0)
+        return {false, systemReason(errno)};
+    return {true, QString()};
+}
+
+namespace {
+
+// Applies the whole records of the log at logPath that follows the copy whose checksum is
+// copySum to text, and moves header to the last one's caret and time. The reason the log
+// cannot be applied, or empty.
+QString applyJournalLog(const QString& logPath, quint64 copySum, QString& text, JournalHeader& header)
+{
+    if (!QFileInfo::exists(logPath))
+        return QString();
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(logPath);
+    } catch (const Error& e) {
+        return QStringLiteral("Its log of edits cannot be read: ") + e.text();
+    }
+    const char* p = bytes.constData();
+    const qint64 size = bytes.size();
+    // Cut within its start (a crash as the first records went out) or left by an older copy.
+    if (size < kLogStartBytes || std::memcmp(p, kLogMagic, 8) != 0 || getLE<quint64>(p + 8) != copySum)
+        return QString();
+    std::optional<TextBuffer> buffer; // only when there are edits: a large text is not copied for nothing
+    for (qint64 at = kLogStartBytes; size - at >= kRecordHeadBytes;) {
+        const qint64 payloadBytes = getLE<quint32>(p + at);
+        if (payloadBytes > size - at - kRecordHeadBytes)
+            break; // the torn last record
+        const char* payload = p + at + kRecordHeadBytes;
+        Checksum sum;
+        sum.add(payload, payloadBytes);
+        if (sum.value() != getLE<quint64>(p + at + 4))
+            break; // the torn last record
+        if (payloadBytes < kRecordFixedBytes || payloadBytes % 2 != 0)
+            return QStringLiteral("A record of its log of edits is malformed");
+        if (!buffer)
+            buffer.emplace(text);
+        const qint64 position = getLE<qint64>(payload + 16), removed = getLE<qint64>(payload + 24);
+        if (position < 0 || removed < 0 || position > buffer->size() || removed > buffer->size() - position)
+            return QStringLiteral("An edit in its log does not fit the text: the log is damaged");
+        buffer->replace(position, removed,
+                        QStringView(reinterpret_cast<const QChar*>(payload + kRecordFixedBytes),
+                                    (payloadBytes - kRecordFixedBytes) / 2));
+        header.time = QDateTime::fromMSecsSinceEpoch(getLE<qint64>(payload), Qt::UTC);
+        header.caret = getLE<qint64>(payload + 8);
+        at += kRecordHeadBytes + payloadBytes;
+    }
+    if (buffer)
+        text = buffer->text();
+    return QString();
+}
+
+} // namespace
 
 JournalRead readJournal(const QString& path)
 {
@@ -272,21 +390,33 @@ JournalRead readJournal(const QString& path)
     h.caret = getLE<qint64>(p + 24);
     h.fileName = QString(reinterpret_cast<const QChar*>(p + kFixedBytes + 4), nameUnits);
     h.encoding = QString::fromLatin1(p + encodingAt + 4, int(getLE<quint32>(p + encodingAt)));
-    bytes.resize(headerSize + 2 * units); // nothing past the text
-    r.content.text = QString(reinterpret_cast<const QChar*>(p + headerSize), units);
+    QString text(reinterpret_cast<const QChar*>(p + headerSize), units);
+    const quint64 copySum = getLE<quint64>(p + kChecksumAt);
+    bytes = QByteArray(); // the copy's bytes go before the log's come
+    const QString logProblem = applyJournalLog(journalLogPath(path), copySum, text, h);
+    if (!logProblem.isEmpty()) {
+        r.content = JournalContent();
+        return refuse(logProblem);
+    }
+    r.content.text = std::move(text);
     r.ok = true;
     return r;
 }
 
 QString journalEntryPath(const QString& folder, const QString& id) { return folder + u'/' + id + kEntrySuffix; }
 
-QString journalLockPath(const QString& entryPath)
+// The entry's path without its suffix, which the lock and the log add theirs to.
+static QString entryBase(const QString& entryPath)
 {
     QString base = entryPath;
     if (base.endsWith(kEntrySuffix))
         base.chop(kEntrySuffix.size());
-    return base + kLockSuffix;
+    return base;
 }
+
+QString journalLockPath(const QString& entryPath) { return entryBase(entryPath) + kLockSuffix; }
+
+QString journalLogPath(const QString& entryPath) { return entryBase(entryPath) + kLogSuffix; }
 
 QString ownJournalId() { return QString::number(::getpid()) + u'-' + processStart(); }
 

@@ -14,6 +14,15 @@
 //   u32 encoding bytes + the encoding's name (ASCII), then the text.
 // The checksum covers the header (with the checksum field zero) and the text; a file of any
 // other length than the header says is damaged.
+//
+// Beside the copy, "<id>.qll" may hold the edits made since it (a whole copy of a large
+// document costs a second or more of disk writing; an edit costs a few dozen bytes):
+//   magic "QLRLOG1\n", u64 the checksum of the copy it follows, then records of
+//   u32 payload bytes, u64 payload checksum, payload: i64 time, i64 caret, i64 position,
+//   i64 units removed, then the units inserted.
+// A log naming another copy is stale (the new copy was written, the old log not yet gone) and
+// is ignored. A record cut short or with a wrong checksum ends the log: what was appended last
+// was torn by a crash, and everything before it is recovered.
 #include "core/TextBuffer.h"
 #include "platform/FileAccess.h"
 
@@ -38,6 +47,13 @@ struct JournalHeader {
     QDateTime time;   // when the copy was taken
 };
 
+// One edit: the units [position, position + removed) became inserted.
+struct JournalEdit {
+    qint64 position = 0;
+    qint64 removed = 0;
+    QString inserted;
+};
+
 struct JournalContent {
     JournalHeader header;
     QString text;
@@ -48,24 +64,35 @@ QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text);
 
 // Writes the entry at path through the safe writer: a failed write leaves the entry that was
 // there. A new entry gets mode 0600. stop (may be null) is looked at between pieces; a stop
-// fails the write. bytesOut (may be null) gets the bytes written.
+// fails the write. bytesOut (may be null) gets the bytes written, checksumOut (may be null)
+// the copy's checksum, which its log names.
 [[nodiscard]] WriteOutcome writeJournal(const QString& path, const JournalHeader& header,
                                         const TextSnapshot& text,
                                         const std::atomic<bool>* stop = nullptr,
-                                        qint64* bytesOut = nullptr);
+                                        qint64* bytesOut = nullptr, quint64* checksumOut = nullptr);
+
+// The start of a log following the copy whose checksum is copySum.
+QByteArray journalLogStart(quint64 copySum);
+// One record of the log: the edit, and the caret and time after it.
+QByteArray journalLogRecord(const JournalHeader& header, const JournalEdit& edit);
+// Writes bytes into the log at offset at (what lies past it is cut off) and waits until they
+// are on the disk. A new log gets mode 0600.
+[[nodiscard]] WriteOutcome writeJournalLog(const QString& logPath, qint64 at, QByteArrayView bytes);
 
 struct JournalRead {
     bool ok = false;
     QString reason; // why the entry was refused
     JournalContent content;
 };
-// Reads and checks an entry; a damaged one (short, too long, bad checksum, not an entry) is
-// refused with the reason. Never throws.
+// Reads and checks an entry, then applies the whole records of its log in order; a damaged
+// one (short, too long, bad checksum, not an entry, a logged edit that does not fit the text)
+// is refused with the reason. Never throws.
 JournalRead readJournal(const QString& path);
 
 // The entry and lock file names of an editor.
 QString journalEntryPath(const QString& folder, const QString& id);
 QString journalLockPath(const QString& entryPath);
+QString journalLogPath(const QString& entryPath);
 // The id of this process: its process id and start time.
 QString ownJournalId();
 // The entries in folder (their .qlr paths), oldest first.

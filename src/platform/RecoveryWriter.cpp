@@ -1,6 +1,7 @@
 #include "platform/RecoveryWriter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -33,11 +34,31 @@ void RecoveryWriter::dropWrites()
 
 void RecoveryWriter::write(const TextSnapshot& text, const JournalHeader& header)
 {
+    queueWrite({Job::Write, text, header, {}, {}, std::nullopt});
+}
+
+void RecoveryWriter::write(const TextSnapshot& text, const JournalHeader& header, std::vector<JournalEdit> edits)
+{
+    queueWrite({Job::Write, text, header, {}, {}, std::move(edits)});
+}
+
+void RecoveryWriter::queueWrite(Job job)
+{
     {
         const std::lock_guard<std::mutex> guard(m_mutex);
-        if (!m_jobs.empty() && m_jobs.back().kind == Job::Write)
+        if (!m_jobs.empty() && m_jobs.back().kind == Job::Write) {
+            // The waiting write's edits lead to this one's.
+            std::optional<std::vector<JournalEdit>>& before = m_jobs.back().edits;
+            if (before && job.edits) {
+                before->insert(before->end(), std::make_move_iterator(job.edits->begin()),
+                               std::make_move_iterator(job.edits->end()));
+                job.edits = std::move(before);
+            } else {
+                job.edits.reset();
+            }
             m_jobs.pop_back();
-        m_jobs.push_back({Job::Write, text, header, {}, {}});
+        }
+        m_jobs.push_back(std::move(job));
     }
     m_wake.notify_all();
 }
@@ -47,7 +68,7 @@ void RecoveryWriter::remove()
     {
         const std::lock_guard<std::mutex> guard(m_mutex);
         dropWrites();
-        m_jobs.push_back({Job::Remove, {}, {}, {}, {}});
+        m_jobs.push_back({Job::Remove, {}, {}, {}, {}, std::nullopt});
         m_stopWrite = true; // a copy being written is not wanted any more
     }
     m_wake.notify_all();
@@ -57,7 +78,7 @@ void RecoveryWriter::adopt(const QString& otherEntry, JournalLock lock)
 {
     {
         const std::lock_guard<std::mutex> guard(m_mutex);
-        m_jobs.push_back({Job::Adopt, {}, {}, otherEntry, std::make_shared<JournalLock>(std::move(lock))});
+        m_jobs.push_back({Job::Adopt, {}, {}, otherEntry, std::make_shared<JournalLock>(std::move(lock)), std::nullopt});
     }
     m_wake.notify_all();
 }
@@ -104,10 +125,10 @@ void RecoveryWriter::perform(Job& job)
     switch (job.kind) {
     case Job::Write: {
         const auto start = std::chrono::steady_clock::now();
-        qint64 bytes = 0;
-        const WriteOutcome outcome = writeJournal(m_entryPath, job.header, job.text, &m_stopWrite, &bytes);
+        QString failure;
+        if (!appendEdits(job, failure))
+            writeCopy(job, failure);
         const auto end = std::chrono::steady_clock::now();
-        m_bytes += bytes;
         {
             const std::lock_guard<std::mutex> guard(m_mutex);
             m_notBefore = end + 3 * (end - start);
@@ -117,18 +138,68 @@ void RecoveryWriter::perform(Job& job)
             return; // stopped on purpose: nothing to report
         ++m_writes;
         if (m_report)
-            m_report(outcome.ok ? QString() : outcome.reason);
+            m_report(failure);
         return;
     }
     case Job::Remove:
+        m_disk.valid = false;
         ::unlink(nativeFileName(m_entryPath).constData());
+        ::unlink(nativeFileName(journalLogPath(m_entryPath)).constData());
         return;
-    case Job::Adopt:
+    case Job::Adopt: {
+        // The adopted copy's checksum is not known here: the next write copies the whole text.
+        m_disk.valid = false;
+        const QString otherLog = journalLogPath(job.other);
+        ::unlink(nativeFileName(journalLogPath(m_entryPath)).constData());
         ::rename(nativeFileName(job.other).constData(), nativeFileName(m_entryPath).constData());
+        ::rename(nativeFileName(otherLog).constData(), nativeFileName(journalLogPath(m_entryPath)).constData());
         ::unlink(nativeFileName(journalLockPath(job.other)).constData());
         job.lock.reset();
         return;
     }
+    }
+}
+
+bool RecoveryWriter::appendEdits(const Job& job, QString& failure)
+{
+    if (!job.edits || !m_disk.valid || job.header.fileName != m_disk.fileName
+        || job.header.encoding != m_disk.encoding)
+        return false;
+    if (job.edits->empty())
+        return true; // the text on disk is this one
+    QByteArray records = m_disk.logBytes == 0 ? journalLogStart(m_disk.copySum) : QByteArray();
+    for (const JournalEdit& edit : *job.edits)
+        records += journalLogRecord(job.header, edit);
+    if (m_disk.logBytes + records.size() > std::max(m_disk.copyBytes / 4, kLogFloorBytes))
+        return false; // replaying it would cost more than copying the text again
+    const WriteOutcome outcome = writeJournalLog(journalLogPath(m_entryPath), m_disk.logBytes, records);
+    m_bytes += outcome.ok ? records.size() : 0;
+    if (!outcome.ok) {
+        failure = outcome.reason;
+        return false; // the whole copy may still go through; it makes the log unneeded
+    }
+    m_disk.logBytes += records.size();
+    return true;
+}
+
+void RecoveryWriter::writeCopy(Job& job, QString& failure)
+{
+    m_disk.valid = false;
+    qint64 bytes = 0;
+    quint64 sum = 0;
+    const WriteOutcome outcome = writeJournal(m_entryPath, job.header, job.text, &m_stopWrite, &bytes, &sum);
+    m_bytes += bytes;
+    m_copyBytes += bytes;
+    if (!outcome.ok) {
+        failure = outcome.reason;
+        return; // the old copy and its log stay as they were
+    }
+    failure.clear();
+    ++m_copies;
+    // The log belongs to the copy before: it names that one's checksum, so a crash before this
+    // removal leaves a log that is ignored.
+    ::unlink(nativeFileName(journalLogPath(m_entryPath)).constData());
+    m_disk = {true, sum, bytes, 0, job.header.fileName, job.header.encoding};
 }
 
 } // namespace ql

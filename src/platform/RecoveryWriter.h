@@ -3,9 +3,15 @@
 // window's thread only hands it snapshots, which cost O(1); the writing, the checksum and
 // the removal all happen here, one after another in the order asked.
 //
-// A write asked for while another waits replaces it (only the newest text matters). A write
-// that took d starts the next one no sooner than 3d after it ended, so a large document keeps
-// the disk busy a quarter of the time at most.
+// A write asked for while another waits replaces it (only the newest text matters; their
+// edits are joined). A write that took d starts the next one no sooner than 3d after it
+// ended, so a large document keeps the disk busy a quarter of the time at most.
+//
+// A write that comes with the edits made since the write asked before it appends them to the
+// entry's log instead of copying the whole text, as long as the log stays under a quarter of
+// the copy (and under kLogFloorBytes for a small text, whose copy costs next to nothing):
+// replaying it at recovery stays cheap, and typing into a large document writes a few dozen
+// bytes a keystroke instead of the whole document every few seconds.
 #include "platform/RecoveryJournal.h"
 
 #include <QString>
@@ -17,7 +23,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace ql {
 
@@ -34,7 +42,13 @@ public:
 
     const QString& entryPath() const { return m_entryPath; }
 
+    // A log of at most this many bytes is kept whatever the copy's size.
+    static constexpr qint64 kLogFloorBytes = 64 * 1024;
+
+    // Writes a whole copy of text.
     void write(const TextSnapshot& text, const JournalHeader& header);
+    // edits are those made since the text of the write asked before this one, in order.
+    void write(const TextSnapshot& text, const JournalHeader& header, std::vector<JournalEdit> edits);
     // Deletes the entry; writes asked for before are dropped.
     void remove();
     // Makes another (dead) editor's entry this one's by renaming it, then deletes its lock
@@ -43,9 +57,12 @@ public:
 
     // Waits until everything asked for is done (tests and the benchmark).
     void waitIdle();
-    // Bytes written to entries so far.
+    // Bytes written to entries and their logs so far.
     qint64 bytesWritten() const { return m_bytes.load(); }
     int writesDone() const { return m_writes.load(); }
+    // Of those, the whole copies and their bytes.
+    int copiesDone() const { return m_copies.load(); }
+    qint64 copyBytesWritten() const { return m_copyBytes.load(); }
 
 private:
     struct Job {
@@ -54,7 +71,21 @@ private:
         JournalHeader header;
         QString other;
         std::shared_ptr<JournalLock> lock;
+        std::optional<std::vector<JournalEdit>> edits; // none: not known, a whole copy is due
     };
+    // What the entry on disk is a copy of (the writer's thread only).
+    struct OnDisk {
+        bool valid = false; // the entry (with its log) holds the text of the last write done
+        quint64 copySum = 0;
+        qint64 copyBytes = 0;
+        qint64 logBytes = 0;
+        QString fileName;
+        QString encoding;
+    };
+    void queueWrite(Job job);
+    // Appends job's edits to the log; false when a whole copy is due instead.
+    bool appendEdits(const Job& job, QString& failure);
+    void writeCopy(Job& job, QString& failure);
     void run();
     // Drops the writes waiting (m_mutex held).
     void dropWrites();
@@ -71,6 +102,9 @@ private:
     std::atomic<bool> m_stopWrite{false};
     std::atomic<qint64> m_bytes{0};
     std::atomic<int> m_writes{0};
+    std::atomic<int> m_copies{0};
+    std::atomic<qint64> m_copyBytes{0};
+    OnDisk m_disk;
     std::chrono::steady_clock::time_point m_notBefore{};
     std::thread m_thread;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -293,6 +294,186 @@ TEST(RecoveryWriter, AFullDiskIsReportedAndKeepsTheLastEntry)
     ASSERT_EQ(reports.failures.size(), 1);
     EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(entry).fileName()});
+}
+
+// Edits applied one after another to a text, and the log that records them.
+struct Edits {
+    const char* name;
+    QString start;
+    std::vector<JournalEdit> edits;
+};
+
+QString applied(QString text, const std::vector<JournalEdit>& edits, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        text.replace(edits[i].position, edits[i].removed, edits[i].inserted);
+    return text;
+}
+
+// Writes the copy of c.start at path and gives the log of c.edits after it; record i holds
+// caret 100 + i and a time i + 1 seconds after the copy's.
+QByteArray writeCopyAndLog(const QString& path, const Edits& c)
+{
+    quint64 sum = 0;
+    EXPECT_TRUE(writeJournal(path, header(QStringLiteral("/e.txt"), QStringLiteral("UTF-8"), 1), TextSnapshot(c.start),
+                             nullptr, nullptr, &sum)
+                    .ok);
+    QByteArray log = journalLogStart(sum);
+    for (size_t i = 0; i < c.edits.size(); ++i) {
+        JournalHeader h = header(QStringLiteral("/e.txt"), QStringLiteral("UTF-8"), qint64(100 + i));
+        h.time = h.time.addSecs(qint64(i) + 1);
+        log += journalLogRecord(h, c.edits[i]);
+    }
+    return log;
+}
+
+const std::vector<Edits> kEdits = {
+    {"InsertAtStartAndEnd", QStringLiteral("middle"), {{0, 0, QStringLiteral("<")}, {7, 0, QStringLiteral(">")}}},
+    {"RemoveAcrossABreak", QStringLiteral("one\r\ntwo\r\n"), {{2, 3, {}}, {0, 0, QStringLiteral("\n")}}},
+    {"ReplaceWithSurrogatesAndNul", QStringLiteral("abc"),
+     {{1, 1, QString::fromUtf16(u"\U0001F600\0\xD800", 4)}, {0, 1, {}}}},
+    {"EverythingRemovedAndTypedAgain", QStringLiteral("gone"),
+     {{0, 4, {}}, {0, 0, QStringLiteral("new")}, {3, 0, QStringLiteral("\r")}}},
+};
+
+class JournalLog : public ::testing::TestWithParam<Edits> {};
+
+TEST_P(JournalLog, CopyAndLogReadBackAsTheEditedText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    const Edits& c = GetParam();
+    writeBytes(journalLogPath(path), writeCopyAndLog(path, c));
+    const JournalRead r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == applied(c.start, c.edits, c.edits.size()));
+    EXPECT_EQ(r.content.header.caret, qint64(100 + c.edits.size() - 1)) << "the last record's caret";
+    EXPECT_EQ(r.content.header.time, header({}, {}, 0).time.addSecs(qint64(c.edits.size())));
+    EXPECT_EQ(r.content.header.fileName, QStringLiteral("/e.txt"));
+}
+
+// However the last record was torn, everything before it is recovered.
+TEST_P(JournalLog, ATornLastRecordRecoversTheRecordsBeforeIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    const Edits& c = GetParam();
+    const QByteArray log = writeCopyAndLog(path, c);
+    const qsizetype last = log.size() - journalLogRecord(header({}, {}, 0), c.edits.back()).size();
+    const QString before = applied(c.start, c.edits, c.edits.size() - 1);
+    QByteArray changed = log;
+    changed[last + 20] = char(changed[last + 20] ^ 1);
+    const std::vector<std::pair<const char*, QByteArray>> torn = {
+        {"last byte missing", log.left(log.size() - 1)},
+        {"cut in its checksum", log.left(last + 5)},
+        {"only its length", log.left(last + 4)},
+        {"zeroed tail", log.left(log.size() - 8) + QByteArray(8, '\0')},
+        {"a changed byte", changed},
+    };
+    for (const auto& [what, bytes] : torn) {
+        writeBytes(journalLogPath(path), bytes);
+        const JournalRead r = readJournal(path);
+        ASSERT_TRUE(r.ok) << what << ": " << r.reason.toStdString();
+        EXPECT_TRUE(r.content.text == before) << what;
+        EXPECT_EQ(r.content.header.caret, qint64(100 + c.edits.size() - 2)) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalLog, ::testing::ValuesIn(kEdits),
+                         [](const ::testing::TestParamInfo<Edits>& info) { return std::string(info.param.name); });
+
+TEST(JournalLogDamage, AnEditThatDoesNotFitRefusesTheEntry)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    const std::vector<std::pair<const char*, JournalEdit>> wrong = {
+        {"position past the end", {6, 0, QStringLiteral("x")}},
+        {"removal past the end", {3, 3, {}}},
+        {"negative position", {-1, 0, QStringLiteral("x")}},
+        {"negative removal", {0, -2, {}}},
+    };
+    for (const auto& [what, edit] : wrong) {
+        // "abcd" becomes "zabcd" first: 5 units.
+        writeBytes(journalLogPath(path), writeCopyAndLog(path, {what, QStringLiteral("abcd"), {{0, 0, QStringLiteral("z")}, edit}}));
+        const JournalRead r = readJournal(path);
+        EXPECT_FALSE(r.ok) << what;
+        EXPECT_FALSE(r.reason.isEmpty()) << what;
+        EXPECT_TRUE(r.content.text.isEmpty()) << what << ": nothing of a damaged entry is given";
+    }
+}
+
+TEST(JournalLogDamage, ALogOfAnotherCopyIsIgnored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    writeBytes(journalLogPath(path), writeCopyAndLog(path, {"old", QStringLiteral("old copy"), {{0, 3, QStringLiteral("edited")}}}));
+    ASSERT_EQ(readJournal(path).content.text, QStringLiteral("edited copy"));
+    // A crash after the new copy went in and before the old log went out.
+    ASSERT_TRUE(writeJournal(path, header({}, QStringLiteral("ANSI"), 0), TextSnapshot(QStringLiteral("new copy"))).ok);
+    const JournalRead r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(r.content.text, QStringLiteral("new copy"));
+}
+
+TEST(RecoveryWriter, LogsEditsUntilTheLogOutgrowsAQuarterOfTheCopy)
+{
+    QTemporaryDir dir;
+    const QString entry = journalEntryPath(dir.path(), QStringLiteral("1-1"));
+    const QString log = journalLogPath(entry);
+    RecoveryWriter writer(entry, {});
+    const JournalHeader h = header(QStringLiteral("/w.txt"), QStringLiteral("ANSI"), 0);
+    // Larger than the smallest log kept, so the quarter decides.
+    QString text(RecoveryWriter::kLogFloorBytes * 2, u'a');
+    writer.write(TextSnapshot(text), h, {});
+    writer.waitIdle();
+    ASSERT_EQ(writer.copiesDone(), 1) << "no copy yet: the first write copies the text";
+    EXPECT_FALSE(QFileInfo::exists(log));
+    const qint64 copyBytes = QFileInfo(entry).size();
+
+    // Edits of 1,000 units: each record takes about 2 KB.
+    int edits = 0;
+    while (writer.copiesDone() == 1) {
+        const JournalEdit edit{qint64(edits), 1, QString(1000, QChar(u'b' + edits % 20))};
+        text.replace(edit.position, edit.removed, edit.inserted);
+        writer.write(TextSnapshot(text), h, {edit});
+        writer.waitIdle();
+        ++edits;
+        const JournalRead r = readJournal(entry);
+        ASSERT_TRUE(r.ok) << r.reason.toStdString();
+        ASSERT_TRUE(r.content.text == text) << "after edit " << edits;
+        if (writer.copiesDone() == 1) {
+            ASSERT_LE(QFileInfo(log).size(), copyBytes / 4);
+        }
+        ASSERT_LT(edits, 1000);
+    }
+    EXPECT_GT(edits, 10) << "edits were logged before a new copy";
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the new copy's log starts empty";
+    // Edits not known (a whole-document replacement): a whole copy.
+    writer.write(TextSnapshot(QStringLiteral("replaced")), h);
+    writer.waitIdle();
+    EXPECT_EQ(writer.copiesDone(), 3);
+    EXPECT_EQ(readJournal(entry).content.text, QStringLiteral("replaced"));
+}
+
+TEST(RecoveryWriter, WaitingWritesJoinTheirEdits)
+{
+    QTemporaryDir dir;
+    const QString entry = journalEntryPath(dir.path(), QStringLiteral("1-1"));
+    RecoveryWriter writer(entry, {});
+    const JournalHeader h = header({}, QStringLiteral("ANSI"), 0);
+    writer.write(TextSnapshot(QStringLiteral("x")), h);
+    writer.waitIdle();
+    // The first write made the writer wait three times its length: these queue up.
+    QString text = QStringLiteral("x");
+    for (int i = 0; i < 30; ++i) {
+        const JournalEdit edit{text.size(), 0, QString::number(i)};
+        text += edit.inserted;
+        writer.write(TextSnapshot(text), h, {edit});
+    }
+    writer.waitIdle();
+    EXPECT_EQ(writer.copiesDone(), 1);
+    EXPECT_TRUE(QFileInfo::exists(journalLogPath(entry)));
+    EXPECT_EQ(readJournal(entry).content.text, text);
 }
 
 } // namespace

@@ -55,9 +55,9 @@ Prompts::Answer ScriptedPrompts::question(const QString& caption, const QString&
     return question(caption, text);
 }
 
-bool ScriptedPrompts::confirm(const QString& caption, const QString& text)
+bool ScriptedPrompts::confirm(const QString& caption, const QString& text, Answer enterAnswers)
 {
-    calls.push_back({Kind::Confirm, caption, text, {}});
+    calls.push_back({Kind::Confirm, caption, text, {}, enterAnswers});
     return take(answers, Answer::No) == Answer::Yes;
 }
 

@@ -18,6 +18,7 @@ public:
         QString caption;           // questions and information boxes
         QString text;              // messages, errors, questions
         FileDialogRequest request; // file dialogs
+        Answer enterAnswers = Answer::Yes; // confirmations: what Enter would answer
     };
 
     std::vector<Call> calls;
@@ -43,7 +44,8 @@ public:
     // Recorded and answered as the other question; the third answer is Cancel.
     Answer question(const QString& caption, const QString& text, const QString& laterCaption) override;
     // Takes its answer from answers: Yes is true, anything else false.
-    bool confirm(const QString& caption, const QString& text) override;
+    using Prompts::confirm;
+    bool confirm(const QString& caption, const QString& text, Answer enterAnswers) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;

@@ -8,11 +8,16 @@
 #include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/window/FileWatch.h"
+#include "ui/window/DialogPrompts.h"
 #include "ui/TextView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -82,6 +87,7 @@ TEST_F(ChangedOnDisk, AModifiedDocumentAsksBeforeReloading)
     prompts.answers.push_back(A::No);
     checkDocumentFile(*form);
     EXPECT_EQ(prompts.texts(Kind::Confirm), QStringList{changedOnDiskQuestion(file)});
+    EXPECT_EQ(prompts.calls.at(0).enterAnswers, A::No) << "a stray Enter must not throw the changes away";
     EXPECT_EQ(memo().text(), mine);
     EXPECT_TRUE(form->modified());
     checkDocumentFile(*form);
@@ -139,6 +145,25 @@ TEST_F(ChangedOnDisk, SavingOverAChangedFileAsks)
     type(QStringLiteral("more "));
     ASSERT_TRUE(form->runHandler(handler::FileSave1Execute));
     EXPECT_EQ(prompts.texts(Kind::Confirm).size(), 2);
+}
+
+// The real box: Enter presses the button the question names, whatever has the focus first.
+TEST(ConfirmBox, EnterAnswersTheDefaultTheQuestionNames)
+{
+    for (const A enter : {A::No, A::Yes}) {
+        DialogPrompts dialogs;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool yes = dialogs.confirm(QStringLiteral("caption"), changedOnDiskQuestion(QStringLiteral("f.txt")), enter);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(yes, enter == A::Yes);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,51 @@ TEST_F(Recovery, TheOwnLockFileGoesWithTheEditor)
     EXPECT_FALSE(JournalLock::tryTake(lock).held()) << "the running editor holds its lock";
     form.reset();
     EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+TEST_F(Recovery, TypingIsLoggedAndACommandsResultIsCopiedWhole)
+{
+    type(QStringLiteral("first line\r\nsecond line\r\n"));
+    flush();
+    const QString log = journalLogPath(keeper->entryPath());
+    ASSERT_EQ(keeper->writer()->copiesDone(), 1);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    const auto expectKept = [&](int copies, const char* what) {
+        flush();
+        EXPECT_EQ(keeper->writer()->copiesDone(), copies) << what;
+        const JournalRead r = readJournal(keeper->entryPath());
+        ASSERT_TRUE(r.ok) << what << ": " << r.reason.toStdString();
+        EXPECT_EQ(r.content.text, memo().text()) << what;
+        EXPECT_EQ(r.content.header.caret, memo().widget()->selection().position) << what;
+    };
+    type(QStringLiteral("third"));
+    memo().setSelection(2, 3);
+    memo().widget()->insertText(QStringLiteral("X")); // over a selection
+    expectKept(1, "typing goes to the log");
+    EXPECT_TRUE(QFileInfo::exists(log));
+    ASSERT_TRUE(form->runHandler(handler::EditUndo1Execute));
+    expectKept(1, "an undo of typing goes to the log");
+    ASSERT_TRUE(form->runHandler(handler::ReverseLines1Click));
+    expectKept(2, "a command's result is copied whole");
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the new copy's log starts empty";
+    type(QStringLiteral("!"));
+    expectKept(2, "typing after it is logged again");
+    EXPECT_TRUE(QFileInfo::exists(log));
+
+    // The editor is killed; the next one (another process: another id) recovers copy and log.
+    const QString text = memo().text();
+    const QString left = journalEntryPath(folder, QStringLiteral("777-7"));
+    ASSERT_TRUE(QFile::copy(keeper->entryPath(), left));
+    ASSERT_TRUE(QFile::copy(log, journalLogPath(left)));
+    start();
+    prompts->answers.push_back(A::Yes);
+    keeper->offerLeftEntries();
+    settle();
+    EXPECT_EQ(memo().text(), text);
+    EXPECT_FALSE(QFileInfo::exists(journalLogPath(left)));
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.text, text) << "the adopted entry keeps its log";
+    type(QStringLiteral("?"));
+    expectKept(1, "after an adoption the first write is a whole copy");
 }
 
 struct OfferCase {

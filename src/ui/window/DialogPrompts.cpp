@@ -148,10 +148,11 @@ Prompts::Answer DialogPrompts::question(const QString& caption, const QString& t
     }
 }
 
-bool DialogPrompts::confirm(const QString& caption, const QString& text)
+bool DialogPrompts::confirm(const QString& caption, const QString& text, Answer enterAnswers)
 {
     QMessageBox b(QMessageBox::Question, caption, boxText(text), QMessageBox::Yes | QMessageBox::No,
                   m_parent);
+    b.setDefaultButton(enterAnswers == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     b.setEscapeButton(QMessageBox::No);
     return b.exec() == QMessageBox::Yes;
 }

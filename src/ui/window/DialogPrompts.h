@@ -21,7 +21,8 @@ public:
     void information(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text) override;
     Answer question(const QString& caption, const QString& text, const QString& laterCaption) override;
-    bool confirm(const QString& caption, const QString& text) override;
+    using Prompts::confirm;
+    bool confirm(const QString& caption, const QString& text, Answer enterAnswers) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;

@@ -144,7 +144,7 @@ void checkDocumentFile(TAppForm& form)
             form.setModified(true);
             form.setPanelText(0, fileGoneText(name));
         } else if (!form.modified()
-                   || form.prompts().confirm(savePromptCaption(), changedOnDiskQuestion(name))) {
+                   || form.prompts().confirm(savePromptCaption(), changedOnDiskQuestion(name), Prompts::Answer::No)) {
             reload(form);
         }
     });

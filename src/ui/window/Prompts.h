@@ -45,8 +45,10 @@ public:
     virtual Answer question(const QString& caption, const QString& text) = 0;
     // The same with the third button named laterCaption (a choice put off, not a cancel).
     virtual Answer question(const QString& caption, const QString& text, const QString& laterCaption) = 0;
-    // Yes / No with a question icon; true for Yes. Closing the box answers No.
-    virtual bool confirm(const QString& caption, const QString& text) = 0;
+    // Yes / No with a question icon; true for Yes. Closing the box answers No. Enter answers
+    // enterAnswers (Yes or No): No where Yes would throw away the user's work.
+    virtual bool confirm(const QString& caption, const QString& text, Answer enterAnswers) = 0;
+    bool confirm(const QString& caption, const QString& text) { return confirm(caption, text, Answer::Yes); }
     // nullopt when the dialog is cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;

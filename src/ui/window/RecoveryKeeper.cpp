@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -62,6 +63,12 @@ RecoveryKeeper::RecoveryKeeper(TAppForm& form, const QString& folder)
     connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     form.addModifiedHook([this](bool on) { modifiedChanged(on); });
+    // The buffer outlives no window, but a test or the benchmark may delete the keeper first.
+    form.Memo1().widget()->buffer().addChangeListener(
+        [self = QPointer<RecoveryKeeper>(this)](const TextChange& change) {
+            if (self)
+                self->noteEdit(change);
+        });
     // Closing is past the save question: the text was saved, or the user let it go.
     form.addCloseHook([this] {
         m_pause.stop();
@@ -90,6 +97,24 @@ void RecoveryKeeper::modifiedChanged(bool on)
     m_pause.stop();
     m_longest.stop();
     m_writer->remove();
+    m_edits.reset(); // the next write starts a new copy
+}
+
+void RecoveryKeeper::noteEdit(const TextChange& change)
+{
+    if (!m_edits)
+        return;
+    const TextBuffer& buffer = m_form.Memo1().widget()->buffer();
+    const qsizetype sizeBefore = buffer.size() - change.inserted + change.removed;
+    m_editUnits += change.inserted;
+    // A whole-document replacement (a command's result, opening, undoing either) is copied
+    // whole; so is more inserted text than an eighth of the document.
+    if ((change.position == 0 && change.removed > 0 && change.removed == sizeBefore)
+        || m_editUnits > std::max<qsizetype>(buffer.size() / 8, 32 * 1024)) {
+        m_edits.reset();
+        return;
+    }
+    m_edits->push_back({change.position, change.removed, buffer.text(change.position, change.inserted)});
 }
 
 void RecoveryKeeper::writeNow()
@@ -103,7 +128,12 @@ void RecoveryKeeper::writeNow()
     header.encoding = m_form.isChecked(QStringLiteral("UTF81")) ? kUtf8 : kAnsi;
     header.caret = m_form.Memo1().widget()->selection().position;
     header.time = QDateTime::currentDateTimeUtc();
-    m_writer->write(m_form.Memo1().snapshot(), header);
+    if (m_edits)
+        m_writer->write(m_form.Memo1().snapshot(), header, std::move(*m_edits));
+    else
+        m_writer->write(m_form.Memo1().snapshot(), header);
+    m_edits.emplace();
+    m_editUnits = 0;
 }
 
 void RecoveryKeeper::reportWrite(const QString& failure)
@@ -146,6 +176,7 @@ void RecoveryKeeper::offerLeftEntries()
         if (QFileInfo(path).size() == 0) {
             // Made, but the editor stopped before its first copy was written.
             unlinkFile(path);
+            unlinkFile(journalLogPath(path));
             unlinkFile(journalLockPath(path));
             continue;
         }
@@ -184,6 +215,8 @@ void RecoveryKeeper::offerEntry(const QString& path, JournalLock lock)
     if (!read.ok) {
         const QString aside = path + QStringLiteral(".damaged");
         ::rename(nativeFileName(path).constData(), nativeFileName(aside).constData());
+        const QString log = journalLogPath(path);
+        ::rename(nativeFileName(log).constData(), nativeFileName(log + QStringLiteral(".damaged")).constData());
         unlinkFile(journalLockPath(path));
         m_form.prompts().errorBox(QStringLiteral("The recovery copy \"%1\" is damaged and was put aside as \"%2\". %3.")
                                       .arg(path, aside, read.reason));
@@ -196,6 +229,7 @@ void RecoveryKeeper::offerEntry(const QString& path, JournalLock lock)
         return; // later: the entry stays for the next start
     case Prompts::Answer::No:
         unlinkFile(path);
+        unlinkFile(journalLogPath(path));
         unlinkFile(journalLockPath(path));
         return;
     case Prompts::Answer::Yes:

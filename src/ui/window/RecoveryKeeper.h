@@ -5,8 +5,10 @@
 // is saved, opened over, emptied or closed. At start, entries that editors no longer running
 // left behind are offered back.
 //
-// The window's thread only takes the buffer's O(1) snapshot and starts timers; reading the
-// caret and the name is all else it does. Writing is the RecoveryWriter's thread's.
+// The window's thread only takes the buffer's O(1) snapshot, notes each edit (its position,
+// lengths and the few units it inserted) and starts timers; reading the caret and the name is
+// all else it does. Writing is the RecoveryWriter's thread's, which logs the edits instead of
+// copying the whole text where that pays.
 #include "platform/RecoveryJournal.h"
 
 #include <QLocale>
@@ -15,6 +17,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ql {
 
@@ -54,6 +58,7 @@ private:
     // Offers one entry whose lock is held.
     void offerEntry(const QString& path, JournalLock lock);
     void recover(const JournalHeader& header, const TextSnapshot& text);
+    void noteEdit(const TextChange& change);
 
     TAppForm& m_form;
     QString m_folder;
@@ -63,6 +68,10 @@ private:
     QTimer m_pause;
     QTimer m_longest;
     bool m_failureShown = false;
+    // The edits since the last write asked for; none when they are not worth keeping (a
+    // whole-document replacement, or more text than a copy would take): a whole copy is due.
+    std::optional<std::vector<JournalEdit>> m_edits;
+    qsizetype m_editUnits = 0;
 };
 
 } // namespace ql
