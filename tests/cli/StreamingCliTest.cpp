@@ -2,10 +2,17 @@
 // messages are those of the run that reads the whole input first, wherever the blocks end.
 #include "CliRunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QStringEncoder>
 #include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,3 +119,67 @@ TEST(StreamingCli, EveryLineCommandAsWhole)
         }
     }
 }
+
+namespace {
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Blocks until a file is made in the watched folder (or ten seconds pass): false on time-out.
+bool waitForCreation(int watch)
+{
+    pollfd p{watch, POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1)
+        return false;
+    char events[4096];
+    return read(watch, events, sizeof events) > 0;
+}
+
+} // namespace
+
+// A pipe without a byte-order mark waits in a scratch file from its first byte above 0x7F
+// until its end; a signal meanwhile leaves no scratch file behind. An interrupt stops the run
+// once its input ends (130), a termination ends it at once.
+class StreamingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StreamingSignal, RemovesTheScratchFileOfAPipe)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE), 0);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    // Small blocks: the run reaches the byte above 0x7F without waiting for more input.
+    env.insert(QStringLiteral("QUILLORY_TEXT_BLOCK"), QStringLiteral("4"));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    });
+    p.start(QStringLiteral(QUILLORY_TEXT_PATH), {QStringLiteral("trim-both")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("plain\n\xC3\xA7 and more to come\n");
+    ASSERT_TRUE(p.waitForBytesWritten(30000));
+    ASSERT_TRUE(waitForCreation(watch));
+    close(watch);
+    EXPECT_EQ(entries(temp.path()).size(), 1);
+
+    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam()), 0);
+    if (GetParam() == SIGINT)
+        p.closeWriteChannel(); // as the writer of a pipe ends on the terminal's interrupt too
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (GetParam() == SIGINT) {
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 130);
+    } else {
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(entries(temp.path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(IntAndTerm, StreamingSignal, ::testing::Values(SIGINT, SIGTERM));
