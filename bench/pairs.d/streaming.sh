@@ -18,5 +18,5 @@ bench_pair "pipe trim+upper s/w" "cat $doc | $qt trim-both + uppercase > $work/o
   "cat $doc | $whole trim-both + uppercase > $work/out-t.txt"
 bench_pair "trim-both/sed" "$qt trim-both < $doc > $work/out-q.txt" \
   "sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*\$//' < $doc > $work/out-t.txt"
-cmp -s "$work/out-q.txt" <($whole trim-both < "$doc") && echo "trim-both: streamed and whole give the same bytes" \
+cmp -s "$work/out-q.txt" <(QUILLORY_TEXT_BLOCK=0 "$qt" trim-both < "$doc") && echo "trim-both: streamed and whole give the same bytes" \
   || echo "trim-both: streamed and whole DIFFER"
