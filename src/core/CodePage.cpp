@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -194,8 +195,17 @@ void Utf8Check::feed(QByteArrayView bytes)
             m_high = 0xBF;
             continue;
         }
-        if (c < 0x80)
+        if (c < 0x80) {
+            // Runs of ASCII (most of a text) eight bytes at a time.
+            while (i + 9 <= n) {
+                quint64 word;
+                std::memcpy(&word, b + i + 1, sizeof word);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
             continue;
+        }
         m_multiByte = true;
         if (c >= 0xC2 && c <= 0xDF) {
             m_need = 1;

@@ -143,7 +143,9 @@ TEST(CodePage, Utf8CheckAgreesWithTheDecoderInEveryBlockSize)
         "plain", "\xC3\xA7", "a\xC3", "\xC3\x28", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\xA0\x80",
         "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80",
         "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80", "\xE2\x82",
-        "\xE2\x82\xAC\xE2", "x\xF0\x9F\x98\x80y", "\xC3\xA7\xFDz", "\xEF\xBB\xBF"};
+        "\xE2\x82\xAC\xE2", "x\xF0\x9F\x98\x80y", "\xC3\xA7\xFDz", "\xEF\xBB\xBF",
+        // Past runs of ASCII longer than a word.
+        "0123456789abcdef\xC3\xA7", "0123456789abcdefg\xC3\xA7", "0123456789abcdefgh\xFF", "\xC3\xA7" "0123456789abcdef"};
     for (const QByteArray& bytes : cases) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString decoded = decoder(bytes);
