@@ -50,7 +50,19 @@ struct CliCommand {
     // unit by its byte-order mark with its breaks as they are, or nothing (not read).
     enum class Input { Document, Exact, None };
     Input input = Input::Document;
+    // Whether the command may run on the input block by block: its result on a text is the
+    // concatenation of its results on the text's whole lines (each with its break), it refuses
+    // no text that has a line, and it has no message. Lines: every line it writes ends with a
+    // break. LastStep: it writes a text without breaks, so only a chain's last step may.
+    enum class PerLine { No, Lines, LastStep };
+    PerLine perLine = PerLine::No;
 };
+
+inline CliCommand perLine(CliCommand command, CliCommand::PerLine how = CliCommand::PerLine::Lines)
+{
+    command.perLine = how;
+    return command;
+}
 
 std::vector<CliCommand>& commandRegistry();
 

@@ -39,7 +39,7 @@ CliCommand numberCommand(const char* name, const char* description,
 
 const CliRegistration registration{
     documentCommand("reverse-lines", "Reverse the order of the lines", ReverseLines),
-    documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents),
+    perLine(documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents)),
     {QStringLiteral("sort-alphabetical"), QStringLiteral("[--descending]"),
      QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse order, "
                     "stable (lines that compare equal keep their order)"),
@@ -74,8 +74,8 @@ const CliRegistration registration{
          return CombineLines(inv.document, separator, inv.progress);
      }},
     documentCommand("separate-lines", "Put an empty line after every line", SeparateLines),
-    normalisedTextCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning),
-    normalisedTextCommand("insert-end", "TEXT", "Put TEXT at the end of every line", InsertAtEnd),
+    perLine(normalisedTextCommand("insert-beginning", "TEXT", "Put TEXT at the beginning of every line", InsertAtBeginning)),
+    perLine(normalisedTextCommand("insert-end", "TEXT", "Put TEXT at the end of every line", InsertAtEnd)),
     documentCommand("number-lines", "Put \"1. \", \"2. \"... before the lines", NumberLines),
     {QStringLiteral("append-numbers"), QStringLiteral("START STOP"),
      QStringLiteral("Append the numbers START to STOP (-32767..32767) as new lines; what is no "
@@ -94,13 +94,13 @@ const CliRegistration registration{
          const QString tail = inv.takeArgument(QStringLiteral("END"));
          inv.expectNoMoreArguments();
          return ClipLines(inv.document, head, tail, inv.progress);
-     }},
-    textCommand("filter-unwanted-text", "TEXT", "Empty every line that contains TEXT", FilterUnwantedText),
-    textCommand("filter-wanted-text", "TEXT", "Empty every line that does not contain TEXT", FilterWantedText),
-    textCommand("filter-unwanted-chars", "CHARS", "Empty every line that contains any of CHARS", FilterUnwantedCharacters),
-    textCommand("filter-wanted-chars", "CHARS", "Empty every line that contains none of CHARS", FilterWantedCharacters),
-    numberCommand("filter-more-than", "Empty every line of N characters or fewer", FilterMoreThan),
-    numberCommand("filter-no-more-than", "Empty every line of more than N characters", FilterNoMoreThan),
+     }, CliCommand::Input::Document, CliCommand::PerLine::Lines},
+    perLine(textCommand("filter-unwanted-text", "TEXT", "Empty every line that contains TEXT", FilterUnwantedText)),
+    perLine(textCommand("filter-wanted-text", "TEXT", "Empty every line that does not contain TEXT", FilterWantedText)),
+    perLine(textCommand("filter-unwanted-chars", "CHARS", "Empty every line that contains any of CHARS", FilterUnwantedCharacters)),
+    perLine(textCommand("filter-wanted-chars", "CHARS", "Empty every line that contains none of CHARS", FilterWantedCharacters)),
+    perLine(numberCommand("filter-more-than", "Empty every line of N characters or fewer", FilterMoreThan)),
+    perLine(numberCommand("filter-no-more-than", "Empty every line of more than N characters", FilterNoMoreThan)),
 };
 
 } // namespace

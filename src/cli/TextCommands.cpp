@@ -22,7 +22,7 @@ CliCommand caseCommand(const char* name, const char* description, CaseStyle styl
             [style](Invocation& inv) {
                 const Alphabet alphabet = alphabetOption(inv);
                 return ChangeCaseOfDocument(inv.document, style, alphabet, inv.progress);
-            }};
+            }, CliCommand::Input::Document, CliCommand::PerLine::Lines};
 }
 
 QDateTime momentOption(const Invocation& inv)
@@ -40,11 +40,13 @@ const CliRegistration registration{
      [](Invocation& inv) {
          inv.expectNoMoreArguments();
          return ConvertTurkishCharsToEnglishChars(inv.document, inv.progress);
-     }},
-    documentCommand("repair-utf8",
-                    "Repair Turkish letters whose UTF-8 bytes were read as single-byte characters (every other \"?\" becomes a soft g)",
-                    ConvertErroneousUtf8ToAnsi),
-    documentCommand("http-encode", "Percent-encode the whole document for a web address or form", HTTPEncodeDocument),
+     }, CliCommand::Input::Document, CliCommand::PerLine::Lines},
+    perLine(documentCommand("repair-utf8",
+                            "Repair Turkish letters whose UTF-8 bytes were read as single-byte characters (every other \"?\" becomes a soft g)",
+                            ConvertErroneousUtf8ToAnsi)),
+    // Its breaks become %0D%0A: one line, which a later step would see whole.
+    perLine(documentCommand("http-encode", "Percent-encode the whole document for a web address or form", HTTPEncodeDocument),
+            CliCommand::PerLine::LastStep),
     {QStringLiteral("insert-date"), QStringLiteral("FORM [--now YYYY-MM-DDTHH:MM:SS]"),
      QStringLiteral("Append the date or time as a new last line: FORM 1 date, 2 short-year date, 3 time, "
                     "4 date and time, 5 English date, 6 English date and time"),

@@ -2,6 +2,7 @@
 #include "cli/Chain.h"
 #include "cli/CliCommand.h"
 #include "cli/Documentation.h"
+#include "cli/Streaming.h"
 #include "core/Error.h"
 #include "core/LineList.h"
 #include "core/Strings.h"
@@ -229,6 +230,20 @@ int main(int argc, char** argv)
             std::signal(SIGINT, SIG_DFL);
             progress.throwIfStopped();
             return status;
+        }
+        // QUILLORY_TEXT_BLOCK: the bytes of a block for the tests' seams and the benchmarks; 0
+        // reads the whole input first, as every command that needs the whole document does.
+        const qsizetype block = qEnvironmentVariableIsSet("QUILLORY_TEXT_BLOCK")
+                                    ? qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_BLOCK"))
+                                    : kStreamBlock;
+        if (block > 0 && streams(steps)) {
+            std::signal(SIGINT, onInterrupt);
+            const StreamOutcome outcome = runStreamed(steps, STDIN_FILENO, encoding, ansi, progress, writeOutput, block);
+            std::signal(SIGINT, SIG_DFL);
+            closeOutput();
+            for (const QString& message : outcome.messages)
+                writeMessage(message);
+            return outcome.refused ? 1 : 0;
         }
         // A chain keeps the bytes read (not their larger text) for a refusal after its first step.
         QByteArray bytes;

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -127,27 +128,116 @@ bool CodePage::canEncode(QStringView text) const
     return true;
 }
 
+std::optional<ByteOrderMark> byteOrderMark(QByteArrayView bytes)
+{
+    const auto* b = reinterpret_cast<const quint8*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return ByteOrderMark{ByteCoding::Utf16Le, 2};
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return ByteOrderMark{ByteCoding::Utf16Be, 2};
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return ByteOrderMark{ByteCoding::Utf8, 3};
+    return std::nullopt;
+}
+
+QString decodeAs(QByteArrayView bytes, ByteCoding coding, const CodePage& ansi)
+{
+    // The mark is cut off before; the decoder must keep a U+FEFF at the start of the bytes as
+    // text (by default it would drop it as a second mark).
+    const auto keepFeff = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    switch (coding) {
+    case ByteCoding::Utf16Le:
+        return QStringDecoder(QStringConverter::Utf16LE, keepFeff)(bytes);
+    case ByteCoding::Utf16Be:
+        return QStringDecoder(QStringConverter::Utf16BE, keepFeff)(bytes);
+    case ByteCoding::Utf8:
+        return QStringDecoder(QStringConverter::Utf8, keepFeff)(bytes);
+    case ByteCoding::Ansi:
+        break;
+    }
+    return ansi.decode(bytes);
+}
+
+qsizetype endOfWholeLines(QByteArrayView bytes, ByteCoding coding, bool atEnd)
+{
+    const auto* b = reinterpret_cast<const quint8*>(bytes.data());
+    const bool wide = coding == ByteCoding::Utf16Le || coding == ByteCoding::Utf16Be;
+    const qsizetype unit = wide ? 2 : 1;
+    const qsizetype low = coding == ByteCoding::Utf16Le ? 0 : unit - 1; // the byte of a unit below 0x100
+    qsizetype end = bytes.size() / unit * unit;
+    const auto breakAt = [&](qsizetype at) {
+        const quint8 c = b[at + low];
+        return (c == '\n' || c == '\r') && (!wide || b[at + (1 - low)] == 0);
+    };
+    // In UTF-8 and in the code pages, CR and LF bytes are never part of another character.
+    if (!atEnd && end >= unit && breakAt(end - unit) && b[end - unit + low] == '\r')
+        end -= unit;
+    for (qsizetype at = end - unit; at >= 0; at -= unit)
+        if (breakAt(at))
+            return at + unit;
+    return 0;
+}
+
+void Utf8Check::feed(QByteArrayView bytes)
+{
+    const auto* b = reinterpret_cast<const quint8*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n && m_valid; ++i) {
+        const quint8 c = b[i];
+        if (m_need > 0) {
+            if (c < m_low || c > m_high) {
+                m_valid = false;
+                break;
+            }
+            --m_need;
+            m_low = 0x80;
+            m_high = 0xBF;
+            continue;
+        }
+        if (c < 0x80) {
+            // Runs of ASCII (most of a text) eight bytes at a time.
+            while (i + 9 <= n) {
+                quint64 word;
+                std::memcpy(&word, b + i + 1, sizeof word);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
+            continue;
+        }
+        m_multiByte = true;
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_need = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_need = 2;
+            m_low = c == 0xE0 ? 0xA0 : 0x80;
+            m_high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_need = 3;
+            m_low = c == 0xF0 ? 0x90 : 0x80;
+            m_high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            m_valid = false;
+        }
+    }
+}
+
 QString decodeText(QByteArrayView bytes, const CodePage& ansi, TextEncoding* found)
 {
     TextEncoding unused = TextEncoding::Ansi;
     TextEncoding& encoding = found ? *found : unused;
+    if (const auto mark = byteOrderMark(bytes)) {
+        switch (mark->coding) {
+        case ByteCoding::Utf16Le: encoding = TextEncoding::Utf16LeBom; break;
+        case ByteCoding::Utf16Be: encoding = TextEncoding::Utf16BeBom; break;
+        case ByteCoding::Utf8: encoding = TextEncoding::Utf8Bom; break;
+        case ByteCoding::Ansi: encoding = TextEncoding::Ansi; break;
+        }
+        return decodeAs(bytes.sliced(mark->length), mark->coding, ansi);
+    }
     const auto* b = reinterpret_cast<const quint8*>(bytes.data());
     const qsizetype n = bytes.size();
-    // The mark is cut off here; the decoder must keep a U+FEFF that follows it as text
-    // (by default it would drop it as a second mark).
-    const auto keepFeff = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-        encoding = TextEncoding::Utf16LeBom;
-        return QStringDecoder(QStringConverter::Utf16LE, keepFeff)(bytes.sliced(2));
-    }
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        encoding = TextEncoding::Utf16BeBom;
-        return QStringDecoder(QStringConverter::Utf16BE, keepFeff)(bytes.sliced(2));
-    }
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        encoding = TextEncoding::Utf8Bom;
-        return QStringDecoder(QStringConverter::Utf8, keepFeff)(bytes.sliced(3));
-    }
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = b[i] < 0x80;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 
 namespace ql {
 
@@ -47,6 +48,37 @@ QString decodeDocument(QByteArray&& bytes, const CodePage& ansi, TextEncoding* f
 
 QByteArray encodeText(QStringView text, TextEncoding encoding, const CodePage& ansi,
                       bool* lost = nullptr);
+
+// decodeText in pieces, for an input read block by block: the mark is looked for at the
+// start only, the choice between UTF-8 and ANSI needs every byte (Utf8Check), and a piece
+// ends after a line break, where no character and no CR LF is split.
+enum class ByteCoding { Ansi, Utf8, Utf16Le, Utf16Be };
+struct ByteOrderMark {
+    ByteCoding coding;
+    int length;
+};
+// The mark that starts bytes, if any (bytes: at least the first three of the input, or all).
+std::optional<ByteOrderMark> byteOrderMark(QByteArrayView bytes);
+// Bytes after the mark (or of an input without one) in coding; a U+FEFF in them is text.
+QString decodeAs(QByteArrayView bytes, ByteCoding coding, const CodePage& ansi);
+// Bytes just past the last CR or LF of bytes in coding, 0 when there is none. A CR that ends
+// bytes is not counted (an LF may follow in the next block) unless atEnd.
+qsizetype endOfWholeLines(QByteArrayView bytes, ByteCoding coding, bool atEnd);
+// Whether an input without a mark is UTF-8, fed in blocks of any size: valid UTF-8 with at
+// least one multi-byte sequence (the rule of decodeText).
+class Utf8Check {
+public:
+    void feed(QByteArrayView bytes);
+    bool isUtf8() const { return m_valid && m_need == 0 && m_multiByte; }
+    bool invalid() const { return !m_valid; }
+
+private:
+    bool m_valid = true;
+    bool m_multiByte = false;
+    int m_need = 0;          // continuation bytes still to come
+    quint8 m_low = 0x80;     // the range of the next continuation byte (overlong forms,
+    quint8 m_high = 0xBF;    // surrogates and code points past U+10FFFF are invalid)
+};
 // The bytes of encodeText handed over piece by piece: a large text is written without a
 // second copy of itself in memory. No piece splits a surrogate pair. Stops at the first put
 // that returns false, and returns false then.

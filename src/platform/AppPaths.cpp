@@ -56,6 +56,11 @@ QString privateTempFolder()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty())
         return runtime;
+    return bulkTempFolder();
+}
+
+QString bulkTempFolder()
+{
     // Qt gives an empty temporary folder when TMPDIR names none: never the current folder.
     const QString temp = QDir::tempPath();
     return temp.isEmpty() ? QStringLiteral("/tmp") : temp;

@@ -23,5 +23,8 @@ QString dataFile(const QString& name);
 
 // The user's runtime folder when there is one, else the temporary folder.
 QString privateTempFolder();
+// The temporary folder (TMPDIR, else /tmp) for scratch files as large as an input: the
+// runtime folder is often a small one in memory.
+QString bulkTempFolder();
 
 } // namespace ql

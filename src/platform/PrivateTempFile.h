@@ -10,7 +10,8 @@ namespace ql {
 
 class PrivateTempFile {
 public:
-    // nameTemplate: a file name whose XXXXXX becomes unique, e.g. "quillory-XXXXXX.txt".
+    // nameTemplate: a file name whose XXXXXX becomes unique, e.g. "quillory-XXXXXX.txt", in
+    // the private folder; or such a path in another folder (bulkTempFolder()).
     explicit PrivateTempFile(const QString& nameTemplate);
     ~PrivateTempFile();
     PrivateTempFile(const PrivateTempFile&) = delete;
@@ -18,10 +19,16 @@ public:
 
     // Replaces the whole content. Throws ql::Error("Cannot create file ...").
     void write(const QByteArray& bytes);
+    // Adds bytes at the end (a file filled block by block). Throws as write.
+    void append(QByteArrayView bytes);
+    // Up to size bytes from offset into data; 0 at the end. Throws ql::Error when reading fails.
+    qint64 read(qint64 offset, char* data, qint64 size);
     // Empty until the first write.
     QString fileName() const;
 
 private:
+    void open();
+    [[noreturn]] void fail();
     QTemporaryFile m_file;
     int m_slot = -1; // in the list the signal handler removes
 };

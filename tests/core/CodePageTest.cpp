@@ -1,6 +1,10 @@
 #include "core/CodePage.h"
+#include "core/LineList.h"
 
 #include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ql;
@@ -137,4 +141,73 @@ TEST(CodePage, PiecesGiveTheBytesOfTheWholeText)
         return false;
     }));
     EXPECT_EQ(calls, 1);
+}
+
+// The check fed in blocks of any size says what decodeText decides on the whole: UTF-8 when
+// Qt's decoder finds no error and some byte is above 0x7F.
+TEST(CodePage, Utf8CheckAgreesWithTheDecoderInEveryBlockSize)
+{
+    const QByteArray cases[] = {
+        "plain", "\xC3\xA7", "a\xC3", "\xC3\x28", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\xA0\x80",
+        "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80",
+        "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80", "\xE2\x82",
+        "\xE2\x82\xAC\xE2", "x\xF0\x9F\x98\x80y", "\xC3\xA7\xFDz", "\xEF\xBB\xBF",
+        // Past runs of ASCII longer than a word.
+        "0123456789abcdef\xC3\xA7", "0123456789abcdefg\xC3\xA7", "0123456789abcdefgh\xFF", "\xC3\xA7" "0123456789abcdef"};
+    for (const QByteArray& bytes : cases) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = decoder(bytes);
+        const bool expected = !decoder.hasError() &&
+                              std::any_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) >= 0x80; });
+        for (qsizetype block = 1; block <= bytes.size(); ++block) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " in blocks of " + std::to_string(block));
+            Utf8Check check;
+            for (qsizetype at = 0; at < bytes.size(); at += block)
+                check.feed(QByteArrayView(bytes).sliced(at, std::min(block, bytes.size() - at)));
+            EXPECT_EQ(check.isUtf8(), expected);
+        }
+    }
+}
+
+// Decoding piece by piece, each piece up to the end of its whole lines, gives the document of
+// the whole input: a cut never falls inside CR LF, a multi-byte character or a surrogate pair.
+TEST(CodePage, PiecesOfWholeLinesDecodeAsTheWhole)
+{
+    const CodePage ansi = CodePage::byNumber(1254);
+    const QString text = QStringLiteral("a\r\n\u00E7\u011F\r\rx\U0001F600\n\uFEFFb\r\n\r");
+    const struct {
+        ByteCoding coding;
+        QByteArray bytes;
+    } cases[] = {
+        {ByteCoding::Utf8, text.toUtf8()},
+        {ByteCoding::Utf16Le, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+        {ByteCoding::Utf16Be, QStringEncoder(QStringConverter::Utf16BE)(text)},
+        {ByteCoding::Ansi, QByteArray("a\r\n\xE7\xF0\r\rx\n\xFE" "b\r\n\r")},
+        {ByteCoding::Utf8, QByteArray("\xC3\r\n\xA7\xE2\x82\n")}, // broken sequences stay broken alike
+    };
+    for (const auto& c : cases) {
+        const QString whole = normalizeLineBreaks(decodeAs(c.bytes, c.coding, ansi));
+        for (qsizetype block = 1; block <= 5; ++block) {
+            SCOPED_TRACE(c.bytes.toHex().toStdString() + " in blocks of " + std::to_string(block));
+            QString pieces;
+            QByteArray pending;
+            for (qsizetype at = 0; at < c.bytes.size() || !pending.isEmpty();) {
+                const bool atEnd = at >= c.bytes.size();
+                if (!atEnd) {
+                    pending += c.bytes.mid(at, block);
+                    at += block;
+                }
+                const qsizetype cut = at >= c.bytes.size() ? pending.size() : endOfWholeLines(pending, c.coding, false);
+                if (cut == 0)
+                    continue;
+                const QString piece = normalizeLineBreaks(decodeAs(QByteArrayView(pending).first(cut), c.coding, ansi));
+                if (at < c.bytes.size()) {
+                    EXPECT_TRUE(piece.endsWith(QLatin1Char('\n'))) << piece.toStdString();
+                }
+                pieces += piece;
+                pending.remove(0, cut);
+            }
+            EXPECT_EQ(pieces, whole);
+        }
+    }
 }
