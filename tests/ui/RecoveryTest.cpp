@@ -10,6 +10,7 @@
 #include "ui/window/AppForm.h"
 #include "ui/EditorAdapter.h"
 #include "ui/window/RecoveryKeeper.h"
+#include "ui/window/WindowDocument.h"
 #include "ui/TextView.h"
 
 #include <QCoreApplication>
@@ -86,9 +87,10 @@ protected:
 TEST_F(Recovery, TheModifiedTextIsKeptWithItsNameEncodingAndCaret)
 {
     const QString file = writeBytes(dir, "a.txt", "first\r\n");
-    ASSERT_TRUE(form->runHandler(handler::UTF81Click));
     prompts->fileNames.push_back(file);
     ASSERT_TRUE(form->runHandler(handler::FileOpen1Execute));
+    // Opening sets the encoding read (ANSI for this file); the user's pick comes after.
+    ASSERT_TRUE(form->runHandler(handler::UTF81Click));
     type(QString::fromUtf16(u"x\xD83D\xDE00\r\ny\xDC00"));
     memo().setSelection(3, 0);
     flush();
@@ -100,6 +102,32 @@ TEST_F(Recovery, TheModifiedTextIsKeptWithItsNameEncodingAndCaret)
     EXPECT_EQ(r.content.header.caret, 3);
     EXPECT_LE(qAbs(r.content.header.time.secsTo(QDateTime::currentDateTimeUtc())), 60);
     EXPECT_TRUE(QFileInfo(keeper->entryPath()).fileName().startsWith(QString::number(::getpid()) + u'-'));
+}
+
+// A document read as UTF-8 without a mark, or as UTF-16, is kept and recovered as such, so
+// the recovered document saves the bytes its file had.
+TEST_F(Recovery, TheEncodingReadIsKeptAndRecovered)
+{
+    const QString file = writeBytes(dir, "u.txt", "caf\xc3\xa9\r\n");
+    prompts->fileNames.push_back(file);
+    ASSERT_TRUE(form->runHandler(handler::FileOpen1Execute));
+    type(QStringLiteral("x"));
+    flush();
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.header.encoding, QStringLiteral("UTF-8 without mark"));
+
+    prompts->answers.push_back(A::No);
+    form->show();
+    ASSERT_TRUE(form->close());
+    settle();
+
+    const QString other = path("v.txt");
+    leftEntry(QStringLiteral("1000-3"), other, QStringLiteral("vee"), 0, QStringLiteral("UTF-16BE"));
+    start();
+    prompts->answers.push_back(A::Yes);
+    keeper->offerLeftEntries();
+    settle();
+    ASSERT_EQ(form->currentFileName(), other);
+    EXPECT_EQ(documentEncoding(*form), TextEncoding::Utf16BeBom);
 }
 
 TEST_F(Recovery, SavingRemovesTheEntry)

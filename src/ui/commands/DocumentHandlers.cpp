@@ -37,6 +37,8 @@ struct KeptEncoding {
     TextEncoding utf16 = TextEncoding::Utf16LeBom;
 };
 
+} // namespace
+
 TextEncoding documentEncoding(TAppForm& form)
 {
     if (form.isChecked(QStringLiteral("ANSI1")))
@@ -56,6 +58,8 @@ void setDocumentEncoding(TAppForm& form, TextEncoding encoding)
     form.setChecked(QStringLiteral("ANSI1"), encoding == TextEncoding::Ansi);
     form.setChecked(QStringLiteral("UTF81"), encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom);
 }
+
+namespace {
 
 class WindowDocument : public DocumentHost {
 public:

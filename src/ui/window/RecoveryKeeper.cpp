@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 #include <unistd.h>
 
@@ -21,8 +22,35 @@ namespace ql {
 
 namespace {
 
-const QString kUtf8 = QStringLiteral("UTF-8");
-const QString kAnsi = QStringLiteral("ANSI");
+// The names an entry gives the document's encoding; "UTF-8" (written with a mark) and "ANSI"
+// are what older entries hold.
+struct EncodingName {
+    TextEncoding encoding;
+    const char16_t* name;
+};
+constexpr EncodingName kEncodingNames[] = {
+    {TextEncoding::Ansi, u"ANSI"},
+    {TextEncoding::Utf8Bom, u"UTF-8"},
+    {TextEncoding::Utf8, u"UTF-8 without mark"},
+    {TextEncoding::Utf16LeBom, u"UTF-16LE"},
+    {TextEncoding::Utf16BeBom, u"UTF-16BE"},
+};
+
+QString encodingName(TextEncoding encoding)
+{
+    for (const EncodingName& e : kEncodingNames)
+        if (e.encoding == encoding)
+            return QString::fromUtf16(e.name);
+    return QString();
+}
+
+std::optional<TextEncoding> encodingNamed(const QString& name)
+{
+    for (const EncodingName& e : kEncodingNames)
+        if (name == QStringView(e.name))
+            return e.encoding;
+    return std::nullopt;
+}
 
 QString failureText(const QString& reason)
 {
@@ -125,7 +153,7 @@ void RecoveryKeeper::writeNow()
         return;
     JournalHeader header;
     header.fileName = m_form.currentFileName();
-    header.encoding = m_form.isChecked(QStringLiteral("UTF81")) ? kUtf8 : kAnsi;
+    header.encoding = encodingName(documentEncoding(m_form));
     header.caret = m_form.Memo1().widget()->selection().position;
     header.time = QDateTime::currentDateTimeUtc();
     if (m_edits)
@@ -248,8 +276,8 @@ void RecoveryKeeper::recover(const JournalHeader& h, const TextSnapshot& text)
     memo.loadText(text);
     m_form.setCurrentFileName(h.fileName);
     m_form.setCaption(documentCaption(h.fileName));
-    if (h.encoding == kUtf8 || h.encoding == kAnsi)
-        m_form.runHandler(h.encoding == kUtf8 ? handler::UTF81Click : handler::ANSI1Click);
+    if (const auto encoding = encodingNamed(h.encoding))
+        setDocumentEncoding(m_form, *encoding);
     memo.setSelection(std::clamp<qint64>(h.caret, 0, memo.length()), 0);
     m_form.setModified(true);
     m_form.ImlecNerede();

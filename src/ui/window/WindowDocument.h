@@ -1,6 +1,8 @@
 #pragma once
 // The main window's side of the document's life: the steps are core's (DocumentFlow), the
 // editor, dialogs and files are the window's (DocumentHandlers.cpp).
+#include "core/CodePage.h"
+
 #include <QString>
 
 namespace ql {
@@ -13,5 +15,9 @@ void loadWindowDocument(TAppForm& form, const QString& path);
 // Asks whether to save a modified document before another replaces it, as New does; true
 // when the caller may go on.
 bool offerToSaveWindowDocument(TAppForm& form);
+// The encoding a save writes: the one the document was read in (UTF-8 without a mark and
+// UTF-16 included) until the user picks one from the menu.
+TextEncoding documentEncoding(TAppForm& form);
+void setDocumentEncoding(TAppForm& form, TextEncoding encoding);
 
 } // namespace ql
