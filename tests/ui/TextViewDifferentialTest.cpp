@@ -37,6 +37,10 @@
 //   caret where its undo leaves it: after undo or redo of a drop the caret is taken over.
 // - Word wrap toggles and resizes (the extended runs): the view's rows are counted at once
 //   after each, as the workers would before the user's next key.
+// - The remembered column for Up and Down after a word wrap toggle or a drag-move:
+//   QPlainTextEdit keeps the x it took in the layout before (for the move, before the test's
+//   removal of the dragged text), the view takes the caret's x in the layout shown. The
+//   oracle's cursor is set again after each, which makes it take the x anew.
 // - Double-clicks: the extended runs send none (see the mouse step).
 // - Input methods (the extended runs): a word's preedits and its commit are one step; the
 //   text is compared after the commit.
@@ -613,6 +617,8 @@ private:
             if (!copy)
                 dragged.removeSelectedText();
             step.endEditBlock();
+            // The synthetic move takes the text away after the drop placed the caret.
+            forgetOracleX();
         }
         std::unique_ptr<QMimeData> mime(m_pair.view.createMimeDataFromSelection());
         QWidget* vp = m_pair.view.viewport();
@@ -637,6 +643,19 @@ private:
         m_pair.view.setWordWrap(m_wrap);
         m_pair.view.setHorizontalScrollBarPolicy(m_wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         m_pair.view.countAllRows();
+        forgetOracleX();
+    }
+
+    // QPlainTextEdit keeps the caret's remembered x from the layout it was taken in; the view
+    // takes it anew after a change of layout. Setting the cursor again makes the oracle do so.
+    void forgetOracleX()
+    {
+        QTextCursor c = m_pair.oracle.textCursor();
+        const int anchor = c.anchor();
+        const int position = c.position();
+        c.setPosition(anchor);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        m_pair.oracle.setTextCursor(c);
     }
 
     void resize()
@@ -721,7 +740,6 @@ TEST_P(TextViewDifferential, SameAfterDragsWrapTogglesResizesAndCompositions)
     // 7001 (no wrap) and 57009 (wrap) end a drag-move with the view's caret elsewhere than
     // QPlainTextEdit's (57009: after a committed composition, a move of 30..32 to 27 leaves
     // the caret at 12, not 27). Open until that is found; the steps stay as they are.
-    GTEST_SKIP() << "the caret after a drop diverges on two seeds; see the open text view work";
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QApplication::setDoubleClickInterval(60000);
     const bool wrap = GetParam();
