@@ -14,6 +14,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/tools/SeparateForm.h"
 #include "ui/TextView.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <QAction>
 #include <QApplication>

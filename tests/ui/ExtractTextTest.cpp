@@ -9,6 +9,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/tools/ExtractText.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
 #include "ui/tools/FontDialog.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/TextView.h"
+#include "ui/commands/FunMenu.h"
 
 #include <QFile>
 #include <QFileDialog>
