@@ -1,5 +1,6 @@
 #include "platform/RecoveryJournal.h"
 #include "core/Error.h"
+#include "core/Wtf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,16 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the journal's text is the buffer
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'L', 'R', 'E', 'C', 'O', 'V', '\n'};
-constexpr quint32 kVersion = 1;
-constexpr int kFixedBytes = 48; // magic .. checksum
+// Version 1 kept the text as UTF-16 only, its checksum taking the header first.
+constexpr quint32 kVersion = 2;
+constexpr quint32 kUtf16Version = 1;
+constexpr int kFixedBytes = 60; // magic .. text bytes
+constexpr int kUtf16FixedBytes = 48; // magic .. checksum
 constexpr int kChecksumAt = 40;
+constexpr int kFormAt = 48;
+constexpr int kTextBytesAt = 52;
+// How the text's units are stored.
+enum TextForm : quint32 { Utf16Units = 0, Wtf8Bytes = 1 };
 const QString kEntrySuffix = QStringLiteral(".qlr");
 const QString kLockSuffix = QStringLiteral(".lock");
 const QString kLogSuffix = QStringLiteral(".qll");
@@ -102,7 +110,7 @@ T getLE(const char* p)
 }
 
 // The header with its checksum field zero.
-QByteArray headerBytes(const JournalHeader& h, qint64 units)
+QByteArray headerBytes(const JournalHeader& h, qint64 units, TextForm form, qint64 textBytes)
 {
     const QByteArray encoding = h.encoding.toLatin1();
     QByteArray out(kMagic, 8);
@@ -112,6 +120,8 @@ QByteArray headerBytes(const JournalHeader& h, qint64 units)
     putLE<qint64>(out, h.caret);
     putLE<qint64>(out, units);
     putLE<quint64>(out, 0);
+    putLE<quint32>(out, form);
+    putLE<qint64>(out, textBytes);
     putLE<quint32>(out, quint32(h.fileName.size()));
     out.append(reinterpret_cast<const char*>(h.fileName.utf16()), 2 * h.fileName.size());
     putLE<quint32>(out, quint32(encoding.size()));
@@ -121,28 +131,68 @@ QByteArray headerBytes(const JournalHeader& h, qint64 units)
 
 const char* unitBytes(QStringView piece) { return reinterpret_cast<const char*>(piece.utf16()); }
 
-// The header with its checksum filled in; stop ends the pass early (nullopt).
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// The header with its checksum filled in; stop ends the pass early (nullopt). The text is
+// stored in the generalised UTF-8 form unless UTF-16 takes fewer bytes (a text mostly of
+// characters from U+0800 up).
 std::optional<QByteArray> sealedHeader(const JournalHeader& h, const TextSnapshot& text,
                                        const std::atomic<bool>* stop)
 {
-    QByteArray header = headerBytes(h, text.size());
     Checksum sum;
-    sum.add(header.constData(), header.size());
-    bool stopped = false;
+    Wtf8Encoder counter;
+    qint64 wtf8Bytes = 0;
+    bool halted = false;
     text.forEachChunk(0, text.size(), [&](QStringView piece) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
-            stopped = true;
+        if (stopped(stop)) {
+            halted = true;
             return false;
         }
         sum.add(unitBytes(piece), 2 * piece.size());
+        wtf8Bytes += counter.count(piece);
         return true;
     });
-    if (stopped)
+    if (halted)
         return std::nullopt;
+    wtf8Bytes += counter.finishCount();
+    const TextForm form = wtf8Bytes <= 2 * text.size() ? Wtf8Bytes : Utf16Units;
+    QByteArray header = headerBytes(h, text.size(), form, form == Wtf8Bytes ? wtf8Bytes : 2 * text.size());
+    sum.add(header.constData(), header.size());
     char field[8];
     qToLittleEndian<quint64>(sum.value(), field);
     header.replace(kChecksumAt, 8, field, 8);
     return header;
+}
+
+// Hands the text's stored bytes to sink in pieces, in the form header names; false when sink
+// or stop said so.
+bool storeText(const QByteArray& header, const TextSnapshot& text, const std::atomic<bool>* stop,
+               const ByteSink& sink)
+{
+    bool ok = true;
+    if (getLE<quint32>(header.constData() + kFormAt) == Utf16Units) {
+        text.forEachChunk(0, text.size(), [&](QStringView piece) {
+            ok = !stopped(stop) && sink(QByteArrayView(unitBytes(piece), 2 * piece.size()));
+            return ok;
+        });
+        return ok;
+    }
+    constexpr qsizetype kSlice = 64 * 1024; // units encoded at a time
+    Wtf8Encoder encoder;
+    QByteArray out;
+    out.reserve(4 * kSlice);
+    text.forEachChunk(0, text.size(), [&](QStringView piece) {
+        for (qsizetype at = 0; ok && at < piece.size(); at += kSlice) {
+            encoder.encode(piece.mid(at, kSlice), out);
+            ok = !stopped(stop) && sink(out);
+            out.resize(0);
+        }
+        return ok;
+    });
+    if (!ok)
+        return false;
+    encoder.finish(out);
+    return out.isEmpty() || sink(out);
 }
 
 QString stateHome()
@@ -189,8 +239,8 @@ QString makePrivateFolder(const QString& folder)
 QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text)
 {
     QByteArray out = *sealedHeader(header, text, nullptr);
-    text.forEachChunk(0, text.size(), [&](QStringView piece) {
-        out.append(unitBytes(piece), 2 * piece.size());
+    storeText(out, text, nullptr, [&](QByteArrayView piece) {
+        out.append(piece);
         return true;
     });
     return out;
@@ -222,13 +272,11 @@ WriteOutcome writeJournal(const QString& path, const JournalHeader& header, cons
         if (!sink(*head))
             return false;
         written += head->size();
-        bool ok = true;
-        text.forEachChunk(0, text.size(), [&](QStringView piece) {
-            ok = !(stop && stop->load(std::memory_order_relaxed)) && sink(QByteArrayView(unitBytes(piece), 2 * piece.size()));
-            written += ok ? 2 * piece.size() : 0;
+        return storeText(*head, text, stop, [&](QByteArrayView piece) {
+            const bool ok = sink(piece);
+            written += ok ? piece.size() : 0;
             return ok;
         });
-        return ok;
     });
     if (bytesOut)
         *bytesOut = written;
@@ -359,38 +407,56 @@ JournalRead readJournal(const QString& path)
     };
     const char* p = bytes.constData();
     const qint64 size = bytes.size();
-    if (size < kFixedBytes + 8 || std::memcmp(p, kMagic, 8) != 0)
-        return refuse(size < kFixedBytes + 8 ? QStringLiteral("It is too short to be a recovery entry")
-                                             : QStringLiteral("It is not a recovery entry"));
-    if (getLE<quint32>(p + 8) != kVersion)
-        return refuse(QStringLiteral("It was written by another version (%1)").arg(getLE<quint32>(p + 8)));
+    if (size < kUtf16FixedBytes + 8 || std::memcmp(p, kMagic, 8) != 0)
+        return refuse(size < kUtf16FixedBytes + 8 ? QStringLiteral("It is too short to be a recovery entry")
+                                                  : QStringLiteral("It is not a recovery entry"));
+    const quint32 version = getLE<quint32>(p + 8);
+    if (version != kVersion && version != kUtf16Version)
+        return refuse(QStringLiteral("It was written by another version (%1)").arg(version));
+    const qint64 fixedBytes = version == kVersion ? kFixedBytes : kUtf16FixedBytes;
     const qint64 headerSize = getLE<quint32>(p + 12);
+    if (headerSize < fixedBytes + 8 || headerSize > size)
+        return refuse(QStringLiteral("Its header is damaged"));
     const qint64 units = getLE<qint64>(p + 32);
-    if (headerSize < kFixedBytes + 8 || headerSize > size || units < 0 || units > (size - headerSize) / 2
-        || headerSize + 2 * units != size) {
-        return refuse(headerSize + 2 * units > size || headerSize > size
+    const TextForm form = version == kVersion ? TextForm(getLE<quint32>(p + kFormAt)) : Utf16Units;
+    const qint64 textBytes = version == kVersion ? getLE<qint64>(p + kTextBytesAt) : 2 * units;
+    if (units < 0 || units > size || textBytes < 0 || (form != Utf16Units && form != Wtf8Bytes)
+        || (form == Utf16Units && textBytes != 2 * units))
+        return refuse(QStringLiteral("Its header is damaged"));
+    if (textBytes != size - headerSize) {
+        return refuse(textBytes > size - headerSize
                           ? QStringLiteral("It is shorter than its header says: the copy was cut off")
                           : QStringLiteral("Its length does not match its header"));
     }
-    const qint64 nameUnits = getLE<quint32>(p + kFixedBytes);
-    const qint64 encodingAt = kFixedBytes + 4 + 2 * nameUnits;
+    const qint64 nameUnits = getLE<quint32>(p + fixedBytes);
+    const qint64 encodingAt = fixedBytes + 4 + 2 * nameUnits;
     if (encodingAt + 4 > headerSize || encodingAt + 4 + getLE<quint32>(p + encodingAt) != headerSize)
         return refuse(QStringLiteral("Its header is damaged"));
 
+    QString text;
+    if (form == Utf16Units) {
+        text = QString(reinterpret_cast<const QChar*>(p + headerSize), units);
+    } else if (std::optional<QString> decoded = wtf8Decode(QByteArrayView(p + headerSize, textBytes), units)) {
+        text = std::move(*decoded);
+    } else {
+        return refuse(QStringLiteral("Its text is damaged"));
+    }
     QByteArray zeroed(p, int(headerSize));
     std::memset(zeroed.data() + kChecksumAt, 0, 8);
     Checksum sum;
-    sum.add(zeroed.constData(), zeroed.size());
-    sum.add(p + headerSize, 2 * units);
+    if (version == kUtf16Version)
+        sum.add(zeroed.constData(), zeroed.size());
+    sum.add(unitBytes(text), 2 * units);
+    if (version == kVersion)
+        sum.add(zeroed.constData(), zeroed.size());
     if (sum.value() != getLE<quint64>(p + kChecksumAt))
         return refuse(QStringLiteral("Its checksum does not match: the copy is damaged"));
 
     JournalHeader& h = r.content.header;
     h.time = QDateTime::fromMSecsSinceEpoch(getLE<qint64>(p + 16), Qt::UTC);
     h.caret = getLE<qint64>(p + 24);
-    h.fileName = QString(reinterpret_cast<const QChar*>(p + kFixedBytes + 4), nameUnits);
+    h.fileName = QString(reinterpret_cast<const QChar*>(p + fixedBytes + 4), nameUnits);
     h.encoding = QString::fromLatin1(p + encodingAt + 4, int(getLE<quint32>(p + encodingAt)));
-    QString text(reinterpret_cast<const QChar*>(p + headerSize), units);
     const quint64 copySum = getLE<quint64>(p + kChecksumAt);
     bytes = QByteArray(); // the copy's bytes go before the log's come
     const QString logProblem = applyJournalLog(journalLogPath(path), copySum, text, h);

@@ -7,13 +7,17 @@
 // id is the process id and the time it started, so a reused process id makes another name;
 // the lock is what tells a running owner from a dead one.
 //
-// An entry is a small header and the text as UTF-16 little-endian units, exactly as the
-// buffer holds them (lone surrogates and every kind of break included):
-//   magic "QLRECOV\n", u32 version, u32 header bytes, i64 time (ms since the epoch, UTC),
-//   i64 caret, i64 text units, u64 checksum, u32 name units + the file name (UTF-16),
-//   u32 encoding bytes + the encoding's name (ASCII), then the text.
-// The checksum covers the header (with the checksum field zero) and the text; a file of any
-// other length than the header says is damaged.
+// An entry is a small header and the text, every unit of it exactly as the buffer holds it
+// (lone surrogates and every kind of break included):
+//   magic "QLRECOV\n", u32 version (2), u32 header bytes, i64 time (ms since the epoch, UTC),
+//   i64 caret, i64 text units, u64 checksum, u32 text form, i64 text bytes, u32 name units +
+//   the file name (UTF-16), u32 encoding bytes + the encoding's name (ASCII), then the text.
+// The text form is 1, generalised UTF-8 (core/Wtf8.h: one byte a unit for ASCII, a lone
+// surrogate in three), or 0, UTF-16 little-endian units where those take fewer bytes. The
+// checksum covers the text's units as UTF-16 little-endian, whatever their form, then the
+// header with the checksum field zero; a file of any other length than the header says is
+// damaged. Version 1 entries, still read, lack the form and bytes fields, hold UTF-16 units,
+// and checksum the header before the text.
 //
 // Beside the copy, "<id>.qll" may hold the edits made since it (a whole copy of a large
 // document costs a second or more of disk writing; an edit costs a few dozen bytes):
