@@ -75,7 +75,17 @@ qint64 Wtf8Encoder::count(QStringView piece)
 {
     const char16_t* p = piece.utf16();
     const char16_t* const end = p + piece.size();
+    // Without surrogates each unit takes one, two or three bytes by its value alone: a loop
+    // the compiler runs several units at a time.
     qint64 n = 0;
+    char16_t surrogates = 0;
+    for (const char16_t* q = p; q < end; ++q) {
+        n += 1 + (*q >= 0x80) + (*q >= 0x800);
+        surrogates |= char16_t((*q & 0xF800) == 0xD800);
+    }
+    if (!surrogates && m_high == 0)
+        return n;
+    n = 0;
     if (m_high != 0 && p < end) {
         n += isLow(*p) ? 4 : 3;
         p += isLow(*p) ? 1 : 0;
