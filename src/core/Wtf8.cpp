@@ -71,44 +71,6 @@ void Wtf8Encoder::encode(QStringView piece, QByteArray& out)
     out.resize(o - out.data());
 }
 
-qint64 Wtf8Encoder::count(QStringView piece)
-{
-    const char16_t* p = piece.utf16();
-    const char16_t* const end = p + piece.size();
-    // Without surrogates each unit takes one, two or three bytes by its value alone: a loop
-    // the compiler runs several units at a time.
-    qint64 n = 0;
-    char16_t surrogates = 0;
-    for (const char16_t* q = p; q < end; ++q) {
-        n += 1 + (*q >= 0x80) + (*q >= 0x800);
-        surrogates |= char16_t((*q & 0xF800) == 0xD800);
-    }
-    if (!surrogates && m_high == 0)
-        return n;
-    n = 0;
-    if (m_high != 0 && p < end) {
-        n += isLow(*p) ? 4 : 3;
-        p += isLow(*p) ? 1 : 0;
-        m_high = 0;
-    }
-    for (; p < end; ++p) {
-        const char16_t c = *p;
-        if (c < 0x80) {
-            n += 1;
-        } else if (c < 0x800) {
-            n += 2;
-        } else if (isHigh(c) && p + 1 == end) {
-            m_high = c;
-        } else if (isHigh(c) && isLow(p[1])) {
-            n += 4;
-            ++p;
-        } else {
-            n += 3;
-        }
-    }
-    return n;
-}
-
 void Wtf8Encoder::finish(QByteArray& out)
 {
     if (m_high == 0)
@@ -119,20 +81,21 @@ void Wtf8Encoder::finish(QByteArray& out)
     m_high = 0;
 }
 
-qint64 Wtf8Encoder::finishCount()
+std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units)
 {
-    const qint64 n = m_high != 0 ? 3 : 0;
-    m_high = 0;
-    return n;
+    if (units < 0 || units > bytes.size())
+        return std::nullopt;
+    QString out(units, Qt::Uninitialized);
+    if (!wtf8Decode(bytes, reinterpret_cast<char16_t*>(out.data()), units))
+        return std::nullopt;
+    return out;
 }
 
-std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units)
+bool wtf8Decode(QByteArrayView bytes, char16_t* o, qsizetype units)
 {
     // Each unit takes one to three bytes.
     if (units < 0 || units > bytes.size() || bytes.size() > 3 * units)
-        return std::nullopt;
-    QString out(units, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        return false;
     char16_t* const oEnd = o + units;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
@@ -147,7 +110,7 @@ std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units)
         if (p == end)
             break;
         if (o == oEnd)
-            return std::nullopt;
+            return false;
         const uchar b = *p;
         const qsizetype left = end - p;
         if (b < 0x80) {
@@ -159,7 +122,7 @@ std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units)
         } else if (b >= 0xE0 && b <= 0xEF && left >= 3 && isFollower(p[1]) && isFollower(p[2])) {
             const char16_t c = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             if (c < 0x800)
-                return std::nullopt; // overlong
+                return false; // overlong
             *o++ = c; // a surrogate written alone comes back alone
             p += 3;
         } else if (b >= 0xF0 && b <= 0xF4 && left >= 4 && isFollower(p[1]) && isFollower(p[2])
@@ -167,17 +130,15 @@ std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units)
             const char32_t v = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
                 | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
             if (v < 0x10000 || v > 0x10FFFF)
-                return std::nullopt;
+                return false;
             *o++ = char16_t(0xD800 + ((v - 0x10000) >> 10));
             *o++ = char16_t(0xDC00 + ((v - 0x10000) & 0x3FF));
             p += 4;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (o != oEnd)
-        return std::nullopt;
-    return out;
+    return o == oEnd;
 }
 
 } // namespace ql

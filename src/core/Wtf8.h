@@ -18,12 +18,8 @@ class Wtf8Encoder {
 public:
     // Appends piece's bytes to out (a high surrogate at its end waits for the next piece).
     void encode(QStringView piece, QByteArray& out);
-    // The bytes encode would append, without writing them (a waiting surrogate counted at
-    // finish, as it is written then).
-    qint64 count(QStringView piece);
     // Writes a surrogate still waiting, alone; the encoder is then as new.
     void finish(QByteArray& out);
-    qint64 finishCount();
 
 private:
     char16_t m_high = 0; // a high surrogate waiting for its partner, or 0
@@ -33,5 +29,7 @@ private:
 // when bytes are anything else (a sequence UTF-8 does not allow, a cut one, a count that
 // differs).
 std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units);
+// The same into out, which has room for units; false when bytes are anything else.
+bool wtf8Decode(QByteArrayView bytes, char16_t* out, qsizetype units);
 
 } // namespace ql

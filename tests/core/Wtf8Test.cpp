@@ -37,8 +37,6 @@ TEST_P(Wtf8Form, WritesTheseBytesAndReadsThemBack)
 {
     const Coded& c = GetParam();
     EXPECT_EQ(encoded(c.text).toHex(' '), c.bytes.toHex(' '));
-    Wtf8Encoder counter;
-    EXPECT_EQ(counter.count(c.text) + counter.finishCount(), c.bytes.size());
     const std::optional<QString> back = wtf8Decode(c.bytes, c.text.size());
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(*back == c.text);
@@ -71,19 +69,15 @@ TEST(Wtf8, PiecesOfAnyLengthGiveTheBytesOfTheWholeText)
         for (int i = 0; i < length; ++i)
             text.append(QChar(pool[random() % std::size(pool)]));
         const QByteArray whole = encoded(text);
-        Wtf8Encoder encoder, counter;
+        Wtf8Encoder encoder;
         QByteArray pieced;
-        qint64 counted = 0;
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype n = std::min<qsizetype>(text.size() - at, qsizetype(random() % 5));
             encoder.encode(QStringView(text).mid(at, n), pieced);
-            counted += counter.count(QStringView(text).mid(at, n));
             at += n;
         }
         encoder.finish(pieced);
-        counted += counter.finishCount();
         ASSERT_EQ(pieced.toHex(' '), whole.toHex(' ')) << "round " << round;
-        ASSERT_EQ(counted, whole.size()) << "round " << round;
         const std::optional<QString> back = wtf8Decode(whole, text.size());
         ASSERT_TRUE(back.has_value()) << "round " << round;
         ASSERT_TRUE(*back == text) << "round " << round;

@@ -142,10 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutInTheHeader", [](QByteArray b) { return b.left(30); }},
         Damage{"Empty", [](QByteArray) { return QByteArray(); }},
         Damage{"ByteChangedInTheText", [](QByteArray b) { b[b.size() - 5] = 'X'; return b; }},
-        Damage{"ByteChangedInTheName", [](QByteArray b) { b[66] = 'Q'; return b; }},
-        Damage{"NotUtf8InTheText", [](QByteArray b) { b[b.size() - 3] = char(0xFF); return b; }},
-        Damage{"FormChanged", [](QByteArray b) { b[48] = 0; return b; }},
-        Damage{"TextBytesChanged", [](QByteArray b) { b[52] = char(b[52] + 2); return b; }},
+        Damage{"ByteChangedInTheName", [](QByteArray b) { b[46] = 'Q'; return b; }},
+        Damage{"NotUtf8InTheText", [](QByteArray b) { b[b.size() - 11] = char(0xFF); return b; }},
+        Damage{"ChecksumChanged", [](QByteArray b) { b[b.size() - 1] = char(b[b.size() - 1] ^ 1); return b; }},
+        Damage{"BlockFormChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 9] = 0; return b; }},
+        Damage{"BlockUnitsChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 8] = 19; return b; }},
+        Damage{"BlockBytesChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 4] = 21; return b; }},
+        Damage{"LastBlockGone", [](QByteArray b) { return b.left(b.size() - 8 - 20 - 9) + b.right(8); }},
         Damage{"CaretChanged", [](QByteArray b) { b[24] = char(b[24] + 1); return b; }},
         Damage{"TailZeroed", [](QByteArray b) { for (int i = 1; i <= 8; ++i) b[b.size() - i] = 0; return b; }},
         Damage{"BytesAfterTheText", [](QByteArray b) { return b + "xx"; }},
@@ -155,32 +158,38 @@ INSTANTIATE_TEST_SUITE_P(
 struct Form {
     const char* name;
     QString text;
-    qint64 textBytes; // as stored
+    qint64 textBytes; // as stored, with the nine bytes that open each block
 };
 
 class JournalForm : public ::testing::TestWithParam<Form> {};
 
-// The copy takes one byte a unit for ASCII, and never more than UTF-16 would.
+// The copy takes one byte a unit for ASCII, and never more than UTF-16 would, block by block.
 TEST_P(JournalForm, TheCopyTakesTheSmallerForm)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.qlr"));
     const JournalHeader h = header(QStringLiteral("/f.txt"), QStringLiteral("UTF-8"), 0);
-    const qint64 headerBytes = journalBytes(h, TextSnapshot(QString())).size();
-    ASSERT_TRUE(writeJournal(path, h, pieced(GetParam().text)).ok);
-    EXPECT_EQ(QFileInfo(path).size() - headerBytes, GetParam().textBytes);
+    const qint64 frameBytes = journalBytes(h, TextSnapshot(QString())).size();
+    ASSERT_TRUE(writeJournal(path, h, TextSnapshot(GetParam().text)).ok);
+    EXPECT_EQ(QFileInfo(path).size() - frameBytes, GetParam().textBytes);
     const JournalRead r = readJournal(path);
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_TRUE(r.content.text == GetParam().text);
 }
 
+constexpr qint64 kBlock = 64 * 1024;
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, JournalForm,
-    ::testing::Values(Form{"Ascii", QStringLiteral("plain text\r\n"), 12},
-                      Form{"TwoByteLetters", QStringLiteral("\u0131\u015f\u0131k"), 7},
-                      Form{"AllTwoBytesIsStillUtf8", QStringLiteral("\u0131\u015f"), 4},
-                      Form{"ThreeByteLettersKeptAsUtf16", QStringLiteral("\u65e5\u672c\u8a9e\r\n"), 10},
-                      Form{"PairAndLoneSurrogates", QString::fromUtf16(u"\U0001F600ab\xDC00\xD800" u"cd", 8), 14}),
+    ::testing::Values(Form{"Ascii", QStringLiteral("plain text\r\n"), 9 + 12},
+                      Form{"TwoByteLetters", QStringLiteral("\u0131\u015f\u0131k"), 9 + 7},
+                      Form{"AllTwoBytesIsStillUtf8", QStringLiteral("\u0131\u015f"), 9 + 4},
+                      Form{"ThreeByteLettersKeptAsUtf16", QStringLiteral("\u65e5\u672c\u8a9e\r\n"), 9 + 10},
+                      Form{"PairAndLoneSurrogates", QString::fromUtf16(u"\U0001F600ab\xDC00\xD800" u"cd", 8), 9 + 14},
+                      Form{"EachBlockItsOwnForm", QString(kBlock, u'a') + QString(kBlock, QChar(0x65e5)),
+                           9 + kBlock + 9 + 2 * kBlock},
+                      Form{"APairOnABlocksEndStaysWhole",
+                           QString(kBlock - 1, u'a') + QString::fromUtf16(u"\U0001F600") + u'b', 9 + kBlock - 1 + 4 + 9 + 1}),
     [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
 // An entry as the first version wrote it: UTF-16 units, no form or length fields.
@@ -231,7 +240,7 @@ TEST(JournalLargeLine, OfAHundredMegabytesReadsBack)
     qint64 written = 0;
     ASSERT_TRUE(writeJournal(path, h, TextSnapshot(line), nullptr, &written).ok);
     EXPECT_EQ(written, QFileInfo(path).size());
-    EXPECT_LT(written, line.size() + 200);
+    EXPECT_LT(written, line.size() + line.size() / 1000) << "one byte a unit, and a little for its blocks";
     const JournalRead r = readJournal(path);
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_TRUE(r.content.text == line);
