@@ -13,7 +13,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/TestWindow.h"
-#include "ui/editor/TextView.h"
+#include "ui/EditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ struct Gaps {
 // Types one key every 100 ms for seconds, with a 10 ms timer measuring the gaps.
 Gaps typeFor(ql::TAppForm& form, int seconds)
 {
-    ql::TextView* view = form.Memo1().widget();
+    ql::TextView* view = editorView(form);
     const ql::TextSnapshot text = view->buffer().snapshot();
     view->setCursorPosition(text.lineStart(text.lineCount() / 2));
     Gaps g;

@@ -9,7 +9,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/FileWatch.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/editor/TextView.h"
+#include "EditorView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -42,8 +42,8 @@ protected:
         prompts.calls.clear();
     }
     EditorAdapter& memo() { return form->Memo1(); }
-    qsizetype caretLine() { return memo().snapshot().lineAt(memo().widget()->selection().position); }
-    void type(const QString& s) { memo().widget()->insertText(s); }
+    qsizetype caretLine() { return memo().snapshot().lineAt(memo().caretPosition()); }
+    void type(const QString& s) { editorView(*form)->insertText(s); }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;

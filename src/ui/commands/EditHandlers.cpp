@@ -4,17 +4,16 @@
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
-#include "ui/editor/TextView.h"
 #include "ui/tools/FindReplaceDialogs.h"
 
 namespace ql {
 
 namespace {
 
-TextView* focusedEditor(TAppForm& form)
+EditorAdapter* focusedEditor(TAppForm& form)
 {
-    TextView* w = form.Memo1().widget();
-    return form.focusWidget() == w ? w : nullptr;
+    EditorAdapter& memo = form.Memo1();
+    return memo.isEditor(form.focusWidget()) ? &memo : nullptr;
 }
 
 const HandlerRegistration handlers[] = {
@@ -23,19 +22,19 @@ const HandlerRegistration handlers[] = {
              f.Memo1().undo();
      }},
     {handler::EditCut1Execute, [](TAppForm& f) {
-         if (TextView* w = focusedEditor(f))
+         if (EditorAdapter* w = focusedEditor(f))
              w->cut();
      }},
     {handler::EditCopy1Execute, [](TAppForm& f) {
-         if (TextView* w = focusedEditor(f))
+         if (EditorAdapter* w = focusedEditor(f))
              w->copy();
      }},
     {handler::EditPaste1Execute, [](TAppForm& f) {
-         if (TextView* w = focusedEditor(f))
+         if (EditorAdapter* w = focusedEditor(f))
              w->paste();
      }},
     {handler::EditDelete1Execute, [](TAppForm& f) {
-         if (focusedEditor(f) && f.Memo1().selLength() > 0 && !f.Memo1().widget()->isReadOnly())
+         if (focusedEditor(f) && f.Memo1().selLength() > 0 && !f.Memo1().isReadOnly())
              f.Memo1().replaceSelection(QString());
      }},
     {handler::Find1Click, [](TAppForm& f) {

@@ -12,7 +12,6 @@
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/window/SettingKeys.h"
-#include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
 
 #include <QApplication>
@@ -37,13 +36,13 @@ const HandlerRegistration fullScreen{handler::FullScreen1Click, [](TAppForm& for
 }};
 
 const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm& form) {
-    TextView* editor = form.Memo1().widget();
-    const QPalette system = QApplication::palette(editor);
-    FontChoice initial{editor->font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
+    EditorAdapter& editor = form.Memo1();
+    const QPalette system = editor.systemPalette();
+    FontChoice initial{editor.font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
     const std::optional<FontChoice> chosen = form.prompts().chooseFont(initial);
     if (!chosen)
         return;
-    editor->setFont(chosen->font);
+    editor.setFont(chosen->font);
     if (chosen->colourPicked)
         form.setTextColourValue(plainColourValue(chosen->colour));
     const QFont& f = chosen->font;
@@ -58,7 +57,7 @@ const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm&
 }};
 
 const HandlerRegistration backgroundColour{handler::BackgroundColor1Click, [](TAppForm& form) {
-    const QPalette system = QApplication::palette(form.Memo1().widget());
+    const QPalette system = form.Memo1().systemPalette();
     const QColor current = toQColor(form.backgroundColourValue(), system, QPalette::Base);
     const std::optional<QColor> chosen = form.prompts().chooseColour(current);
     if (!chosen)

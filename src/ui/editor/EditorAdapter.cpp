@@ -4,6 +4,7 @@
 #include "core/LineList.h"
 #include "ui/editor/TextView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -43,6 +44,9 @@ EditorAdapter::EditorAdapter(TextView* view, QObject* parent) : QObject(parent),
             emit changed();
     });
     connect(m_view, &TextView::rowsSettled, this, &EditorAdapter::layoutSettled);
+    connect(m_view, &TextView::textChanged, this, &EditorAdapter::textChanged);
+    connect(m_view, &TextView::selectionChanged, this, &EditorAdapter::selectionChanged);
+    connect(m_view, &TextView::undoAvailable, this, &EditorAdapter::undoAvailable);
 }
 
 EditorAdapter::~EditorAdapter() = default;
@@ -354,5 +358,39 @@ void EditorAdapter::setWordWrap(bool on)
 bool EditorAdapter::canUndo() const { return m_view->buffer().isUndoAvailable(); }
 
 void EditorAdapter::undo() { m_view->undo(); }
+
+// ---- the widget ---------------------------------------------------------------------------
+
+void EditorAdapter::cut() { m_view->cut(); }
+
+void EditorAdapter::copy() { m_view->copy(); }
+
+void EditorAdapter::paste() { m_view->paste(); }
+
+bool EditorAdapter::hasSelection() const { return m_view->hasSelection(); }
+
+qsizetype EditorAdapter::caretPosition() const { return m_view->cursorPosition(); }
+
+bool EditorAdapter::isReadOnly() const { return m_view->isReadOnly(); }
+
+void EditorAdapter::setReadOnly(bool on) { m_view->setReadOnly(on); }
+
+QFont EditorAdapter::font() const { return m_view->font(); }
+
+void EditorAdapter::setFont(const QFont& font) { m_view->setFont(font); }
+
+QPalette EditorAdapter::palette() const { return m_view->palette(); }
+
+QPalette EditorAdapter::systemPalette() const { return QApplication::palette(m_view); }
+
+void EditorAdapter::setFocus() { m_view->setFocus(); }
+
+bool EditorAdapter::isEditor(const QWidget* w) const { return w == m_view; }
+
+bool EditorAdapter::contains(const QWidget* w) const { return w == m_view || m_view->isAncestorOf(w); }
+
+TextBuffer& EditorAdapter::buffer() { return m_view->buffer(); }
+
+const TextBuffer& EditorAdapter::buffer() const { return m_view->buffer(); }
 
 } // namespace ql

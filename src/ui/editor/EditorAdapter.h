@@ -12,13 +12,17 @@
 #include "core/Progress.h"
 #include "core/TextBuffer.h"
 
+#include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace ql {
 
@@ -29,8 +33,6 @@ class EditorAdapter : public QObject {
 public:
     explicit EditorAdapter(TextView* view, QObject* parent = nullptr);
     ~EditorAdapter() override;
-
-    TextView* widget() const { return m_view; }
 
     // The whole text exactly as held.
     QString text() const;
@@ -129,9 +131,37 @@ public:
     bool canUndo() const;
     void undo();
 
+    // What the window and the handlers ask of the editor as a widget.
+    void cut();
+    void copy();
+    void paste();
+    bool hasSelection() const;
+    // Where the caret is (the moving end of the selection).
+    qsizetype caretPosition() const;
+    bool isReadOnly() const;
+    void setReadOnly(bool on);
+    QFont font() const;
+    void setFont(const QFont& font);
+    // The colours the text is drawn in, and the application's own for an editor.
+    QPalette palette() const;
+    QPalette systemPalette() const;
+    void setFocus();
+    // Whether w is the editor (the widget with the keyboard focus, say), or is inside it.
+    bool isEditor(const QWidget* w) const;
+    bool contains(const QWidget* w) const;
+    // The document itself, for those that follow its every change.
+    TextBuffer& buffer();
+    const TextBuffer& buffer() const;
+
 signals:
     // The editor's change event: any change of the text, typed or programmatic.
     void changed();
+    // Every change of the text as it happens, also those the adapter's own edits report once
+    // (changed) or not at all (clear without notice).
+    void textChanged();
+    // The selection, or whether there is something to undo, changed.
+    void selectionChanged();
+    void undoAvailable(bool);
     // Every row count is exact (word wrap on).
     void layoutSettled();
 
