@@ -1,6 +1,7 @@
 #pragma once
 // The document control. Everything the commands ask of an editor goes through here: it maps
-// the program's positions, lines and rows onto the text view and its buffer, and owns nothing.
+// the program's positions, lines and rows onto the editor's controller (the buffer, the
+// selection, the rows) and its widget, and owns nothing.
 //
 // Positions and lengths count UTF-16 units of the text as the program sees it, where a CR LF
 // break counts as two. The buffer keeps every break as it was given, so what a whole-text
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace ql {
 
+class EditController;
 class TextView;
 
 class EditorAdapter : public QObject {
@@ -170,7 +172,8 @@ private:
     // Rows the final empty line would add: a final break starts no row.
     qsizetype trailingEmptyLine() const;
 
-    TextView* m_view;
+    TextView* m_view;     // the widget: focus, font, colours, scroll bars
+    EditController* m_edit; // the document, its selection and its rows
     bool m_silent = false;
     int m_operation = 0;
     bool m_changedInOperation = false;
