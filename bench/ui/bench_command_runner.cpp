@@ -15,6 +15,7 @@
 #include "ui/tools/SeparateForm.h"
 #include "ui/editor/TextView.h"
 #include "ui/commands/TextMenu.h"
+#include "ui/EditorView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         gaps.start();
         t.start();
         form.menuAction(QString::fromLatin1(item.action))->trigger();
-        memo.widget()->viewport()->repaint();
+        editorView(form)->viewport()->repaint();
         const qint64 ms = t.elapsed();
         const qint64 gap = gaps.stop();
         std::printf("%s %lld %lld\n", item.name, ms, gap);
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
     gaps.start();
     t.start();
     form.menuAction(QStringLiteral("FileOpenItem"))->trigger();
-    memo.widget()->viewport()->repaint();
+    editorView(form)->viewport()->repaint();
     const qint64 openMs = t.elapsed();
     const qint64 openGap = gaps.stop();
     const bool opened = memo.text() == original;

@@ -16,6 +16,7 @@
 #include "ui/TestWindow.h"
 #include "ui/editor/TextView.h"
 #include "ui/commands/FileMenu.h"
+#include "ui/EditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ struct Gaps {
 // Types one key every 100 ms for seconds, with a 10 ms timer measuring the gaps.
 Gaps typeFor(ql::TAppForm& form, int seconds)
 {
-    ql::TextView* view = form.Memo1().widget();
+    ql::TextView* view = editorView(form);
     const ql::TextSnapshot text = view->buffer().snapshot();
     view->setCursorPosition(text.lineStart(text.lineCount() / 2));
     Gaps g;

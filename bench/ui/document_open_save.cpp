@@ -12,6 +12,7 @@
 #include "ui/editor/TextView.h"
 #include "ui/commands/FileMenu.h"
 #include "ui/commands/OptionsMenu.h"
+#include "ui/EditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
         t.start();
         form->runHandler(ql::handler::FileOpen1Execute);
         const qint64 open = t.elapsed();
-        memo.widget()->viewport()->repaint();
+        editorView(*form)->viewport()->repaint();
         std::printf("File > Open (read, decode, editor, word wrap on): %lld ms, with first paint %lld ms, %lld units%s\n",
                     open, t.elapsed(), qint64(memo.length()),
                     prompts.errors().isEmpty() ? "" : " (error!)");
@@ -99,11 +100,11 @@ int main(int argc, char** argv)
         form->runHandler(ql::handler::UTF81Click);
     // Before each save the user types one character in the middle, so no save can reuse the
     // text the open assigned as it is.
-    auto typeOne = [&memo] {
+    auto typeOne = [&memo, &form] {
         const qsizetype before = memo.length();
         memo.setSelection(before / 2, 0);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(memo.widget(), &press);
+        QApplication::sendEvent(editorView(*form), &press);
         return memo.length() == before + 1;
     };
     // Save As to OUT, answering Yes should some character not fit the code page.

@@ -7,7 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
+#include "ui/EditorView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ Stats refreshesWhileMoving(ql::TAppForm& form, std::mt19937& rng, int n)
 void typing(ql::TAppForm& form, std::mt19937& rng, int n, Stats* keystroke, Stats* refresh)
 {
     ql::EditorAdapter& memo = form.Memo1();
-    QWidget* edit = memo.widget();
+    QWidget* edit = editorView(form);
     std::vector<qint64> press, release;
     QElapsedTimer t;
     for (int i = 0; i < n; ++i) {

@@ -186,9 +186,9 @@ TEST(EditorAdapter, AReplacementPreparedBeforeAnEditIsComparedWithTheDocumentAga
     const EditorAdapter::Prepared change =
         EditorAdapter::prepare(e.memo.snapshot(), QStringLiteral("c\r\n"), EditorAdapter::Breaks::AsGiven);
     e.memo.setText(QStringLiteral("c\r\n"));
-    const int undoSteps = e.memo.widget()->buffer().undoStepCount();
+    const int undoSteps = e.memo.buffer().undoStepCount();
     EXPECT_EQ(changes(e.memo, [&] { e.memo.apply(change); }), 0);
-    EXPECT_EQ(e.memo.widget()->buffer().undoStepCount(), undoSteps);
+    EXPECT_EQ(e.memo.buffer().undoStepCount(), undoSteps);
 }
 
 TEST(EditorAdapter, PreparingSeesAStopAskedForMeanwhile)

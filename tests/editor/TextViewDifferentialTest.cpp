@@ -68,14 +68,9 @@ using ql::TextView;
 
 namespace {
 
-// The view with its drag payload at hand, as a drag started on it carries.
-struct DragSourceView : TextView {
-    using TextView::createMimeDataFromSelection;
-};
-
 struct Pair {
     QPlainTextEdit oracle;
-    DragSourceView view;
+    TextView view;
     explicit Pair(bool wrap)
     {
         QFont f(QStringLiteral("DejaVu Sans Mono"));
@@ -620,7 +615,8 @@ private:
             // The synthetic move takes the text away after the drop placed the caret.
             forgetOracleX();
         }
-        std::unique_ptr<QMimeData> mime(m_pair.view.createMimeDataFromSelection());
+        // The payload a drag started on the view carries.
+        std::unique_ptr<QMimeData> mime(m_pair.view.controller().mimeDataFromSelection());
         QWidget* vp = m_pair.view.viewport();
         QDragEnterEvent enter(atView.toPoint(), offered, mime.get(), Qt::LeftButton, mods);
         enter.setDropAction(action);

@@ -186,11 +186,6 @@ TEST(TextView, MiddleClickPastesThePrimarySelection)
 
 namespace {
 
-// The view as a subclass sees it: its own drag payload is at hand.
-struct DragView : TextView {
-    using TextView::createMimeDataFromSelection;
-};
-
 // Drags `mime` over the view and drops it where the caret of `position` is drawn, as the
 // drag-and-drop machinery delivers a drag that offers copy and move and prefers move: Ctrl
 // makes it a copy. Whether the drop was taken.
@@ -231,7 +226,7 @@ class TextViewDrop : public ::testing::TestWithParam<DropCase> {};
 TEST_P(TextViewDrop, DroppedTextLandsWhereTheMouseIs)
 {
     const DropCase& c = GetParam();
-    DragView view;
+    TextView view;
     view.setFont(testFont());
     view.resize(420, 300);
     view.loadText(QString::fromUtf8(c.text));
@@ -242,7 +237,7 @@ TEST_P(TextViewDrop, DroppedTextLandsWhereTheMouseIs)
         mime = std::make_unique<QMimeData>();
         mime->setText(QString::fromUtf8(c.foreign));
     } else {
-        mime.reset(view.createMimeDataFromSelection());
+        mime.reset(view.controller().mimeDataFromSelection());
     }
     EXPECT_EQ(dropAt(view, mime.get(), c.dropAt, c.mods), c.taken);
     EXPECT_EQ(view.buffer().text(), QString::fromUtf8(c.expected));

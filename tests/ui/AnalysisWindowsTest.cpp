@@ -302,7 +302,7 @@ TEST(AnalysisWindow, RunsOnTheRunnerAndStoppedHalfWayOpensNoWindow)
         QMetaObject::invokeMethod(
             m.form.get(),
             [&] {
-                EXPECT_TRUE(m.form->Memo1().widget()->isReadOnly());
+                EXPECT_TRUE(m.form->Memo1().isReadOnly());
                 EXPECT_FALSE(item->isEnabled());
                 EXPECT_FALSE(m.form->runHandler(ql::handler::Analyzethetext1Click));
             },

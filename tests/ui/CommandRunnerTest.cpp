@@ -164,7 +164,7 @@ TEST_P(RunEnds, DocumentMessagesAndUndoAsTheResultSays)
         EXPECT_FALSE(memo.canUndo());
     }
     EXPECT_FALSE(runner.busy());
-    EXPECT_FALSE(memo.widget()->isReadOnly());
+    EXPECT_FALSE(memo.isReadOnly());
     EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
 }
 
@@ -194,7 +194,7 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     bool readOnlyDuring = false;
     bool sortEnabledDuring = true;
     QTimer::singleShot(0, [&] {
-        readOnlyDuring = memo.widget()->isReadOnly();
+        readOnlyDuring = memo.isReadOnly();
         sortEnabledDuring = form.menuAction(QStringLiteral("SortLines1"))->isEnabled();
         runner.cancel();
         release.open();
@@ -209,7 +209,7 @@ TEST_F(CommandRunnerTest, CancelledRunLeavesDocumentSelectionAndUndoAndSaysNothi
     EXPECT_FALSE(memo.canUndo());
     EXPECT_FALSE(form.modified());
     EXPECT_TRUE(m.prompts.calls.empty());
-    EXPECT_FALSE(memo.widget()->isReadOnly());
+    EXPECT_FALSE(memo.isReadOnly());
     EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
 }
 

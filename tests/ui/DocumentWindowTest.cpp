@@ -11,6 +11,7 @@
 #include "ui/editor/TextView.h"
 #include "ui/commands/FileMenu.h"
 #include "ui/commands/OptionsMenu.h"
+#include "EditorView.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -47,8 +48,8 @@ protected:
     // The user types: a change the editor reports like any edit.
     void type(const QString& s)
     {
-        memo().widget()->setCursorPosition(memo().widget()->buffer().size());
-        memo().widget()->insertText(s);
+        editorView(*form)->setCursorPosition(memo().buffer().size());
+        editorView(*form)->insertText(s);
     }
     void drop(const QStringList& paths)
     {
@@ -58,7 +59,7 @@ protected:
             urls << QUrl::fromLocalFile(p);
         data->setUrls(urls);
         // As the desktop delivers it: enter, move, drop, on the editor that fills the window.
-        QWidget* target = memo().widget()->viewport();
+        QWidget* target = editorView(*form)->viewport();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
         EXPECT_TRUE(enter.isAccepted());

@@ -5,7 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
+#include "EditorView.h"
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/commands/EditMenu.h"
 #include "ui/commands/FileMenu.h"
@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         form = makeTestWindow(prompts, dir.path());
-        memo().widget()->setFocus();
+        memo().setFocus();
     }
 
     EditorAdapter& memo() { return form->Memo1(); }
@@ -140,7 +140,7 @@ TEST_F(EditWindow, EditItemsAreEnabledOnlyWhenTheyCanAct)
     EXPECT_FALSE(enabled("SelectAll1"));
     EXPECT_FALSE(enabled("PasteItem"));
 
-    memo().widget()->insertText(QStringLiteral("hello world"));
+    editorView(*form)->insertText(QStringLiteral("hello world"));
     EXPECT_TRUE(enabled("Undo1"));
     EXPECT_TRUE(enabled("SelectAll1"));
     EXPECT_FALSE(enabled("CopyItem"));
@@ -167,7 +167,7 @@ TEST_F(EditWindow, EditItemsAreEnabledOnlyWhenTheyCanAct)
     run(ql::handler::EditSelectAll1Execute);
     EXPECT_EQ(selection(), QStringLiteral("0+11"));
 
-    memo().widget()->setReadOnly(true);
+    memo().setReadOnly(true);
     memo().setSelection(0, 3);
     EXPECT_FALSE(enabled("CutItem"));
     EXPECT_FALSE(enabled("Delete1"));
@@ -182,7 +182,7 @@ TEST_F(EditWindow, EditCommandsNeedTheEditorFocused)
     memo().setSelection(0, 3);
     auto* other = new QLineEdit(form.get());
     other->setFocus();
-    ASSERT_NE(form->focusWidget(), memo().widget());
+    ASSERT_FALSE(memo().isEditor(form->focusWidget()));
     run(ql::handler::EditDelete1Execute);
     EXPECT_EQ(memo().text(), QStringLiteral("abc"));
 }

@@ -7,7 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
+#include "EditorView.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/ToolsMenu.h"
 
@@ -99,7 +99,7 @@ TEST_F(ExtractTextWindow, TemplateIsLoadedOnShowingAndSavedOnEveryChange)
     EXPECT_EQ(w->Memo1().text(), QStringLiteral("Head\r\n$GETLINE[1]\r\n"));
     EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\n"));
 
-    ql::TextView* edit = w->Memo1().widget();
+    ql::TextView* edit = onlyEditorView(*w);
     edit->setCursorPosition(edit->buffer().size());
     edit->insertText(QStringLiteral(u"Gül"));
     EXPECT_EQ(readBytes(templateFile()), QByteArray("Head\r\n$GETLINE[1]\r\nG\xFCl\r\n"));
@@ -254,11 +254,11 @@ TEST_F(ExtractTextWindow, UnwritableTemplateFileIsReportedAndEditingGoesOn)
 {
     window = new TExtract(*form, folder.filePath(QStringLiteral("no-such-folder")), {}, form.get());
     window->show();
-    window->Memo1().widget()->insertText(QStringLiteral("x"));
+    onlyEditorView(*window)->insertText(QStringLiteral("x"));
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ")
                                                     .arg(folder.filePath(QStringLiteral("no-such-folder/extractform.txt")))));
-    window->Memo1().widget()->insertText(QStringLiteral("y"));
+    onlyEditorView(*window)->insertText(QStringLiteral("y"));
     EXPECT_EQ(prompts.errors().size(), 2);
     EXPECT_TRUE(window->Memo1().text().startsWith(QStringLiteral("xy")));
 }
@@ -270,8 +270,8 @@ TEST_F(ExtractTextWindow, OnAFullDiskTheTemplateFileStays)
     {
         FileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
-        w->Memo1().widget()->setCursorPosition(w->Memo1().widget()->buffer().size());
-        w->Memo1().widget()->insertText(QString(200, QLatin1Char('z')));
+        onlyEditorView(*w)->setCursorPosition(w->Memo1().buffer().size());
+        onlyEditorView(*w)->insertText(QString(200, QLatin1Char('z')));
     }
     ASSERT_EQ(prompts.errors().size(), 1);
     EXPECT_TRUE(prompts.errors()[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(templateFile())))

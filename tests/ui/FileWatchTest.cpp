@@ -11,6 +11,7 @@
 #include "ui/window/DialogPrompts.h"
 #include "ui/editor/TextView.h"
 #include "ui/commands/FileMenu.h"
+#include "EditorView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,8 +44,8 @@ protected:
         prompts.calls.clear();
     }
     EditorAdapter& memo() { return form->Memo1(); }
-    qsizetype caretLine() { return memo().snapshot().lineAt(memo().widget()->selection().position); }
-    void type(const QString& s) { memo().widget()->insertText(s); }
+    qsizetype caretLine() { return memo().snapshot().lineAt(memo().caretPosition()); }
+    void type(const QString& s) { editorView(*form)->insertText(s); }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;

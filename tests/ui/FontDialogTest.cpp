@@ -4,7 +4,7 @@
 #include "TestWindow.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
+#include "EditorView.h"
 #include "ui/tools/FontDialog.h"
 #include "ui/commands/OptionsMenu.h"
 
@@ -36,7 +36,7 @@ struct RealWindow {
     {
         form = std::make_unique<TAppForm>(testWindowOptions(nullptr, dir.path()));
     }
-    ql::TextView* editor() { return form->Memo1().widget(); }
+    ql::TextView* editor() { return editorView(*form); }
     QString settings() const
     {
         return QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("settings.ini"))));
@@ -143,7 +143,7 @@ TEST(FontDialog, OkWithoutAChangeKeepsTheEditorsFont)
 
     // At the next start the font looks the same.
     ql::TAppForm next(testWindowOptions(nullptr, w.dir.path()));
-    const QFontInfo shownNext(next.Memo1().widget()->font());
+    const QFontInfo shownNext(next.Memo1().font());
     EXPECT_EQ(shownNext.family(), shownBefore.family());
     EXPECT_EQ(shownNext.fixedPitch(), shownBefore.fixedPitch());
     EXPECT_EQ(shownNext.pixelSize(), shownBefore.pixelSize());

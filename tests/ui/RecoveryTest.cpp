@@ -16,6 +16,7 @@
 #include "ui/commands/FileMenu.h"
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/TextMenu.h"
+#include "EditorView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +51,8 @@ protected:
     EditorAdapter& memo() { return form->Memo1(); }
     void type(const QString& s)
     {
-        memo().widget()->setCursorPosition(memo().widget()->buffer().size());
-        memo().widget()->insertText(s);
+        editorView(*form)->setCursorPosition(memo().buffer().size());
+        editorView(*form)->insertText(s);
     }
     // What the timers would do, done and waited for.
     void flush()
@@ -259,11 +260,11 @@ TEST_F(Recovery, TypingIsLoggedAndACommandsResultIsCopiedWhole)
         const JournalRead r = readJournal(keeper->entryPath());
         ASSERT_TRUE(r.ok) << what << ": " << r.reason.toStdString();
         EXPECT_EQ(r.content.text, memo().text()) << what;
-        EXPECT_EQ(r.content.header.caret, memo().widget()->selection().position) << what;
+        EXPECT_EQ(r.content.header.caret, memo().caretPosition()) << what;
     };
     type(QStringLiteral("third"));
     memo().setSelection(2, 3);
-    memo().widget()->insertText(QStringLiteral("X")); // over a selection
+    editorView(*form)->insertText(QStringLiteral("X")); // over a selection
     expectKept(1, "typing goes to the log");
     EXPECT_TRUE(QFileInfo::exists(log));
     ASSERT_TRUE(form->runHandler(handler::EditUndo1Execute));

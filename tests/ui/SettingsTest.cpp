@@ -6,7 +6,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
+#include "EditorView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,7 @@ struct Window {
         o.screenSize = screen;
         form = std::make_unique<TAppForm>(o);
     }
-    ql::TextView* editor() const { return form->Memo1().widget(); }
+    ql::TextView* editor() const { return editorView(*form); }
     QColor text() const { return editor()->palette().color(QPalette::Text); }
     QColor base() const { return editor()->palette().color(QPalette::Base); }
 };

@@ -6,7 +6,6 @@
 #include "core/DocumentFlow.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
 #include "ui/window/WindowState.h"
 
@@ -162,9 +161,9 @@ public:
         r.m_frozen.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             r.m_frozen.insert(w);
-        TextView* edit = form.Memo1().widget();
-        m_wasReadOnly = edit->isReadOnly();
-        edit->setReadOnly(true);
+        EditorAdapter& edit = form.Memo1();
+        m_wasReadOnly = edit.isReadOnly();
+        edit.setReadOnly(true);
         // The menus stay open to what only reads the document or changes the view.
         updateItemStates(form);
         qApp->installEventFilter(&r);
@@ -178,7 +177,7 @@ public:
         m_r.m_showTimer->stop();
         m_r.m_pollTimer->stop();
         qApp->removeEventFilter(&m_r);
-        form.Memo1().widget()->setReadOnly(m_wasReadOnly);
+        form.Memo1().setReadOnly(m_wasReadOnly);
         m_r.m_box->hide();
         if (m_r.m_statusBarLent) {
             m_r.m_statusBarLent = false;
@@ -427,8 +426,7 @@ bool CommandRunner::readableDuringRun(QObject* watched, QEvent::Type type) const
     // scrolled, selected in and copied from.
     if (qobject_cast<QMenu*>(w->window()) || m_form.menuBar()->isAncestorOf(w) || w == m_form.menuBar())
         return true;
-    const TextView* edit = m_form.Memo1().widget();
-    return w == edit || edit->isAncestorOf(w);
+    return m_form.Memo1().contains(w);
 }
 
 bool CommandRunner::eventFilter(QObject* watched, QEvent* event)

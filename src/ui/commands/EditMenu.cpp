@@ -5,7 +5,6 @@
 #include "ui/commands/EditMenu.h"
 
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/ViewToggles.h"
@@ -15,10 +14,10 @@ namespace ql {
 
 namespace {
 
-TextView* focusedEditor(TAppForm& form)
+EditorAdapter* focusedEditor(TAppForm& form)
 {
-    TextView* w = form.Memo1().widget();
-    return form.focusWidget() == w ? w : nullptr;
+    EditorAdapter& memo = form.Memo1();
+    return memo.isEditor(form.focusWidget()) ? &memo : nullptr;
 }
 
 } // namespace
@@ -33,25 +32,25 @@ void EditUndo1Execute(TAppForm& form)
 
 void EditCut1Execute(TAppForm& form)
 {
-    if (TextView* w = focusedEditor(form))
+    if (EditorAdapter* w = focusedEditor(form))
         w->cut();
 }
 
 void EditCopy1Execute(TAppForm& form)
 {
-    if (TextView* w = focusedEditor(form))
+    if (EditorAdapter* w = focusedEditor(form))
         w->copy();
 }
 
 void EditPaste1Execute(TAppForm& form)
 {
-    if (TextView* w = focusedEditor(form))
+    if (EditorAdapter* w = focusedEditor(form))
         w->paste();
 }
 
 void EditDelete1Execute(TAppForm& form)
 {
-    if (focusedEditor(form) && form.Memo1().selLength() > 0 && !form.Memo1().widget()->isReadOnly())
+    if (focusedEditor(form) && form.Memo1().selLength() > 0 && !form.Memo1().isReadOnly())
         form.Memo1().replaceSelection(QString());
 }
 

@@ -7,7 +7,6 @@
 #include "core/Error.h"
 #include "platform/TextPrinter.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/Prompts.h"
 #include "ui/window/WindowDocument.h"
@@ -28,8 +27,8 @@ void print(TAppForm& form)
     QPrinter& printer = form.extension<PrinterChoice>().printer;
     if (!form.prompts().printDialog(printer))
         return;
-    const TextView* w = form.Memo1().widget();
-    if (!printPlainText(printer, form.Memo1().rows(), w->font(), w->palette().color(QPalette::Text)))
+    EditorAdapter& memo = form.Memo1();
+    if (!printPlainText(printer, memo.rows(), memo.font(), memo.palette().color(QPalette::Text)))
         throw Error(printerNotFoundMessage());
 }
 

@@ -1,7 +1,6 @@
 #include "ui/commands/ItemStates.h"
 
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/window/AppForm.h"
 
@@ -24,11 +23,11 @@ bool clipboardHasText()
 bool is(const CommandRow& row, const char* name) { return std::strcmp(row.name, name) == 0; }
 
 const WindowSetup setup{[](TAppForm& form) {
-    TextView* w = form.Memo1().widget();
+    EditorAdapter* w = &form.Memo1();
     auto update = [&form] { updateItemStates(form); };
-    QObject::connect(w, &TextView::undoAvailable, &form, update);
-    QObject::connect(w, &TextView::selectionChanged, &form, update);
-    QObject::connect(w, &TextView::textChanged, &form, update);
+    QObject::connect(w, &EditorAdapter::undoAvailable, &form, update);
+    QObject::connect(w, &EditorAdapter::selectionChanged, &form, update);
+    QObject::connect(w, &EditorAdapter::textChanged, &form, update);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
     update();
 }};
@@ -55,11 +54,10 @@ bool itemEnabled(const CommandRow& row, const ItemState& s)
 void updateItemStates(TAppForm& form)
 {
     EditorAdapter& memo = form.Memo1();
-    const TextView* w = memo.widget();
     ItemState s;
     s.running = form.runner().busy();
-    s.writable = !w->isReadOnly();
-    s.selection = w->hasSelection();
+    s.writable = !memo.isReadOnly();
+    s.selection = memo.hasSelection();
     s.canUndo = memo.canUndo();
     s.clipboardText = clipboardHasText();
     s.empty = memo.isEmpty();

@@ -6,7 +6,6 @@
 #include "core/Strings.h"
 #include "platform/IniFile.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/TextView.h"
 #include "ui/tools/FontDialog.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/ColourValues.h"
@@ -20,13 +19,13 @@ namespace ql::handler {
 
 void FontProperties1Click(TAppForm& form)
 {
-    TextView* editor = form.Memo1().widget();
-    const QPalette system = QApplication::palette(editor);
-    FontChoice initial{editor->font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
+    EditorAdapter& editor = form.Memo1();
+    const QPalette system = editor.systemPalette();
+    FontChoice initial{editor.font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
     const std::optional<FontChoice> chosen = form.prompts().chooseFont(initial);
     if (!chosen)
         return;
-    editor->setFont(chosen->font);
+    editor.setFont(chosen->font);
     if (chosen->colourPicked)
         form.setTextColourValue(plainColourValue(chosen->colour));
     const QFont& f = chosen->font;
@@ -42,7 +41,7 @@ void FontProperties1Click(TAppForm& form)
 
 void BackgroundColor1Click(TAppForm& form)
 {
-    const QPalette system = QApplication::palette(form.Memo1().widget());
+    const QPalette system = form.Memo1().systemPalette();
     const QColor current = toQColor(form.backgroundColourValue(), system, QPalette::Base);
     const std::optional<QColor> chosen = form.prompts().chooseColour(current);
     if (!chosen)

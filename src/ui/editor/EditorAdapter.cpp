@@ -4,6 +4,7 @@
 #include "core/LineList.h"
 #include "ui/editor/TextView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -34,28 +35,32 @@ private:
     EditorAdapter& m_a;
 };
 
-EditorAdapter::EditorAdapter(TextView* view, QObject* parent) : QObject(parent), m_view(view)
+EditorAdapter::EditorAdapter(TextView* view, QObject* parent)
+    : QObject(parent), m_view(view), m_edit(&view->controller())
 {
-    connect(m_view, &TextView::textChanged, this, [this] {
+    connect(m_edit, &EditController::textChanged, this, [this] {
         if (m_operation > 0)
             m_changedInOperation = true;
         else if (!m_silent)
             emit changed();
     });
-    connect(m_view, &TextView::rowsSettled, this, &EditorAdapter::layoutSettled);
+    connect(&m_edit->rows(), &RowModel::rowsSettled, this, &EditorAdapter::layoutSettled);
+    connect(m_edit, &EditController::textChanged, this, &EditorAdapter::textChanged);
+    connect(m_edit, &EditController::selectionChanged, this, &EditorAdapter::selectionChanged);
+    connect(m_edit, &EditController::undoAvailable, this, &EditorAdapter::undoAvailable);
 }
 
 EditorAdapter::~EditorAdapter() = default;
 
 // ---- whole text ---------------------------------------------------------------------------
 
-QString EditorAdapter::text() const { return m_view->buffer().text(); }
+QString EditorAdapter::text() const { return m_edit->buffer().text(); }
 
-TextSnapshot EditorAdapter::snapshot() const { return m_view->buffer().snapshot(); }
+TextSnapshot EditorAdapter::snapshot() const { return m_edit->buffer().snapshot(); }
 
-qsizetype EditorAdapter::length() const { return m_view->buffer().size(); }
+qsizetype EditorAdapter::length() const { return m_edit->buffer().size(); }
 
-bool EditorAdapter::isEmpty() const { return m_view->buffer().isEmpty(); }
+bool EditorAdapter::isEmpty() const { return m_edit->buffer().isEmpty(); }
 
 namespace {
 
@@ -106,17 +111,17 @@ EditorAdapter::Prepared EditorAdapter::prepare(const TextSnapshot& document, con
 void EditorAdapter::apply(const Prepared& p)
 {
     const Operation op(*this);
-    TextBuffer& buffer = m_view->buffer();
+    TextBuffer& buffer = m_edit->buffer();
     const TextSnapshot& target = p.text ? *p.text : p.document;
     // Prepared against another text (the document changed meanwhile): compared again here.
     const bool changes = p.document.sharesTreeWith(buffer.snapshot()) ? p.text.has_value()
                                                                       : !holds(buffer.snapshot(), target.text());
     if (changes) {
-        buffer.replaceAll(target, {m_view->selection(), {}});
-        m_view->setCursorPosition(0);
+        buffer.replaceAll(target, {m_edit->selection(), {}});
+        m_edit->setSelection(0, 0);
     }
     if (p.caret == CaretAfter::End)
-        m_view->setCursorPosition(length());
+        m_edit->setSelection(length(), length());
 }
 
 void EditorAdapter::setLinesText(const QString& t) { apply(prepare(snapshot(), t, Breaks::MakeCrLf)); }
@@ -138,18 +143,18 @@ void EditorAdapter::loadText(const TextSnapshot& t)
 {
     checkCapacity(t.size());
     const Operation op(*this);
-    m_view->loadSnapshot(t);
+    m_edit->loadSnapshot(t);
 }
 
 // ---- line view ----------------------------------------------------------------------------
 
 qsizetype EditorAdapter::trailingEmptyLine() const
 {
-    const TextBuffer& b = m_view->buffer();
+    const TextBuffer& b = m_edit->buffer();
     return b.lineLength(b.lineCount() - 1) == 0 ? 1 : 0;
 }
 
-bool EditorAdapter::layoutPending() const { return !m_view->rowsCounted(); }
+bool EditorAdapter::layoutPending() const { return !m_edit->rows().rowsCounted(); }
 
 void EditorAdapter::ensureLaidOut()
 {
@@ -164,19 +169,19 @@ void EditorAdapter::ensureLaidOut()
 qsizetype EditorAdapter::rowCount()
 {
     if (!wordWrap())
-        return m_view->buffer().lineCount() - trailingEmptyLine();
+        return m_edit->buffer().lineCount() - trailingEmptyLine();
     ensureLaidOut();
-    return m_view->rowCount() - trailingEmptyLine();
+    return m_edit->rows().rowCount() - trailingEmptyLine();
 }
 
 QString EditorAdapter::row(qsizetype i)
 {
     if (i < 0 || i >= rowCount())
         return QString();
-    const TextBuffer& b = m_view->buffer();
+    const TextBuffer& b = m_edit->buffer();
     if (!wordWrap())
         return b.lineText(i);
-    const TextView::RowPlace r = m_view->rowRange(i);
+    const RowModel::RowPlace r = m_edit->rows().rowRange(i);
     return b.text(r.rowStart, r.rowLength);
 }
 
@@ -259,17 +264,17 @@ EditorAdapter::RowViews EditorAdapter::rowViews()
     const std::vector<QStringView> lines = std::exchange(out.rows, {});
     // Display rows: a line of one row is the line; the rows of a longer one come from its layout.
     out.rows.reserve(lines.size());
-    const TextBuffer& buffer = m_view->buffer();
+    const TextBuffer& buffer = m_edit->buffer();
     for (qsizetype l = 0; l < qsizetype(lines.size()); ++l) {
-        const int n = m_view->lineRows(l);
+        const int n = m_edit->rows().lineRows(l);
         if (n <= 1) {
             out.rows.push_back(lines[std::size_t(l)]);
             continue;
         }
         const qsizetype lineStart = buffer.lineStart(l);
-        const qsizetype first = m_view->firstRowOfLine(l);
+        const qsizetype first = m_edit->rows().firstRowOfLine(l);
         for (int k = 0; k < n; ++k) {
-            const TextView::RowPlace r = m_view->rowRange(first + k);
+            const RowModel::RowPlace r = m_edit->rows().rowRange(first + k);
             out.rows.push_back(lines[std::size_t(l)].mid(r.rowStart - lineStart, r.rowLength));
         }
     }
@@ -279,13 +284,13 @@ EditorAdapter::RowViews EditorAdapter::rowViews()
 void EditorAdapter::addLine(const QString& s)
 {
     const Operation op(*this);
-    TextBuffer& b = m_view->buffer();
+    TextBuffer& b = m_edit->buffer();
     const bool endsWithBreak = b.lineCount() > 1 && trailingEmptyLine();
     const QString crlf = QStringLiteral("\r\n");
     const QString added = (isEmpty() || endsWithBreak) ? s + crlf : crlf + s;
     const qsizetype end = b.size() + added.size();
-    b.insert(b.size(), added, TextBuffer::Merge::Never, {m_view->selection(), {end, end}});
-    m_view->setCursorPosition(end);
+    b.insert(b.size(), added, TextBuffer::Merge::Never, {m_edit->selection(), {end, end}});
+    m_edit->setSelection(end, end);
 }
 
 void EditorAdapter::clear(Notify notify)
@@ -294,55 +299,55 @@ void EditorAdapter::clear(Notify notify)
     {
         const Operation op(*this);
         if (!isEmpty())
-            m_view->buffer().replaceAll(TextSnapshot(), {m_view->selection(), {}});
+            m_edit->buffer().replaceAll(TextSnapshot(), {m_edit->selection(), {}});
     }
     m_silent = wasSilent;
 }
 
 // ---- selection ----------------------------------------------------------------------------
 
-qsizetype EditorAdapter::selStart() const { return m_view->selectionStart(); }
+qsizetype EditorAdapter::selStart() const { return m_edit->selectionStart(); }
 
-qsizetype EditorAdapter::selLength() const { return m_view->selectionEnd() - m_view->selectionStart(); }
+qsizetype EditorAdapter::selLength() const { return m_edit->selectionEnd() - m_edit->selectionStart(); }
 
-QString EditorAdapter::selText() const { return m_view->selectedText(); }
+QString EditorAdapter::selText() const { return m_edit->selectedText(); }
 
 void EditorAdapter::setSelection(qsizetype start, qsizetype length)
 {
     const qsizetype from = std::clamp<qsizetype>(start, 0, this->length());
     const qsizetype to = std::clamp<qsizetype>(from + std::max<qsizetype>(length, 0), 0, this->length());
-    m_view->setSelection(from, to);
+    m_edit->setSelection(from, to);
 }
 
 void EditorAdapter::replaceSelection(const QString& s)
 {
     const Operation op(*this);
-    const TextSelection before = m_view->selection();
-    const qsizetype from = m_view->selectionStart();
+    const TextSelection before = m_edit->selection();
+    const qsizetype from = m_edit->selectionStart();
     const qsizetype after = from + s.size();
-    m_view->buffer().replace(from, m_view->selectionEnd() - from, s, TextBuffer::Merge::Never,
+    m_edit->buffer().replace(from, m_edit->selectionEnd() - from, s, TextBuffer::Merge::Never,
                              {before, {after, after}});
-    m_view->setCursorPosition(after);
+    m_edit->setSelection(after, after);
 }
 
-void EditorAdapter::selectAll() { m_view->selectAll(); }
+void EditorAdapter::selectAll() { m_edit->selectAll(); }
 
 // ---- caret --------------------------------------------------------------------------------
 
 EditorAdapter::Caret EditorAdapter::caret()
 {
-    const TextView::RowPlace place = m_view->rowOfPosition(m_view->selectionEnd());
+    const RowModel::RowPlace place = m_edit->rows().rowOfPosition(m_edit->selectionEnd());
     Caret r;
     r.row = place.row;
     r.column = place.column;
     r.rowLength = place.rowLength;
-    r.rowCount = m_view->rowCount() - trailingEmptyLine();
+    r.rowCount = m_edit->rows().rowCount() - trailingEmptyLine();
     return r;
 }
 
 // ---- word wrap ----------------------------------------------------------------------------
 
-bool EditorAdapter::wordWrap() const { return m_view->wordWrap(); }
+bool EditorAdapter::wordWrap() const { return m_edit->rows().wordWrap(); }
 
 void EditorAdapter::setWordWrap(bool on)
 {
@@ -351,8 +356,42 @@ void EditorAdapter::setWordWrap(bool on)
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-bool EditorAdapter::canUndo() const { return m_view->buffer().isUndoAvailable(); }
+bool EditorAdapter::canUndo() const { return m_edit->buffer().isUndoAvailable(); }
 
-void EditorAdapter::undo() { m_view->undo(); }
+void EditorAdapter::undo() { m_edit->undo(); }
+
+// ---- the widget ---------------------------------------------------------------------------
+
+void EditorAdapter::cut() { m_edit->cut(); }
+
+void EditorAdapter::copy() { m_edit->copy(); }
+
+void EditorAdapter::paste() { m_edit->paste(); }
+
+bool EditorAdapter::hasSelection() const { return m_edit->hasSelection(); }
+
+qsizetype EditorAdapter::caretPosition() const { return m_edit->selection().position; }
+
+bool EditorAdapter::isReadOnly() const { return m_edit->isReadOnly(); }
+
+void EditorAdapter::setReadOnly(bool on) { m_view->setReadOnly(on); }
+
+QFont EditorAdapter::font() const { return m_view->font(); }
+
+void EditorAdapter::setFont(const QFont& font) { m_view->setFont(font); }
+
+QPalette EditorAdapter::palette() const { return m_view->palette(); }
+
+QPalette EditorAdapter::systemPalette() const { return QApplication::palette(m_view); }
+
+void EditorAdapter::setFocus() { m_view->setFocus(); }
+
+bool EditorAdapter::isEditor(const QWidget* w) const { return w == m_view; }
+
+bool EditorAdapter::contains(const QWidget* w) const { return w == m_view || m_view->isAncestorOf(w); }
+
+TextBuffer& EditorAdapter::buffer() { return m_edit->buffer(); }
+
+const TextBuffer& EditorAdapter::buffer() const { return m_edit->buffer(); }
 
 } // namespace ql

@@ -1,6 +1,7 @@
 #pragma once
 // The document control. Everything the commands ask of an editor goes through here: it maps
-// the program's positions, lines and rows onto the text view and its buffer, and owns nothing.
+// the program's positions, lines and rows onto the editor's controller (the buffer, the
+// selection, the rows) and its widget, and owns nothing.
 //
 // Positions and lengths count UTF-16 units of the text as the program sees it, where a CR LF
 // break counts as two. The buffer keeps every break as it was given, so what a whole-text
@@ -12,7 +13,9 @@
 #include "core/Progress.h"
 #include "core/TextBuffer.h"
 
+#include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,8 +23,11 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace ql {
 
+class EditController;
 class TextView;
 
 class EditorAdapter : public QObject {
@@ -29,8 +35,6 @@ class EditorAdapter : public QObject {
 public:
     explicit EditorAdapter(TextView* view, QObject* parent = nullptr);
     ~EditorAdapter() override;
-
-    TextView* widget() const { return m_view; }
 
     // The whole text exactly as held.
     QString text() const;
@@ -129,9 +133,37 @@ public:
     bool canUndo() const;
     void undo();
 
+    // What the window and the handlers ask of the editor as a widget.
+    void cut();
+    void copy();
+    void paste();
+    bool hasSelection() const;
+    // Where the caret is (the moving end of the selection).
+    qsizetype caretPosition() const;
+    bool isReadOnly() const;
+    void setReadOnly(bool on);
+    QFont font() const;
+    void setFont(const QFont& font);
+    // The colours the text is drawn in, and the application's own for an editor.
+    QPalette palette() const;
+    QPalette systemPalette() const;
+    void setFocus();
+    // Whether w is the editor (the widget with the keyboard focus, say), or is inside it.
+    bool isEditor(const QWidget* w) const;
+    bool contains(const QWidget* w) const;
+    // The document itself, for those that follow its every change.
+    TextBuffer& buffer();
+    const TextBuffer& buffer() const;
+
 signals:
     // The editor's change event: any change of the text, typed or programmatic.
     void changed();
+    // Every change of the text as it happens, also those the adapter's own edits report once
+    // (changed) or not at all (clear without notice).
+    void textChanged();
+    // The selection, or whether there is something to undo, changed.
+    void selectionChanged();
+    void undoAvailable(bool);
     // Every row count is exact (word wrap on).
     void layoutSettled();
 
@@ -140,7 +172,8 @@ private:
     // Rows the final empty line would add: a final break starts no row.
     qsizetype trailingEmptyLine() const;
 
-    TextView* m_view;
+    TextView* m_view;     // the widget: focus, font, colours, scroll bars
+    EditController* m_edit; // the document, its selection and its rows
     bool m_silent = false;
     int m_operation = 0;
     bool m_changedInOperation = false;

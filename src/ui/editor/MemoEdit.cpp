@@ -22,8 +22,6 @@ QStringList droppedFiles(const QMimeData* data)
 
 MemoEdit::MemoEdit(QWidget* parent) : TextView(parent)
 {
-    // Files dropped on the text open; the view itself takes no drops.
-    viewport()->setAcceptDrops(true);
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* e)
@@ -31,8 +29,6 @@ void MemoEdit::keyPressEvent(QKeyEvent* e)
     if (onKeyDown && onKeyDown(*e))
         return;
     if (!e->text().isEmpty() && onKeyPress && onKeyPress(*e))
-        return;
-    if (onEdit && onEdit(*e))
         return;
     TextView::keyPressEvent(e);
 }

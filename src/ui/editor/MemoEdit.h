@@ -19,7 +19,6 @@ public:
     // Each returns true when it consumed the event.
     std::function<bool(QKeyEvent&)> onKeyDown;  // every key, before the editor sees it
     std::function<bool(QKeyEvent&)> onKeyPress; // keys that type a character
-    std::function<bool(QKeyEvent&)> onEdit;     // last, before the editor's own handling
     std::function<void(QKeyEvent&)> onKeyUp;
     std::function<void()> onClick;              // mouse button released
     std::function<void(const QStringList&)> onFilesDropped; // local files, in drop order

@@ -10,89 +10,85 @@
 // Positions are buffer positions (UTF-16 units, CR LF counts as two); the caret never stands
 // between the CR and the LF of a pair. No key press, paint or scroll costs time proportional
 // to the document.
+//
+// It is the widget over an EditController (the buffer, the selection, the edits and the keys) and
+// its RowModel (the rows and the layouts): it paints, scrolls, takes the mouse, drag and
+// drop, the input method's preedit and the context menu, and blinks the caret.
 #include "core/TextBuffer.h"
-#include "ui/editor/LineLayouts.h"
-#include "ui/editor/RowTable.h"
+#include "ui/editor/EditController.h"
+#include "ui/editor/RowModel.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPoint>
-#include <map>
+#include <QTextLayout>
 #include <memory>
-#include <vector>
 
 class QMenu;
 class QMimeData;
 
 namespace ql {
 
-class RowCounter;
-
-class TextView : public QAbstractScrollArea {
+class TextView : public QAbstractScrollArea, private EditController::Host {
     Q_OBJECT
 public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
-    TextBuffer& buffer() { return m_buffer; }
-    const TextBuffer& buffer() const { return m_buffer; }
+    EditController& controller() { return *m_ctl; }
+    TextBuffer& buffer() { return m_ctl->buffer(); }
+    const TextBuffer& buffer() const { return m_ctl->buffer(); }
 
     // A document read from a file: replaces the text and forgets the undo history.
-    void loadText(const QString& text);
-    void loadSnapshot(const TextSnapshot& text);
+    void loadText(const QString& text) { loadSnapshot(TextSnapshot(text)); }
+    void loadSnapshot(const TextSnapshot& text) { m_ctl->loadSnapshot(text); }
 
-    TextSelection selection() const { return m_sel; }
-    qsizetype cursorPosition() const { return m_sel.position; }
-    qsizetype selectionStart() const { return std::min(m_sel.anchor, m_sel.position); }
-    qsizetype selectionEnd() const { return std::max(m_sel.anchor, m_sel.position); }
-    bool hasSelection() const { return m_sel.anchor != m_sel.position; }
-    QString selectedText() const;
+    TextSelection selection() const { return m_ctl->selection(); }
+    qsizetype cursorPosition() const { return m_ctl->selection().position; }
+    qsizetype selectionStart() const { return m_ctl->selectionStart(); }
+    qsizetype selectionEnd() const { return m_ctl->selectionEnd(); }
+    bool hasSelection() const { return m_ctl->hasSelection(); }
+    QString selectedText() const { return m_ctl->selectedText(); }
     // Positions inside a CR LF pair move to the end of the line; both are clamped.
-    void setSelection(qsizetype anchor, qsizetype position);
+    void setSelection(qsizetype anchor, qsizetype position) { m_ctl->setSelection(anchor, position); }
     void setCursorPosition(qsizetype position) { setSelection(position, position); }
 
     // Replaces the selection as typing does (merges into the undo step before it).
-    void insertText(const QString& text);
-    void undo();
-    void redo();
-    void cut();
-    void copy();
-    void paste();
-    void deleteSelection();
-    void selectAll();
+    void insertText(const QString& text) { m_ctl->replaceSelection(text, TextBuffer::Merge::Typing); }
+    void undo() { m_ctl->undo(); }
+    void redo() { m_ctl->redo(); }
+    void cut() { m_ctl->cut(); }
+    void copy() { m_ctl->copy(); }
+    void paste() { m_ctl->paste(); }
+    void deleteSelection() { m_ctl->deleteSelection(); }
+    void selectAll() { m_ctl->selectAll(); }
 
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const { return m_ctl->isReadOnly(); }
     void setReadOnly(bool on);
-    bool wordWrap() const { return m_wrap; }
+    bool wordWrap() const { return m_model.wordWrap(); }
     void setWordWrap(bool on);
 
     // Display rows: lines without word wrap. With word wrap, exact once rowsCounted().
-    qsizetype rowCount() const;
-    bool rowsCounted() const;
-    // The display row of a position and its column in that row, and that row's length.
-    struct RowPlace {
-        qsizetype row = 0;
-        qsizetype column = 0;
-        qsizetype rowLength = 0;
-        qsizetype rowStart = 0; // buffer position of the row's first unit
-    };
-    RowPlace rowOfPosition(qsizetype position);
+    qsizetype rowCount() const { return m_model.rowCount(); }
+    bool rowsCounted() const { return m_model.rowsCounted(); }
+    using RowPlace = RowModel::RowPlace;
+    RowPlace rowOfPosition(qsizetype position) { return m_model.rowOfPosition(position); }
     // Buffer range [start, start + length) of display row `row` (clamped).
-    RowPlace rowRange(qsizetype row);
+    RowPlace rowRange(qsizetype row) { return m_model.rowRange(row); }
     // Lays out and counts on this thread every line the workers have not counted yet.
     void countAllRows();
     // The display rows of a line and the first of them, as known (exact once rowsCounted()).
-    int lineRows(qsizetype line) const;
-    qsizetype firstRowOfLine(qsizetype line) const;
+    int lineRows(qsizetype line) const { return m_model.lineRows(line); }
+    qsizetype firstRowOfLine(qsizetype line) const { return m_model.firstRowOfLine(line); }
 
     // Geometry, in viewport coordinates.
-    QRect cursorRect(qsizetype position);
-    QRect cursorRect() { return cursorRect(m_sel.position); }
-    qsizetype positionAt(const QPoint& viewportPoint);
+    QRect cursorRect(qsizetype position) const;
+    QRect cursorRect() const { return cursorRect(cursorPosition()); }
+    qsizetype positionAt(const QPoint& viewportPoint) const;
     void ensureCursorVisible();
 
     // Size of the layout cache (for tests of the cost of a screen).
-    int cachedLayouts() const { return m_cache.size(); }
+    int cachedLayouts() const { return m_model.cachedLayouts(); }
 
     // The standard edit menu (Undo, Redo, Cut, Copy, Paste, Delete, Select All), enabled as
     // each can act.
@@ -118,7 +114,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -134,127 +129,38 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    // What copying or dragging the selection carries.
-    virtual QMimeData* createMimeDataFromSelection() const;
 
 private:
-    friend class TextViewAccessible;
-    // A place on screen: line, piece and the QTextLine index within the piece.
-    struct Spot {
-        qsizetype line = 0;
-        qsizetype piece = 0;
-        int rowInPiece = 0;
-    };
-    void onBufferChanged(const TextChange& change);
-    void styleChanged();
-    void restartCounting();
-    void receiveCounts(std::vector<LineRows>&& rows, quint64 tag, qsizetype firstLine);
-    // Rows of each piece of a line, as known (exact or estimated).
-    int pieceRows(qsizetype line, qsizetype piece, qsizetype pieces);
-    void noteLaidOut(qsizetype line, qsizetype piece, const PieceLayout& p);
-    const PieceLayout& piece(qsizetype line, qsizetype k);
-    // Where piece k of a line starts (k == pieces: the line's length), and the piece that holds
-    // a column: with word wrap at rows of the whole line once the line is counted.
-    qsizetype pieceBegin(qsizetype line, qsizetype k) const;
-    qsizetype pieceAt(qsizetype line, qsizetype column) const;
-    LayoutStyle style() const;
-    qreal rowHeight() const { return m_rowHeight; }
-    int visibleRows() const;
-    qsizetype firstRowOfPiece(qsizetype line, qsizetype piece);
-    Spot spotOfRow(qsizetype row);
-    qsizetype positionAtRowX(qsizetype row, qreal x);
-    // The display row of position and where the caret's piece is.
-    struct Caret {
-        qsizetype line = 0;
-        qsizetype piece = 0;
-        qsizetype lineStart = 0;
-        const PieceLayout* layout = nullptr;
-        int lineInPiece = 0;
-        qsizetype row = 0;
-    };
-    Caret caretOf(qsizetype position);
-    qreal pieceX(qsizetype line, qsizetype piece) const;
-    qsizetype pieceAtX(qsizetype line, qreal x) const; // no wrap: the piece drawn at x
-    void updateScrollBars();
+    using Spot = RowModel::Spot;
+    using Caret = RowModel::Caret;
+    using Range = RowModel::Range;
+    // EditController::Host
+    void caretMoved(bool selectionShown) override;
+    void bufferChanged(const TextChange& change) override;
+    int pageRows() const override { return visibleRows(); }
+    void scrollRows(int rows) override;
+
     void updateGeometryCache();
+    void styleChanged();
+    int visibleRows() const;
+    void updateScrollBars();
     // Puts the caret m_caretAnchor rows below the top of the window (rows not counted yet may
     // have moved it); once every row is counted the anchor is let go.
     void keepCaretAnchor();
-
-    // Editing.
-    // wholeEdit: an edit of its own even without a selection (a paste), as typing over a
-    // selection is.
-    void replaceSelection(QStringView text, TextBuffer::Merge merge, bool wholeEdit = false);
-    void removeRange(qsizetype from, qsizetype to, TextBuffer::Merge merge);
-    void applyHistory(bool undoing);
-    void moveTo(qsizetype position, bool extend, bool keepColumn = false);
-    qsizetype normalized(qsizetype position) const;
-    // Movement over the text (logical or visual, as the caret keys move).
-    qsizetype nextCursorPosition(qsizetype position, bool words) const;
-    qsizetype previousCursorPosition(qsizetype position, bool words) const;
-    bool lineIsRightToLeft(qsizetype line) const;
-    qsizetype verticalMove(qsizetype position, int rows);
-    qsizetype lineHome(qsizetype position);
-    qsizetype lineEnd(qsizetype position);
-    struct Range {
-        qsizetype from = 0;
-        qsizetype to = 0;
-    };
-    Range wordAt(qsizetype position) const;
-    Range lineRangeAt(qsizetype position) const;
-    void selectionMoved(bool changedText = false);
-    void publishPrimarySelection();
-    bool canPaste() const;
-    void pasteFrom(const QMimeData* data);
+    void restartBlink();
+    // The caret's box on screen at x (from a piece's left edge) on a display row.
+    QRect caretBox(qsizetype line, qsizetype piece, qreal xInPiece, qsizetype row) const;
     void startDrag();
-    // Whether a drop at position would act (text to drop, not read-only, not into the
-    // selection being dragged).
-    bool acceptsDropAt(const QMimeData* data, qsizetype position) const;
-    bool handleEditKey(QKeyEvent* e);
-    bool handleMoveKey(QKeyEvent* e);
 
-    TextBuffer m_buffer;
-    int m_listener = 0;
-    TextSelection m_sel;
-    bool m_editing = false; // our own edit: the selection is set by the edit itself
-    bool m_lastHadSelection = false;
-    bool m_primaryPending = false; // the selection is to be published to the primary selection
-    qreal m_preferredX = -1; // x that Up and Down keep; -1: take it from the caret
-    static constexpr qreal kLeftEdge = -2;
-    bool m_readOnly = false;
-    bool m_wrap = false;
-
-    // Layout state.
-    LayoutCache m_cache;
-    RowTable m_rows;
-    // Rows of each piece of lines longer than one piece (word wrap on), and where the pieces
-    // start once counted.
-    QHash<qsizetype, LineRows> m_longLineRows;
-    // Without word wrap: how much wider than the average character width each laid-out piece
-    // of a long line is.
-    QHash<qsizetype, std::map<qsizetype, qreal>> m_pieceWidths;
-    qreal m_rowHeight = 14;
-    qreal m_charWidth = 7;
-    std::shared_ptr<const AdvanceBounds> m_advances;
-    qreal m_widestSeen = 0;
+    EditController* m_ctl;
+    RowModel& m_model;
     static constexpr int kMargin = 4;
-    qreal m_textWidth = 1;
-    bool m_rowsChangedInPaint = false;
     // Where the caret was last brought on screen (its row from the top) while rows were still
     // being counted; -1: none, or the user scrolled since.
     qsizetype m_caretAnchor = -1;
-
-    // Counting on the workers. The change log maps lines of the snapshot a count started on
-    // to today's lines.
-    RowCounter* m_counter = nullptr;
-    quint64 m_revision = 0;
-    quint64 m_countRevision = 0;
-    struct LoggedChange {
-        quint64 revision;
-        TextChange change;
-    };
-    std::vector<LoggedChange> m_changeLog;
-    bool m_settledSignalled = false;
+    // The line at the top of the window while counts arrive.
+    qsizetype m_topRow = 0;
+    Spot m_top;
 
     // Input method: the preedit text shown at the caret, its formats (from its start) and
     // where in it the method puts the caret.
@@ -263,8 +169,8 @@ private:
     int m_preeditCursor = 0;
     bool m_preeditCursorShown = true;
     // The caret's piece laid out with the preedit inserted at the caret (column in the piece).
-    std::unique_ptr<QTextLayout> preeditLayout(const PieceLayout& piece, qsizetype pieceStart, int column);
-    QRect preeditCursorRect();
+    std::unique_ptr<QTextLayout> preeditLayout(const PieceLayout& piece, qsizetype pieceStart, int column) const;
+    QRect preeditCursorRect() const;
 
     // Mouse.
     bool m_selecting = false;

@@ -5,7 +5,6 @@
 #include "ui/widgets/DialogLook.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/editor/TextView.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,7 +31,7 @@ struct Dialogs {
 // Selects range in the editor and gives it the focus.
 void selectFound(TAppForm& form, const TextRange& range)
 {
-    form.Memo1().widget()->setFocus();
+    form.Memo1().setFocus();
     form.Memo1().setSelection(range.start, range.length);
 }
 

@@ -6,7 +6,6 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/editor/TextView.h"
 
 namespace ql {
 namespace {
@@ -43,11 +42,11 @@ void importPictureAsText(TAppForm& form)
         caption, [&state](const Progress& rows) { return PictureAsText(state.PictureBitmap, state.palette, &rows); });
 
     // The symbols line up only in a fixed-pitch font; the stored font is left alone.
-    TextView* editor = form.Memo1().widget();
-    QFont font = editor->font();
+    EditorAdapter& editor = form.Memo1();
+    QFont font = editor.font();
     font.setFamily(QStringLiteral("Fixedsys"));
     font.setStyleHint(QFont::TypeWriter);
-    editor->setFont(font);
+    editor.setFont(font);
     form.setWordWrap(false);
     form.Memo1().setLinesText(text);
 }

@@ -6,7 +6,6 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
-#include "ui/editor/TextView.h"
 #include "ui/window/WindowDocument.h"
 
 #include <QEvent>
@@ -70,7 +69,7 @@ void remember(TAppForm& form)
 void reload(TAppForm& form)
 {
     EditorAdapter& memo = form.Memo1();
-    const qsizetype line = memo.snapshot().lineAt(memo.widget()->selection().position);
+    const qsizetype line = memo.snapshot().lineAt(memo.caretPosition());
     loadWindowDocument(form, form.currentFileName());
     const TextSnapshot text = memo.snapshot();
     memo.setSelection(text.position(std::min(line, text.lineCount() - 1), 0), 0);

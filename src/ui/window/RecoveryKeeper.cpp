@@ -6,7 +6,6 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
-#include "ui/editor/TextView.h"
 #include "ui/window/WindowDocument.h"
 
 #include <QDir>
@@ -92,7 +91,7 @@ RecoveryKeeper::RecoveryKeeper(TAppForm& form, const QString& folder)
     connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
     form.addModifiedHook([this](bool on) { modifiedChanged(on); });
     // The buffer outlives no window, but a test or the benchmark may delete the keeper first.
-    form.Memo1().widget()->buffer().addChangeListener(
+    form.Memo1().buffer().addChangeListener(
         [self = QPointer<RecoveryKeeper>(this)](const TextChange& change) {
             if (self)
                 self->noteEdit(change);
@@ -132,7 +131,7 @@ void RecoveryKeeper::noteEdit(const TextChange& change)
 {
     if (!m_edits)
         return;
-    const TextBuffer& buffer = m_form.Memo1().widget()->buffer();
+    const TextBuffer& buffer = m_form.Memo1().buffer();
     const qsizetype sizeBefore = buffer.size() - change.inserted + change.removed;
     m_editUnits += change.inserted;
     // A whole-document replacement (a command's result, opening, undoing either) is copied
@@ -154,7 +153,7 @@ void RecoveryKeeper::writeNow()
     JournalHeader header;
     header.fileName = m_form.currentFileName();
     header.encoding = encodingName(documentEncoding(m_form));
-    header.caret = m_form.Memo1().widget()->selection().position;
+    header.caret = m_form.Memo1().caretPosition();
     header.time = QDateTime::currentDateTimeUtc();
     if (m_edits)
         m_writer->write(m_form.Memo1().snapshot(), header, std::move(*m_edits));

@@ -5,7 +5,6 @@
 #include "platform/IniFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
-#include "ui/editor/MemoEdit.h"
 #include "ui/window/SettingKeys.h"
 #include "ui/window/ViewToggles.h"
 
@@ -21,10 +20,10 @@ void TAppForm::applyStoredSettings()
         setTextColourValue(colourFromText(v));
     if (const QString v = read(setting::Backgroundcolor); !v.isEmpty())
         setBackgroundColourValue(colourFromText(v));
-    QFont font = m_edit->font();
+    QFont font = m_memo->font();
     if (const QString v = read(setting::Fontname); !v.isEmpty()) {
         font.setFamily(v);
-        m_edit->setFont(font);
+        m_memo->setFont(font);
     }
     if (const QString v = read(setting::Fontsize); !v.isEmpty()) {
         // Points; a negative size, as earlier versions stored the design font, is a height
@@ -34,7 +33,7 @@ void TAppForm::applyStoredSettings()
             font.setPointSize(size);
         else if (size < 0)
             font.setPixelSize(-size);
-        m_edit->setFont(font);
+        m_memo->setFont(font);
     }
     if (const QString v = read(setting::Fontstyle); !v.isEmpty()) {
         const FontStyle style = fontStyleFromCode(StrToInt(v));
@@ -42,7 +41,7 @@ void TAppForm::applyStoredSettings()
         font.setItalic(style.italic);
         font.setUnderline(style.underline);
         font.setStrikeOut(false);
-        m_edit->setFont(font);
+        m_memo->setFont(font);
     }
 
     applyWordWrap(*this, onUnlessFalse(read(setting::WordWrap)), Store::No);
