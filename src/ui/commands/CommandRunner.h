@@ -18,7 +18,7 @@
 // the work unwinds with Cancelled, leaving document, selection and undo history untouched.
 #include "core/CommandResult.h"
 #include "core/Progress.h"
-#include "ui/commands/Handlers.h"
+#include "ui/commands/RunnerHost.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -39,12 +39,11 @@ class QWidget;
 
 namespace ql {
 
-class TAppForm;
-
 class CommandRunner : public QObject {
     Q_OBJECT
 public:
-    explicit CommandRunner(TAppForm& form);
+    // Serves host's document; owned by parent (the host's window).
+    CommandRunner(RunnerHost& host, QObject* parent);
     ~CommandRunner() override;
 
     enum class Outcome {
@@ -132,7 +131,7 @@ public:
     // when the run ends it follows the menu's tick again.
     bool statusBarLent() const { return m_statusBarLent; }
 
-    // The main window asks this when it is to close during a run: true when the user chose to
+    // The host asks this when it is to close during a run: true when the user chose to
     // stop the run; the window then closes once the run has ended.
     bool offerToStopForClose();
 
@@ -151,7 +150,7 @@ private:
     bool inFrozenWindow(QObject* watched) const;
     bool readableDuringRun(QObject* watched, QEvent::Type type) const;
 
-    TAppForm& m_form;
+    RunnerHost& m_host;
     std::unique_ptr<WorkerThread> m_worker; // made by the first run
     QWidget* m_box;
     QProgressBar* m_bar;
@@ -191,10 +190,5 @@ private:
 // runCommand for a dialog or tool window that its user may close meanwhile (see ToolWindowRun).
 CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
                                    CommandRunner::Replacement kind = CommandRunner::Replacement::Normalising);
-
-// A command on the whole document that reports progress, and the menu handler that runs it
-// through the window's runner.
-using DocumentCommand = CommandResult (*)(QStringView document, const Progress* progress);
-MenuHandler documentCommandHandler(DocumentCommand command);
 
 } // namespace ql

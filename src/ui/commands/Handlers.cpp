@@ -1,4 +1,6 @@
 #include "ui/commands/Handlers.h"
+#include "ui/commands/CommandRunner.h"
+#include "ui/window/AppForm.h"
 
 #include <QHash>
 #include <vector>
@@ -27,6 +29,15 @@ const MenuHandler* findHandler(HandlerId id)
 {
     const auto it = handlers().constFind(QString::fromLatin1(id.name()));
     return it == handlers().constEnd() ? nullptr : &it.value();
+}
+
+MenuHandler documentCommandHandler(DocumentCommand command)
+{
+    return [command](TAppForm& form) {
+        form.runner().runCommand([command](const QString& document, const Progress& progress) {
+            return command(document, &progress);
+        });
+    };
 }
 
 WindowSetup::WindowSetup(WindowSetupFn setup) { setups().push_back(std::move(setup)); }

@@ -4,6 +4,9 @@
 // compile. An item whose handler is not registered is shown disabled.
 // A handler file does:
 //   static const HandlerRegistration r{handler::SortLines1Click, [](TAppForm& f) {...}};
+#include "core/CommandResult.h"
+#include "core/Progress.h"
+
 #include <QString>
 #include <functional>
 
@@ -114,6 +117,11 @@ struct HandlerRegistration {
 
 // nullptr when no handler is registered under id.
 const MenuHandler* findHandler(HandlerId id);
+
+// A command on the whole document that reports progress, and the menu handler that runs it
+// through the window's runner.
+using DocumentCommand = CommandResult (*)(QStringView document, const Progress* progress);
+MenuHandler documentCommandHandler(DocumentCommand command);
 
 // Features that hook into the window's events (close query, drops, item states) register a
 // setup that every new main window runs at the end of its creation.

@@ -12,6 +12,7 @@
 #include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/ItemStates.h"
 #include "ui/MemoEdit.h"
 #include "ui/window/MenuIcons.h"
 #include "ui/window/ViewToggles.h"
@@ -122,7 +123,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     setCentralWidget(m_edit);
     buildMenus();
     buildStatusBar();
-    m_runner = new CommandRunner(*this);
+    m_runner = new CommandRunner(*this, this);
 
     connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
     connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
@@ -272,6 +273,17 @@ void TAppForm::runGuarded(const std::function<void()>& fn)
     } catch (const std::exception& e) {
         m_prompts->errorBox(errorBoxText(QString::fromLocal8Bit(e.what())));
     }
+}
+
+QStatusBar* TAppForm::runStatusBar() { return statusBar(); }
+QWidget* TAppForm::runMenuBar() { return menuBar(); }
+
+void TAppForm::runStateChanged(bool running)
+{
+    // A status bar shown for the run alone goes back to what its tick says.
+    if (!running)
+        applyStatusBar(*this, isChecked(QStringLiteral("StatusBar1")), Store::No);
+    updateItemStates(*this);
 }
 
 QSize TAppForm::screenSize() const

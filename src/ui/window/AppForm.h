@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/RunnerHost.h"
 
 #include <QCollator>
 #include <QHash>
@@ -44,7 +45,7 @@ struct AppFormOptions {
     QStringList arguments;               // the command line after the program's name
 };
 
-class TAppForm : public QMainWindow {
+class TAppForm : public QMainWindow, private RunnerHost {
     Q_OBJECT
 public:
     explicit TAppForm(const AppFormOptions& options = {}, QWidget* parent = nullptr);
@@ -96,7 +97,7 @@ public:
     bool runHandler(HandlerId id);
     // The one error guard: a ql::Error (or any exception) ends fn and shows the standard
     // error box. A cancelled run (Cancelled) ends fn silently.
-    void runGuarded(const std::function<void()>& fn);
+    void runGuarded(const std::function<void()>& fn) override;
 
     // ---- seams for features that hook into the window's events --------------------------
     using KeyHook = std::function<bool(QKeyEvent&)>; // true: the key is consumed
@@ -146,6 +147,14 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // What the runner uses of the window (RunnerHost).
+    EditorAdapter& runEditor() override { return *m_memo; }
+    Prompts& runPrompts() override { return *m_prompts; }
+    QStatusBar* runStatusBar() override;
+    QWidget* runMenuBar() override;
+    void runStateChanged(bool running) override;
+    void closeAfterRun() override { close(); }
+
     void buildMenus();
     void buildStatusBar();
     void fitStatusBar();
