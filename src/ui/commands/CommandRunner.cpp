@@ -444,35 +444,4 @@ bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-ToolWindowRun::ToolWindowRun(CommandRunner& runner, QWidget* window) : m_runner(runner), m_window(window)
-{
-    window->installEventFilter(this);
-}
-
-ToolWindowRun::~ToolWindowRun()
-{
-    if (!m_window)
-        return;
-    m_window->removeEventFilter(this);
-    if (m_closeAsked)
-        QTimer::singleShot(0, m_window, &QWidget::close);
-}
-
-bool ToolWindowRun::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_window || event->type() != QEvent::Close)
-        return false;
-    m_closeAsked = true;
-    m_runner.cancel();
-    event->ignore();
-    return true;
-}
-
-CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
-                                   CommandRunner::Replacement kind)
-{
-    const ToolWindowRun run(runner, window);
-    return runner.runCommand(command, kind);
-}
-
 } // namespace ql
