@@ -127,30 +127,15 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
 
     connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
     connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
-    m_edit->onKeyDown = [this](QKeyEvent& e) {
-        bool consumed = false;
-        for (const KeyHook& hook : m_keyDownHooks)
-            runGuarded([&] { consumed = hook(e) || consumed; });
-        return consumed;
-    };
-    m_edit->onKeyPress = [this](QKeyEvent& e) {
-        bool consumed = false;
-        if (m_runner->busy())
-            return consumed; // the document is the run's until it ends
-        for (const KeyHook& hook : m_keyPressHooks)
-            runGuarded([&] { consumed = consumed || hook(e); });
-        return consumed;
-    };
+    m_edit->onKeyDown = [this](QKeyEvent& e) { return keyHooks(e); };
     m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
     m_edit->onClick = [this] { ImlecNerede(); };
-    m_edit->onFilesDropped = [this](const QStringList& files) {
-        if (m_filesDropped && !m_runner->busy())
-            runGuarded([&] { m_filesDropped(files); });
-    };
+    // Files dropped on the text take the window's one path, before the editor sees the drop.
+    m_edit->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
     // Esc in the editor leaves full screen.
-    addKeyDownHook([this](QKeyEvent& e) {
+    addKeyHook([this](QKeyEvent& e) {
         if (e.key() == Qt::Key_Escape && isChecked(QStringLiteral("FullScreen1")))
             setFullScreenMode(false);
         return false;
@@ -478,19 +463,46 @@ void TAppForm::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void TAppForm::dragEnterEvent(QDragEnterEvent* e)
+bool TAppForm::keyHooks(QKeyEvent& e)
 {
-    if (m_filesDropped && !droppedFiles(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
+    if (m_runner->busy())
+        return false; // the document is the run's until it ends
+    bool consumed = false;
+    for (const KeyHook& hook : m_keyHooks) {
+        runGuarded([&] { consumed = hook(e); });
+        if (consumed)
+            break;
+    }
+    return consumed;
 }
 
-void TAppForm::dropEvent(QDropEvent* e)
+bool TAppForm::takeFileDrop(QEvent* e)
 {
-    const QStringList files = droppedFiles(e->mimeData());
-    if (!m_filesDropped || files.isEmpty() || m_runner->busy())
-        return;
-    e->acceptProposedAction();
+    const auto* drop = static_cast<QDropEvent*>(e); // DragEnter and DragMove are drops too
+    const QStringList files = m_filesDropped ? droppedFiles(drop->mimeData()) : QStringList();
+    if (files.isEmpty())
+        return false;
+    if (e->type() != QEvent::Drop) {
+        static_cast<QDropEvent*>(e)->acceptProposedAction();
+        return true;
+    }
+    if (m_runner->busy())
+        return true;
+    static_cast<QDropEvent*>(e)->acceptProposedAction();
     runGuarded([&] { m_filesDropped(files); });
+    return true;
 }
+
+bool TAppForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_edit->viewport()
+        && (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
+        return takeFileDrop(e);
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* e) { takeFileDrop(e); }
+
+void TAppForm::dropEvent(QDropEvent* e) { takeFileDrop(e); }
 
 } // namespace ql

@@ -101,9 +101,10 @@ public:
 
     // ---- seams for features that hook into the window's events --------------------------
     using KeyHook = std::function<bool(QKeyEvent&)>; // true: the key is consumed
-    // The editor's key-down (every key) and key-press (character keys) events.
-    void addKeyDownHook(KeyHook hook) { m_keyDownHooks.push_back(std::move(hook)); }
-    void addKeyPressHook(KeyHook hook) { m_keyPressHooks.push_back(std::move(hook)); }
+    // Every key pressed in the editor, before the editor sees it, in the order the hooks were
+    // added; a hook that consumes it ends the list. No hook runs while a command runs: what
+    // reaches the editor then is the runner's to decide (CommandRunner).
+    void addKeyHook(KeyHook hook) { m_keyHooks.push_back(std::move(hook)); }
     // Asked before the window closes; false keeps it open.
     void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
     // Run after every setModified with its state (a change, a save, an open, an emptied editor).
@@ -145,8 +146,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool keyHooks(QKeyEvent& e);
+    // Every drag and drop of files, on the editor or elsewhere on the window: true when the
+    // event carried local files and was taken here.
+    bool takeFileDrop(QEvent* e);
     // What the runner uses of the window (RunnerHost).
     EditorAdapter& runEditor() override { return *m_memo; }
     Prompts& runPrompts() override { return *m_prompts; }
@@ -185,8 +191,7 @@ private:
     quint32 m_textColour;
     quint32 m_backgroundColour;
 
-    std::vector<KeyHook> m_keyDownHooks;
-    std::vector<KeyHook> m_keyPressHooks;
+    std::vector<KeyHook> m_keyHooks;
     std::function<bool()> m_closeQuery;
     std::vector<std::function<void()>> m_closeHooks;
     std::vector<std::function<void(bool)>> m_modifiedHooks;
