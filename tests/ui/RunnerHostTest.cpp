@@ -5,8 +5,8 @@
 
 #include "core/Error.h"
 #include "core/StatusText.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/RunnerHost.h"
 

@@ -1,9 +1,9 @@
 #include "ui/commands/CommandRunner.h"
 
 #include "core/DocumentFlow.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QAction>
 #include <QApplication>

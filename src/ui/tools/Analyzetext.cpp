@@ -1,7 +1,7 @@
 #include "ui/tools/Analyzetext.h"
 
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/widgets/StringGrid.h"
 
 #include <QPushButton>

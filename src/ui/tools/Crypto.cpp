@@ -1,8 +1,8 @@
 #include "ui/tools/Crypto.h"
 #include "platform/KeyFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/Prompts.h"
 #include "ui/tools/StatisticsPages.h"
 

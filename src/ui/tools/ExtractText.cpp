@@ -7,8 +7,8 @@
 #include "platform/DocumentFile.h"
 #include "platform/InetFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <QDir>
 #include <QGuiApplication>
