@@ -187,7 +187,10 @@ const HandlerRegistration handlers[] = {
     {handler::UTF81Click, [](TAppForm& f) { chooseEncoding(f, true); }},
 };
 
-const WindowSetup setup{[](TAppForm& form) {
+} // namespace
+
+void attachDocumentFlow(TAppForm& form)
+{
     form.setCloseQuery([&form] {
         WindowDocument d(form);
         return closeQuery(d);
@@ -196,9 +199,7 @@ const WindowSetup setup{[](TAppForm& form) {
         WindowDocument d(form);
         openDroppedFiles(d, files);
     });
-}};
-
-} // namespace
+}
 
 void loadWindowDocument(TAppForm& form, const QString& path)
 {

@@ -13,11 +13,6 @@ QHash<QString, MenuHandler>& handlers()
     static QHash<QString, MenuHandler> map;
     return map;
 }
-std::vector<WindowSetupFn>& setups()
-{
-    static std::vector<WindowSetupFn> list;
-    return list;
-}
 } // namespace
 
 HandlerRegistration::HandlerRegistration(HandlerId id, MenuHandler handler)
@@ -38,14 +33,6 @@ MenuHandler documentCommandHandler(DocumentCommand command)
             return command(document, &progress);
         });
     };
-}
-
-WindowSetup::WindowSetup(WindowSetupFn setup) { setups().push_back(std::move(setup)); }
-
-void runWindowSetups(TAppForm& form)
-{
-    for (const WindowSetupFn& setup : setups())
-        setup(form);
 }
 
 } // namespace ql

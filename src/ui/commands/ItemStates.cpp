@@ -24,7 +24,10 @@ bool clipboardHasText()
 
 bool is(const CommandRow& row, const char* name) { return std::strcmp(row.name, name) == 0; }
 
-const WindowSetup setup{[](TAppForm& form) {
+} // namespace
+
+void followItemStates(TAppForm& form)
+{
     TextView* w = form.Memo1().widget();
     auto update = [&form] { updateItemStates(form); };
     QObject::connect(w, &TextView::undoAvailable, &form, update);
@@ -32,9 +35,7 @@ const WindowSetup setup{[](TAppForm& form) {
     QObject::connect(w, &TextView::textChanged, &form, update);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
     update();
-}};
-
-} // namespace
+}
 
 bool itemEnabled(const CommandRow& row, const ItemState& s)
 {

@@ -10,6 +10,7 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/window/DialogPrompts.h"
+#include "ui/window/FileWatch.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/commands/ItemStates.h"
@@ -148,8 +149,10 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
     runGuarded([this] { applyStoredSettings(); });
 
-    // Last: the features that hook into the window's events.
-    runWindowSetups(*this);
+    // Last, in this order: the features that hook into the window's events.
+    attachDocumentFlow(*this); // the close query; dropped files open
+    followItemStates(*this);   // the menu items follow the editor and the clipboard
+    watchDocumentFile(*this);  // the document's file is checked when the window comes back
 }
 
 TAppForm::~TAppForm() = default;
