@@ -295,18 +295,19 @@ TEST(AppForm, HooksSeeTheEditorsKeys)
     Window w;
     w.form->show();
     QStringList seen;
-    w.form->addKeyDownHook([&](QKeyEvent& e) {
-        seen << QStringLiteral("down:%1").arg(e.key());
-        return false;
-    });
-    w.form->addKeyPressHook([&](QKeyEvent& e) {
-        seen << QStringLiteral("press:") + e.text();
+    w.form->addKeyHook([&](QKeyEvent& e) {
+        seen << QStringLiteral("first:%1:").arg(e.key()) + e.text();
         return e.text() == QStringLiteral("q"); // swallow q
+    });
+    w.form->addKeyHook([&](QKeyEvent& e) {
+        seen << QStringLiteral("second:") + e.text();
+        return false;
     });
     w.type(QStringLiteral("aq"));
     EXPECT_EQ(w.form->Memo1().text(), QStringLiteral("a"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("down:%1").arg(int(Qt::Key_A)), QStringLiteral("press:a"),
-                                 QStringLiteral("down:%1").arg(int(Qt::Key_A)), QStringLiteral("press:q")}));
+    // A consumed key goes no further, to a later hook or the editor.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("first:%1:a").arg(int(Qt::Key_A)), QStringLiteral("second:a"),
+                                 QStringLiteral("first:%1:q").arg(int(Qt::Key_A))}));
     bool asked = false;
     w.form->setCloseQuery([&] {
         asked = true;

@@ -1,13 +1,8 @@
 #include "ui/commands/CommandRunner.h"
 
-#include "ui/window/AppForm.h"
-#include "ui/commands/CommandTable.h"
-#include "ui/commands/ItemStates.h"
 #include "core/DocumentFlow.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/window/ViewToggles.h"
-#include "ui/window/WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +147,6 @@ class CommandRunner::Running {
 public:
     Running(CommandRunner& r, Progress& progress) : m_r(r)
     {
-        TAppForm& form = r.m_form;
         r.m_progress = &progress;
         r.m_progressForCancel.store(&progress);
         r.m_done.store(0);
@@ -161,11 +155,11 @@ public:
         r.m_frozen.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             r.m_frozen.insert(w);
-        EditorAdapter& edit = form.Memo1();
+        EditorAdapter& edit = r.m_host.runEditor();
         m_wasReadOnly = edit.isReadOnly();
         edit.setReadOnly(true);
         // The menus stay open to what only reads the document or changes the view.
-        updateItemStates(form);
+        r.m_host.runStateChanged(true);
         qApp->installEventFilter(&r);
         r.m_showTimer->start();
         r.m_pollTimer->start();
@@ -173,16 +167,13 @@ public:
     }
     ~Running()
     {
-        TAppForm& form = m_r.m_form;
+        RunnerHost& host = m_r.m_host;
         m_r.m_showTimer->stop();
         m_r.m_pollTimer->stop();
         qApp->removeEventFilter(&m_r);
-        form.Memo1().setReadOnly(m_wasReadOnly);
+        host.runEditor().setReadOnly(m_wasReadOnly);
         m_r.m_box->hide();
-        if (m_r.m_statusBarLent) {
-            m_r.m_statusBarLent = false;
-            applyStatusBar(form, form.state().statusBar(), Store::No);
-        }
+        m_r.m_statusBarLent = false;
         if (m_r.m_cursorSet) {
             QApplication::restoreOverrideCursor();
             m_r.m_cursorSet = false;
@@ -191,11 +182,12 @@ public:
         m_r.m_stopButton = nullptr;
         m_r.m_progressForCancel.store(nullptr);
         m_r.m_progress = nullptr;
-        updateItemStates(form);
+        // The host puts its status bar back as its setting says and the menus as they were.
+        host.runStateChanged(false);
         emit m_r.runningChanged(false);
         if (m_r.m_closeAfterRun) {
             m_r.m_closeAfterRun = false;
-            QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&m_r, [&host] { host.closeAfterRun(); }, Qt::QueuedConnection);
         }
     }
 
@@ -204,9 +196,10 @@ private:
     bool m_wasReadOnly = false;
 };
 
-CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
+CommandRunner::CommandRunner(RunnerHost& host, QObject* parent) : QObject(parent), m_host(host)
 {
-    m_box = new QWidget(form.statusBar());
+    QStatusBar* status = host.runStatusBar();
+    m_box = new QWidget(status);
     m_box->setObjectName(QStringLiteral("RunProgress"));
     auto* layout = new QHBoxLayout(m_box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -223,7 +216,7 @@ CommandRunner::CommandRunner(TAppForm& form) : QObject(&form), m_form(form)
     layout->addWidget(m_note);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancel);
-    form.statusBar()->addPermanentWidget(m_box);
+    status->addPermanentWidget(m_box);
     m_box->hide();
     connect(m_cancel, &QPushButton::clicked, this, &CommandRunner::cancel);
 
@@ -240,7 +233,7 @@ CommandRunner::~CommandRunner() = default;
 
 CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replacement kind)
 {
-    EditorAdapter& memo = m_form.Memo1();
+    EditorAdapter& memo = m_host.runEditor();
     const TextSnapshot document = memo.snapshot();
     // The new text is made ready for the editor on the worker too (its breaks, the comparison
     // with the document, the line index): the window's thread only switches to it.
@@ -267,10 +260,10 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const A
     if (busy())
         return Outcome::Busy;
     Outcome outcome = Outcome::Failed;
-    m_form.runGuarded([&] {
+    m_host.runGuarded([&] {
         try {
             // O(1) here; the whole text is put together on the worker.
-            const TextSnapshot snapshot = m_form.Memo1().snapshot();
+            const TextSnapshot snapshot = m_host.runEditor().snapshot();
             const CommandResult result = compute<CommandResult>(
                 [&](const Progress& progress) { return command(snapshot.text(), progress); });
             if (result.refused) {
@@ -282,7 +275,7 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const A
                 outcome = Outcome::Unchanged;
             }
             if (!result.message.isEmpty())
-                m_form.ShowMessage(result.message);
+                m_host.runPrompts().showMessage(result.message);
         } catch (const Cancelled&) {
             outcome = Outcome::Cancelled;
         }
@@ -352,11 +345,11 @@ void CommandRunner::runWorkShowing(const ProgressText& shown, const std::functio
 void CommandRunner::onWindowThread(const std::function<void()>& fn)
 {
     if (QThread::currentThread() == thread()) {
-        m_form.runGuarded(fn);
+        m_host.runGuarded(fn);
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, &fn] { m_form.runGuarded(fn); }, Qt::BlockingQueuedConnection);
+        this, [this, &fn] { m_host.runGuarded(fn); }, Qt::BlockingQueuedConnection);
 }
 
 void CommandRunner::cancel()
@@ -369,7 +362,7 @@ bool CommandRunner::offerToStopForClose()
 {
     if (!busy())
         return false;
-    if (!m_form.prompts().confirm(savePromptCaption(),
+    if (!m_host.runPrompts().confirm(savePromptCaption(),
                                   QStringLiteral("A command is still running. Do you want to stop it and exit?")))
         return false;
     m_closeAfterRun = true;
@@ -388,7 +381,7 @@ void CommandRunner::showBusy()
     refreshProgress();
     // With the status bar switched off a long run would show nothing but a frozen window:
     // the bar is shown for the run alone, the setting and its tick stay as they are.
-    QStatusBar* status = m_form.statusBar();
+    QStatusBar* status = m_host.runStatusBar();
     if (status->isHidden()) {
         m_statusBarLent = true;
         status->show();
@@ -424,9 +417,10 @@ bool CommandRunner::readableDuringRun(QObject* watched, QEvent::Type type) const
     auto* w = static_cast<QWidget*>(watched);
     // The menus grey what would change the document; the read-only editor can still be
     // scrolled, selected in and copied from.
-    if (qobject_cast<QMenu*>(w->window()) || m_form.menuBar()->isAncestorOf(w) || w == m_form.menuBar())
+    const QWidget* menuBar = m_host.runMenuBar();
+    if (qobject_cast<QMenu*>(w->window()) || menuBar->isAncestorOf(w) || w == menuBar)
         return true;
-    return m_form.Memo1().contains(w);
+    return m_host.runEditor().contains(w);
 }
 
 bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
@@ -446,37 +440,6 @@ bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
     if (isRefusal(event))
         m_note->show();
     return true;
-}
-
-ToolWindowRun::ToolWindowRun(CommandRunner& runner, QWidget* window) : m_runner(runner), m_window(window)
-{
-    window->installEventFilter(this);
-}
-
-ToolWindowRun::~ToolWindowRun()
-{
-    if (!m_window)
-        return;
-    m_window->removeEventFilter(this);
-    if (m_closeAsked)
-        QTimer::singleShot(0, m_window, &QWidget::close);
-}
-
-bool ToolWindowRun::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_window || event->type() != QEvent::Close)
-        return false;
-    m_closeAsked = true;
-    m_runner.cancel();
-    event->ignore();
-    return true;
-}
-
-CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
-                                   CommandRunner::Replacement kind)
-{
-    const ToolWindowRun run(runner, window);
-    return runner.runCommand(command, kind);
 }
 
 } // namespace ql

@@ -9,16 +9,16 @@
 // clicks, shortcuts, drops) except the status bar's "Cancel" button and Esc, the menus and
 // the editor. The editor is read-only (it scrolls, selects and copies), the menu items that
 // would change the document are greyed, their handlers do not run, and a second run is refused.
-// Closing the main window asks whether to stop the run; a tool window may close (its run
-// goes on unless the window stops it, as Extract does, and it checks that it still exists
-// afterwards). Windows opened during the run (a question box) work normally.
+// Closing the main window asks whether to stop the run; closing a tool window stops its own
+// run and closes after it (ToolRun). Windows opened during the run (a question box) work
+// normally.
 //
 // Work never sees the window: it gets the document from a snapshot taken in O(1) (made
 // into one string on the worker) and a Progress, which it checks; Cancel asks the Progress to stop and
 // the work unwinds with Cancelled, leaving document, selection and undo history untouched.
 #include "core/CommandResult.h"
 #include "core/Progress.h"
-#include "ui/commands/Handlers.h"
+#include "ui/commands/RunnerHost.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -39,12 +39,11 @@ class QWidget;
 
 namespace ql {
 
-class TAppForm;
-
 class CommandRunner : public QObject {
     Q_OBJECT
 public:
-    explicit CommandRunner(TAppForm& form);
+    // Serves host's document; owned by parent (the host's window).
+    CommandRunner(RunnerHost& host, QObject* parent);
     ~CommandRunner() override;
 
     enum class Outcome {
@@ -107,6 +106,8 @@ public:
     static bool ranToEnd(Outcome o) { return o == Outcome::Applied || o == Outcome::Unchanged; }
 
     bool busy() const { return m_progress != nullptr; }
+    // The host's error guard, for steps around a run that may throw.
+    void guarded(const std::function<void()>& fn) { m_host.runGuarded(fn); }
     // Asks the run going (if any) to stop. Any thread.
     void cancel();
 
@@ -132,7 +133,7 @@ public:
     // when the run ends it follows the menu's tick again.
     bool statusBarLent() const { return m_statusBarLent; }
 
-    // The main window asks this when it is to close during a run: true when the user chose to
+    // The host asks this when it is to close during a run: true when the user chose to
     // stop the run; the window then closes once the run has ended.
     bool offerToStopForClose();
 
@@ -151,7 +152,7 @@ private:
     bool inFrozenWindow(QObject* watched) const;
     bool readableDuringRun(QObject* watched, QEvent::Type type) const;
 
-    TAppForm& m_form;
+    RunnerHost& m_host;
     std::unique_ptr<WorkerThread> m_worker; // made by the first run
     QWidget* m_box;
     QProgressBar* m_bar;
@@ -170,26 +171,5 @@ private:
     bool m_statusBarLent = false;
     bool m_closeAfterRun = false;
 };
-
-// A tool window's runs: while one lives, closing the window stops the run instead of closing
-// at once, and the window closes when the run is over, so it is never deleted under the
-// handler that waits for its run.
-class ToolWindowRun : public QObject {
-public:
-    ToolWindowRun(CommandRunner& runner, QWidget* window);
-    ~ToolWindowRun() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    CommandRunner& m_runner;
-    QPointer<QWidget> m_window;
-    bool m_closeAsked = false;
-};
-
-// runCommand for a dialog or tool window that its user may close meanwhile (see ToolWindowRun).
-CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
-                                   CommandRunner::Replacement kind = CommandRunner::Replacement::Normalising);
 
 } // namespace ql

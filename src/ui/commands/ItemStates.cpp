@@ -22,7 +22,10 @@ bool clipboardHasText()
 
 bool is(const CommandRow& row, const char* name) { return std::strcmp(row.name, name) == 0; }
 
-const WindowSetup setup{[](TAppForm& form) {
+} // namespace
+
+void followItemStates(TAppForm& form)
+{
     EditorAdapter* w = &form.Memo1();
     auto update = [&form] { updateItemStates(form); };
     QObject::connect(w, &EditorAdapter::undoAvailable, &form, update);
@@ -30,9 +33,7 @@ const WindowSetup setup{[](TAppForm& form) {
     QObject::connect(w, &EditorAdapter::textChanged, &form, update);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, update);
     update();
-}};
-
-} // namespace
+}
 
 bool itemEnabled(const CommandRow& row, const ItemState& s)
 {

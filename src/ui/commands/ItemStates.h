@@ -25,5 +25,7 @@ bool itemEnabled(const CommandRow& row, const ItemState& state);
 // Reads the state of form and sets every item of its menu bar. An item without a handler
 // stays off.
 void updateItemStates(TAppForm& form);
+// Keeps form's items up to date as its editor and the clipboard change.
+void followItemStates(TAppForm& form);
 
 } // namespace ql

@@ -1,6 +1,5 @@
 #include "ui/tools/Analyzetext.h"
 
-#include "core/Progress.h"
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/widgets/StringGrid.h"
@@ -14,7 +13,8 @@ TAnalyzetext::TAnalyzetext(TAppForm& main)
     : QWidget(nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_csv(main)
+      m_csv(main),
+      m_run(main.runner(), this)
 {
     PageControl1 = setUpStatisticsWindow(this, QStringLiteral("Analyze"));
 
@@ -46,11 +46,8 @@ void TAnalyzetext::FormCreate(TAppForm& main)
     // The document cannot change while the runner goes: rows and text come from the same moment.
     EditorAdapter& memo = main.Memo1();
     TextStatistics stats;
-    try {
-        stats = analyzeShowingProgress(main, &main, memo.rowsForWorker(), memo.snapshot(), true);
-    } catch (const Cancelled&) {
+    if (!m_run.run([&] { stats = analyzeShowingProgress(m_run, main, &main, memo.rowsForWorker(), memo.snapshot(), true); }))
         return;
-    }
     fillGeneral(S1, stats);
     fillFrequency(S2, stats, FrequencyKind::Chars);
     fillFrequency(S3, stats, FrequencyKind::Words);

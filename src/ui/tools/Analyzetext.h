@@ -3,6 +3,7 @@
 // created, on four pages that can each be saved as CSV. A snapshot: it never updates.
 #include "core/Strings.h"
 #include "ui/tools/StatisticsPages.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QWidget>
 
@@ -34,6 +35,7 @@ private:
     StringGrid* S3;
     StringGrid* S4;
     CsvExport m_csv;
+    ToolRun m_run;
     bool m_analysed = false;
 };
 

@@ -3,7 +3,6 @@
 #include "core/LineList.h"
 #include "core/TextComparison.h"
 #include "ui/window/AppForm.h"
-#include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/widgets/StringGrid.h"
@@ -32,7 +31,7 @@ EditorAdapter* addMemo(QWidget* parent, const QString& name, const QString& init
 } // namespace
 
 TCompareTwoTexts::TCompareTwoTexts(TAppForm& main)
-    : QWidget(nullptr, Qt::Window), m_main(&main), m_csv(main)
+    : QWidget(nullptr, Qt::Window), m_main(&main), m_csv(main), m_run(main.runner(), this)
 {
     PageControl1 = setUpStatisticsWindow(this, QStringLiteral("Compare Two Texts"));
 
@@ -96,15 +95,14 @@ void TCompareTwoTexts::fillPages(const TextStatistics& stats, StringGrid* genera
 void TCompareTwoTexts::Button4Click()
 {
     // A "Go" during a run (of this window or another) does nothing.
-    if (!m_main || m_main->runner().busy())
+    if (!m_main)
         return;
-    TAppForm& main = *m_main;
-    main.runGuarded([&] {
-        const ToolWindowRun run(main.runner(), this);
+    const TAppForm& main = *m_main;
+    m_run.run([&] {
         // Both texts before any page changes: a comparison stopped half way leaves them all.
-        const TextStatistics first = analyzeShowingProgress(main, this, m_memo1->rowsForWorker(),
+        const TextStatistics first = analyzeShowingProgress(m_run, main, this, m_memo1->rowsForWorker(),
                                                             m_memo1->snapshot(), kComparisonLineTable);
-        const TextStatistics second = analyzeShowingProgress(main, this, m_memo2->rowsForWorker(),
+        const TextStatistics second = analyzeShowingProgress(m_run, main, this, m_memo2->rowsForWorker(),
                                                              m_memo2->snapshot(), kComparisonLineTable);
         fillPages(first, S1, S2, S3);
         fillPages(second, S4, S5, S6);

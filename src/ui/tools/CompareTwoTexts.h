@@ -3,6 +3,7 @@
 // table) and the words both contain, in the first text's order.
 #include "core/Strings.h"
 #include "ui/tools/StatisticsPages.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QWidget>
 
@@ -47,6 +48,7 @@ private:
     StringGrid* S6;
     QLabel* Label1;
     CsvExport m_csv;
+    ToolRun m_run;
 };
 
 } // namespace ql

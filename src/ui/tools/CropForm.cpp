@@ -1,6 +1,5 @@
 #include "ui/tools/CropForm.h"
 #include "core/Numbering.h"
-#include "ui/commands/CommandRunner.h"
 
 #include <QLineEdit>
 
@@ -13,7 +12,7 @@ TCroplines::TCroplines(CommandRunner& runner, QWidget* parent)
                         QStringLiteral("In the end of all lines:"), QStringLiteral("0"),
                         QStringLiteral("0"), 0, 100, 0, 0},
                        parent),
-      m_runner(runner)
+      m_run(runner, this)
 {
 }
 
@@ -22,7 +21,7 @@ void TCroplines::BitBtn1Click()
     // "OK" reads the edits, not the arrows. A count that is no integer keeps the dialog open.
     const QString head = Edit1->text();
     const QString tail = Edit2->text();
-    const auto outcome = runClosable(m_runner, this, [head, tail](const QString& document, const Progress& progress) {
+    const auto outcome = m_run.runCommand([head, tail](const QString& document, const Progress& progress) {
         return ClipLines(document, head, tail, &progress);
     });
     if (CommandRunner::ranToEnd(outcome))

@@ -1,10 +1,10 @@
 #pragma once
 // "Filter Lines" (Clip Lines...): cuts characters off the start and the end of every line.
 #include "ui/tools/NumberPairDialog.h"
+#include "ui/tools/ToolRun.h"
 
 namespace ql {
 
-class CommandRunner;
 
 class TCroplines : public NumberPairDialog {
     Q_OBJECT
@@ -15,7 +15,7 @@ protected:
     void BitBtn1Click() override;
 
 private:
-    CommandRunner& m_runner;
+    ToolRun m_run;
 };
 
 } // namespace ql

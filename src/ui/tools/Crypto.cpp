@@ -1,7 +1,6 @@
 #include "ui/tools/Crypto.h"
 #include "platform/KeyFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/window/Prompts.h"
@@ -21,7 +20,8 @@ Tcrypt::Tcrypt(TAppForm& form, CodingDirection direction, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_form(form),
-      m_direction(direction)
+      m_direction(direction),
+      m_run(form.runner(), this)
 {
     setObjectName(QStringLiteral("crypt"));
     setModal(true);
@@ -78,8 +78,7 @@ void Tcrypt::BitBtn1Click()
     const QString key = m_memo->text();
     // The coded text can hold any unit: it goes in exactly as it is. A refusal (no key)
     // keeps the dialog open; closing it stops the run.
-    const auto outcome = runClosable(
-        m_form.runner(), this,
+    const auto outcome = m_run.runCommand(
         [direction, key](const QString& document, const Progress& progress) {
             return KeyedCoding(direction, document, key, &progress);
         },
@@ -104,9 +103,9 @@ void Tcrypt::Button1Click()
     if (!path)
         return;
     // Read on the worker: a key file may be as large as a document.
-    m_form.runGuarded([&] {
+    m_run.run([&] {
         const CodePage ansi = m_form.ansiCodePage();
-        const QString key = m_form.runner().compute<QString>([&](const Progress&) { return readKeyFile(*path, ansi); });
+        const QString key = m_run.compute<QString>([&](const Progress&) { return readKeyFile(*path, ansi); });
         m_memo->setText(key);
     });
 }
@@ -116,10 +115,10 @@ void Tcrypt::Button2Click()
     const std::optional<QString> path = m_form.prompts().saveFileName(keyFileRequest());
     if (!path)
         return;
-    m_form.runGuarded([&] {
+    m_run.run([&] {
         const CodePage ansi = m_form.ansiCodePage();
         const QString key = m_memo->text();
-        m_form.runner().runWork([&](const Progress&) { writeKeyFile(*path, key, ansi); });
+        m_run.runWork([&](const Progress&) { writeKeyFile(*path, key, ansi); });
     });
 }
 

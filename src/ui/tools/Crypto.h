@@ -2,6 +2,7 @@
 // The key dialog: codes or decodes the main window's document with a key typed in or loaded
 // from a key file.
 #include "core/KeyedCoding.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QDialog>
 
@@ -43,6 +44,7 @@ private:
     QPushButton* BitBtn2;
     QPushButton* Button1;
     QPushButton* Button2;
+    ToolRun m_run;
 };
 
 } // namespace ql

@@ -7,7 +7,6 @@
 #include "platform/DocumentFile.h"
 #include "platform/InetFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 
@@ -36,7 +35,8 @@ TExtract::TExtract(TAppForm& form, QString folder, UrlOpener openUrl, QWidget* p
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_form(form),
       m_folder(std::move(folder)),
-      m_openUrl(std::move(openUrl))
+      m_openUrl(std::move(openUrl)),
+      m_run(form.runner(), this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -62,6 +62,8 @@ TExtract::TExtract(TAppForm& form, QString folder, UrlOpener openUrl, QWidget* p
     BitBtn1->setDefault(true);
     BitBtn2->setAutoDefault(false);
     BitBtn3->setAutoDefault(false);
+    // "Abort" closes the window, which stops the run.
+    m_run.setStopButton(BitBtn2);
 
     connect(m_memo, &EditorAdapter::changed, this, &TExtract::Memo1Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TExtract::BitBtn1Click);
@@ -115,8 +117,7 @@ void TExtract::Memo1Change()
 void TExtract::BitBtn1Click()
 {
     TAppForm& form = m_form;
-    CommandRunner& runner = form.runner();
-    if (runner.busy())
+    if (m_run.busy())
         return;
     const QPointer<TExtract> alive(this);
     const QStringList templateLines = splitLines(m_memo->text());
@@ -125,16 +126,14 @@ void TExtract::BitBtn1Click()
     const CodePage ansi = form.ansiCodePage();
     qint64 limit = 0;
     form.runGuarded([&] { limit = downloadLimit(form.Ini()); });
-    if (limit > 0)
-        runner.setStopButton(BitBtn2); // "Abort" closes the window, which stops the run
     const auto outcome = limit <= 0 ? CommandRunner::Outcome::Failed
                                     // Closing the window ("Abort" too) stops the run; it goes once the run is over.
-                                    : runClosable(runner, this, [&](const QString&, const Progress& progress) {
+                                    : m_run.runCommand([&](const QString&, const Progress& progress) {
                                           // The download's bytes go to the bar; a stop ends it.
                                           FileTemplateDownloader downloader(downloadFile, ansi, limit);
-                                          const auto say = [&runner, &form, &progress](const QString& m) {
+                                          const auto say = [this, &form, &progress](const QString& m) {
                                               progress.throwIfStopped(); // no more messages once stopped
-                                              runner.onWindowThread([&] { form.ShowMessage(m); });
+                                              m_run.onWindowThread([&] { form.ShowMessage(m); });
                                           };
                                           const QStringList document = documentRows().toList();
                                           return CommandResult::replaced(

@@ -1,6 +1,8 @@
 #pragma once
 // The Extract Text window: a template editor whose text is kept in "extractform.txt"; "OK" runs
 // the template over the main window's document and replaces the document with the result.
+#include "ui/tools/ToolRun.h"
+
 #include <QDialog>
 #include <QString>
 #include <QUrl>
@@ -56,6 +58,7 @@ private:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
+    ToolRun m_run;
     bool m_loading = false;
 };
 

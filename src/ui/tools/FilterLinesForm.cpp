@@ -14,7 +14,7 @@
 namespace ql {
 
 TwoOptionFilterWindow::TwoOptionFilterWindow(CommandRunner& runner, const Look& look, QWidget* parent)
-    : QWidget(parent), m_runner(runner)
+    : QWidget(parent), m_run(runner, this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setUpFixedWindow(this, look.caption, look.clientSize);
@@ -48,7 +48,7 @@ void TwoOptionFilterWindow::Button1Click()
     // A length that is no integer shows the error and keeps the window and the document; on
     // an empty document nothing happens and the window stays open.
     const QPointer<TwoOptionFilterWindow> alive(this);
-    if (runClosable(m_runner, this, filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied
+    if (m_run.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied
         && alive)
         close();
 }

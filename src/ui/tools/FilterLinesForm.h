@@ -2,7 +2,7 @@
 // The modeless filter windows. Each "Filter Lines" press filters the main window's document
 // (a line that fails is emptied), writes it with the plain replacement and closes the window;
 // on an empty document it does nothing and the window stays open.
-#include "ui/commands/CommandRunner.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QWidget>
 
@@ -41,7 +41,7 @@ protected:
 private:
     void Button1Click();
 
-    CommandRunner& m_runner;
+    ToolRun m_run;
 };
 
 // "Filter Lines": by a text that a line must not or must contain.

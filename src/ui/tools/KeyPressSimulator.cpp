@@ -29,20 +29,15 @@ void leaveUserKeyMode(TAppForm& form)
     s.SimulatorText.clear();
 }
 
-bool keyDown(TAppForm& form, QKeyEvent& e)
+// Every key in the editor: Esc stops the computer's run; a key that types a character types
+// the next one of the saved document while user-key mode is on.
+bool keyHook(TAppForm& form, QKeyEvent& e)
 {
     KeyPressSimulator& s = keyPressSimulator(form);
     if (e.key() == Qt::Key_Escape && s.running)
         s.StopRequested = true;
-    return false;
-}
-
-// A key that types a character, while user-key mode is on.
-bool keyPress(TAppForm& form, QKeyEvent& e)
-{
-    if (!userKeyMode(form) || e.key() == Qt::Key_Delete)
+    if (e.text().isEmpty() || !userKeyMode(form) || e.key() == Qt::Key_Delete)
         return false; // Delete types nothing, whatever text the platform gives it
-    KeyPressSimulator& s = keyPressSimulator(form);
     if (e.key() == Qt::Key_Escape || e.text() == QStringLiteral("\x1b")) {
         leaveUserKeyMode(form);
         return true;
@@ -82,8 +77,7 @@ void installHooks(TAppForm& form)
         return;
     s.hooked = true;
     TAppForm* f = &form;
-    form.addKeyDownHook([f](QKeyEvent& e) { return keyDown(*f, e); });
-    form.addKeyPressHook([f](QKeyEvent& e) { return keyPress(*f, e); });
+    form.addKeyHook([f](QKeyEvent& e) { return keyHook(*f, e); });
     // A run still typing when the window closes stops there; the copy on disk goes.
     form.addCloseHook([f] {
         KeyPressSimulator& s = keyPressSimulator(*f);

@@ -1,6 +1,5 @@
 #include "ui/tools/NumbersForm.h"
 #include "core/Numbering.h"
-#include "ui/commands/CommandRunner.h"
 #include "ui/widgets/UpDown.h"
 
 #include <QKeyEvent>
@@ -14,7 +13,7 @@ TNumberform::TNumberform(CommandRunner& runner, QWidget* parent)
                         QStringLiteral("Stop:"), QStringLiteral("1"), QStringLiteral("100"),
                         kNumberArrowMin, kNumberArrowMax, 1, 100},
                        parent),
-      m_runner(runner)
+      m_run(runner, this)
 {
     // Edit1Change, Edit2Change: the arrows follow what the edit holds.
     connect(Edit1, &QLineEdit::textChanged, this,
@@ -56,7 +55,7 @@ void TNumberform::BitBtn1Click()
 {
     const int start = UpDown1->position();
     const int stop = UpDown2->position();
-    const auto outcome = runClosable(m_runner, this, [start, stop](const QString& document, const Progress& progress) {
+    const auto outcome = m_run.runCommand([start, stop](const QString& document, const Progress& progress) {
         return AppendNumbers(document, start, stop, &progress);
     });
     if (CommandRunner::ranToEnd(outcome))

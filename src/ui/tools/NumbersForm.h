@@ -1,10 +1,10 @@
 #pragma once
 // "Insert Numbers": appends a run of numbers to the document as new lines.
 #include "ui/tools/NumberPairDialog.h"
+#include "ui/tools/ToolRun.h"
 
 namespace ql {
 
-class CommandRunner;
 
 class TNumberform : public NumberPairDialog {
     Q_OBJECT
@@ -16,7 +16,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CommandRunner& m_runner;
+    ToolRun m_run;
 };
 
 } // namespace ql

@@ -1,6 +1,5 @@
 #include "ui/tools/SeparateForm.h"
 #include "ui/widgets/DialogLook.h"
-#include "ui/commands/CommandRunner.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,7 +9,7 @@
 namespace ql {
 
 TSeparate::TSeparate(CommandRunner& runner, SeparateMode mode, QWidget* parent)
-    : QDialog(parent), m_runner(runner), m_mode(mode)
+    : QDialog(parent), m_run(runner, this), m_mode(mode)
 {
     setUpFixedWindow(this, QStringLiteral("Combine Lines"), QSize(234, 75));
     setWindowFlag(Qt::Tool, true);
@@ -71,8 +70,7 @@ void TSeparate::BitBtn1Click()
     // The combined line replaces the document in one step; the caret ends after it.
     const auto kind = mode == SeparateMode::Separate ? CommandRunner::Replacement::SoleLine
                                                      : CommandRunner::Replacement::Normalising;
-    const auto outcome = runClosable(
-        m_runner, this,
+    const auto outcome = m_run.runCommand(
         [mode, text](const QString& document, const Progress& progress) {
             return runSeparateMode(mode, document, text, &progress);
         },

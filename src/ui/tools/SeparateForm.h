@@ -2,6 +2,7 @@
 // The one-text dialog of "Combine Lines...", "Beginning of All Lines..." and "End of All
 // Lines...": its mode decides its captions and what "OK" does.
 #include "core/CombineLines.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QDialog>
 
@@ -11,7 +12,6 @@ class QPushButton;
 
 namespace ql {
 
-class CommandRunner;
 
 class TSeparate : public QDialog {
     Q_OBJECT
@@ -32,7 +32,7 @@ private:
     void FormShow();
     void BitBtn1Click();
 
-    CommandRunner& m_runner;
+    ToolRun m_run;
     SeparateMode m_mode;
 };
 

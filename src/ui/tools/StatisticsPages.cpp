@@ -2,7 +2,7 @@
 
 #include "platform/DocumentFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/commands/CommandRunner.h"
+#include "ui/tools/ToolRun.h"
 #include "ui/window/Prompts.h"
 #include "ui/widgets/StringGrid.h"
 
@@ -36,29 +36,17 @@ public:
 
 } // namespace
 
-TextStatistics analyzeShowingProgress(TAppForm& main, QWidget* captionWindow,
+TextStatistics analyzeShowingProgress(ToolRun& run, const TAppForm& main, QWidget* captionWindow,
                                       const std::function<EditorAdapter::RowViews()>& rows,
                                       const TextSnapshot& text, bool withLineTable)
 {
-    // The window may go away meanwhile; then there is no caption to show or restore.
-    const QPointer<QWidget> window(captionWindow);
-    const QString saved = window ? window->windowTitle() : QString();
-    CommandRunner::ProgressText caption;
     // The last report says the work is over: the caption goes back instead.
-    caption.text = [](qint64 done, qint64) {
+    const auto percent = [](qint64 done, qint64) {
         return done >= kAnalysisTotal ? QString() : QString::number(analysisPercent(done)) + QLatin1Char('%');
-    };
-    caption.show = [window](const QString& text) {
-        if (window)
-            window->setWindowTitle(text);
-    };
-    caption.restore = [window, saved] {
-        if (window)
-            window->setWindowTitle(saved);
     };
     const QCollator& collator = main.collator();
     const QLocale locale = main.locale();
-    return main.runner().computeShowing<TextStatistics>(caption, [&](const Progress& progress) {
+    return run.computeInCaption<TextStatistics>(captionWindow, percent, [&](const Progress& progress) {
         AnalysisOptions options;
         options.withLineTable = withLineTable;
         options.progress = &progress;

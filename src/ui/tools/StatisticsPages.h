@@ -18,11 +18,13 @@ namespace ql {
 class StringGrid;
 class TAppForm;
 
-// Runs AnalyzeText on main's command runner (a worker thread; Cancel or Esc stop it with
-// Cancelled), showing each new figure as "37%" in the caption of captionWindow. The caption
-// is put back to exactly what it was, also when stopped. rows is called once, on the worker
-// (EditorAdapter::rowsForWorker); the text is taken from the snapshot.
-TextStatistics analyzeShowingProgress(TAppForm& main, QWidget* captionWindow,
+class ToolRun;
+
+// Runs AnalyzeText in main's collation and locale through run (a worker thread; Cancel or Esc
+// stop it with Cancelled), showing each new figure as "37%" in the caption of captionWindow.
+// The caption is put back to exactly what it was, also when stopped. rows is called once, on
+// the worker (EditorAdapter::rowsForWorker); the text is taken from the snapshot.
+TextStatistics analyzeShowingProgress(ToolRun& run, const TAppForm& main, QWidget* captionWindow,
                                       const std::function<EditorAdapter::RowViews()>& rows,
                                       const TextSnapshot& text, bool withLineTable);
 

@@ -2,7 +2,6 @@
 #include "core/IdTransform.h"
 #include "core/LineList.h"
 #include "ui/window/AppForm.h"
-#include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/tools/StatisticsPages.h"
@@ -16,7 +15,7 @@ namespace ql {
 TIDTrans::TIDTrans(TAppForm& main, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_main(&main)
+      m_run(main.runner(), this)
 {
     setObjectName(QStringLiteral("IDTrans"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,16 +64,12 @@ void TIDTrans::Memo1Change()
 
 void TIDTrans::BitBtn1Click()
 {
-    if (!m_main || m_main->runner().busy())
-        return;
-    TAppForm& main = *m_main;
-    main.runGuarded([&] {
-        const ToolWindowRun run(main.runner(), this);
+    m_run.run([&] {
         const auto abbreviations = Memo1().rowsForWorker();
         const auto texts = Memo2().rowsForWorker();
         const auto input = Memo3().rowsForWorker();
         // Put together on the worker; a stopped run leaves the output as it was.
-        const QString output = main.runner().compute<QString>([&](const Progress& progress) {
+        const QString output = m_run.compute<QString>([&](const Progress& progress) {
             return joinLines(TransformIds(abbreviations().toList(), texts().toList(), input().toList(), &progress));
         });
         Memo4().clear();

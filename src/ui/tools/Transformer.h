@@ -1,7 +1,8 @@
 #pragma once
 // The ID transformer: abbreviations and their matching texts in two parallel lists; every
 // input line is replaced by the matching text of each equal abbreviation.
-#include <QPointer>
+#include "ui/tools/ToolRun.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -31,7 +32,7 @@ public:
     void BitBtn1Click();
 
 private:
-    QPointer<TAppForm> m_main;
+    ToolRun m_run;
     EditorAdapter* m_memos[4];
     QLabel* m_label5;
     QLabel* m_label6;

@@ -10,8 +10,10 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/window/DialogPrompts.h"
+#include "ui/window/FileWatch.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/ItemStates.h"
 #include "ui/editor/MemoEdit.h"
 #include "ui/window/MenuIcons.h"
 #include "ui/window/ViewToggles.h"
@@ -125,34 +127,19 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     buildMenus();
     buildStatusBar();
     showState();
-    m_runner = new CommandRunner(*this);
+    m_runner = new CommandRunner(*this, this);
 
     connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
     connect(m_memo, &EditorAdapter::layoutSettled, this, &TAppForm::ImlecNerede);
-    m_edit->onKeyDown = [this](QKeyEvent& e) {
-        bool consumed = false;
-        for (const KeyHook& hook : m_keyDownHooks)
-            runGuarded([&] { consumed = hook(e) || consumed; });
-        return consumed;
-    };
-    m_edit->onKeyPress = [this](QKeyEvent& e) {
-        bool consumed = false;
-        if (m_runner->busy())
-            return consumed; // the document is the run's until it ends
-        for (const KeyHook& hook : m_keyPressHooks)
-            runGuarded([&] { consumed = consumed || hook(e); });
-        return consumed;
-    };
+    m_edit->onKeyDown = [this](QKeyEvent& e) { return keyHooks(e); };
     m_edit->onKeyUp = [this](QKeyEvent&) { ImlecNerede(); };
     m_edit->onClick = [this] { ImlecNerede(); };
-    m_edit->onFilesDropped = [this](const QStringList& files) {
-        if (m_filesDropped && !m_runner->busy())
-            runGuarded([&] { m_filesDropped(files); });
-    };
+    // Files dropped on the text take the window's one path, before the editor sees the drop.
+    m_edit->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
     // Esc in the editor leaves full screen.
-    addKeyDownHook([this](QKeyEvent& e) {
+    addKeyHook([this](QKeyEvent& e) {
         if (e.key() == Qt::Key_Escape && m_state->fullScreen())
             setFullScreenMode(false);
         return false;
@@ -165,8 +152,10 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     m_ini = std::make_unique<IniFile>(QDir(m_settingsFolder).filePath(QStringLiteral("settings.ini")), m_ansi);
     runGuarded([this] { applyStoredSettings(); });
 
-    // Last: the features that hook into the window's events.
-    runWindowSetups(*this);
+    // Last, in this order: the features that hook into the window's events.
+    attachDocumentFlow(*this); // the close query; dropped files open
+    followItemStates(*this);   // the menu items follow the editor and the clipboard
+    watchDocumentFile(*this);  // the document's file is checked when the window comes back
 }
 
 TAppForm::~TAppForm() = default;
@@ -268,6 +257,17 @@ void TAppForm::runGuarded(const std::function<void()>& fn)
     } catch (const std::exception& e) {
         m_prompts->errorBox(errorBoxText(QString::fromLocal8Bit(e.what())));
     }
+}
+
+QStatusBar* TAppForm::runStatusBar() { return statusBar(); }
+QWidget* TAppForm::runMenuBar() { return menuBar(); }
+
+void TAppForm::runStateChanged(bool running)
+{
+    // A status bar shown for the run alone goes back to the window's setting.
+    if (!running)
+        applyStatusBar(*this, m_state->statusBar(), Store::No);
+    updateItemStates(*this);
 }
 
 QSize TAppForm::screenSize() const
@@ -496,19 +496,46 @@ void TAppForm::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void TAppForm::dragEnterEvent(QDragEnterEvent* e)
+bool TAppForm::keyHooks(QKeyEvent& e)
 {
-    if (m_filesDropped && !droppedFiles(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
+    if (m_runner->busy())
+        return false; // the document is the run's until it ends
+    bool consumed = false;
+    for (const KeyHook& hook : m_keyHooks) {
+        runGuarded([&] { consumed = hook(e); });
+        if (consumed)
+            break;
+    }
+    return consumed;
 }
 
-void TAppForm::dropEvent(QDropEvent* e)
+bool TAppForm::takeFileDrop(QEvent* e)
 {
-    const QStringList files = droppedFiles(e->mimeData());
-    if (!m_filesDropped || files.isEmpty() || m_runner->busy())
-        return;
-    e->acceptProposedAction();
+    const auto* drop = static_cast<QDropEvent*>(e); // DragEnter and DragMove are drops too
+    const QStringList files = m_filesDropped ? droppedFiles(drop->mimeData()) : QStringList();
+    if (files.isEmpty())
+        return false;
+    if (e->type() != QEvent::Drop) {
+        static_cast<QDropEvent*>(e)->acceptProposedAction();
+        return true;
+    }
+    if (m_runner->busy())
+        return true;
+    static_cast<QDropEvent*>(e)->acceptProposedAction();
     runGuarded([&] { m_filesDropped(files); });
+    return true;
 }
+
+bool TAppForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_edit->viewport()
+        && (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
+        return takeFileDrop(e);
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* e) { takeFileDrop(e); }
+
+void TAppForm::dropEvent(QDropEvent* e) { takeFileDrop(e); }
 
 } // namespace ql

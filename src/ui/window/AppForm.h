@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/RunnerHost.h"
 
 #include <QCollator>
 #include <QHash>
@@ -45,7 +46,7 @@ struct AppFormOptions {
     QStringList arguments;               // the command line after the program's name
 };
 
-class TAppForm : public QMainWindow {
+class TAppForm : public QMainWindow, private RunnerHost {
     Q_OBJECT
 public:
     explicit TAppForm(const AppFormOptions& options = {}, QWidget* parent = nullptr);
@@ -101,13 +102,14 @@ public:
     bool runHandler(MenuHandler handler);
     // The one error guard: a ql::Error (or any exception) ends fn and shows the standard
     // error box. A cancelled run (Cancelled) ends fn silently.
-    void runGuarded(const std::function<void()>& fn);
+    void runGuarded(const std::function<void()>& fn) override;
 
     // ---- seams for features that hook into the window's events --------------------------
     using KeyHook = std::function<bool(QKeyEvent&)>; // true: the key is consumed
-    // The editor's key-down (every key) and key-press (character keys) events.
-    void addKeyDownHook(KeyHook hook) { m_keyDownHooks.push_back(std::move(hook)); }
-    void addKeyPressHook(KeyHook hook) { m_keyPressHooks.push_back(std::move(hook)); }
+    // Every key pressed in the editor, before the editor sees it, in the order the hooks were
+    // added; a hook that consumes it ends the list. No hook runs while a command runs: what
+    // reaches the editor then is the runner's to decide (CommandRunner).
+    void addKeyHook(KeyHook hook) { m_keyHooks.push_back(std::move(hook)); }
     // Asked before the window closes; false keeps it open.
     void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
     // Run after every setModified with its state (a change, a save, an open, an emptied editor).
@@ -149,8 +151,21 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool keyHooks(QKeyEvent& e);
+    // Every drag and drop of files, on the editor or elsewhere on the window: true when the
+    // event carried local files and was taken here.
+    bool takeFileDrop(QEvent* e);
+    // What the runner uses of the window (RunnerHost).
+    EditorAdapter& runEditor() override { return *m_memo; }
+    Prompts& runPrompts() override { return *m_prompts; }
+    QStatusBar* runStatusBar() override;
+    QWidget* runMenuBar() override;
+    void runStateChanged(bool running) override;
+    void closeAfterRun() override { close(); }
+
     void buildMenus();
     void buildStatusBar();
     // The ticks and the Modified panel follow state().
@@ -184,8 +199,7 @@ private:
     quint32 m_textColour;
     quint32 m_backgroundColour;
 
-    std::vector<KeyHook> m_keyDownHooks;
-    std::vector<KeyHook> m_keyPressHooks;
+    std::vector<KeyHook> m_keyHooks;
     std::function<bool()> m_closeQuery;
     std::vector<std::function<void()>> m_closeHooks;
     std::vector<std::function<void(bool)>> m_modifiedHooks;

@@ -97,15 +97,16 @@ private:
     TAppForm& m_form;
 };
 
-const WindowSetup setup{[](TAppForm& form) {
+} // namespace
+
+void watchDocumentFile(TAppForm& form)
+{
     form.addModifiedHook([&form](bool on) {
         if (!on) // opened, saved or emptied: what is on disk is what the window holds
             remember(form);
     });
     form.installEventFilter(new ActivationFilter(form));
-}};
-
-} // namespace
+}
 
 QString changedOnDiskQuestion(const QString& fileName)
 {

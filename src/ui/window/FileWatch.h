@@ -11,6 +11,8 @@ namespace ql {
 
 class TAppForm;
 
+// Remembers the file after each open and save, and checks it when the window becomes active.
+void watchDocumentFile(TAppForm& form);
 // What the window does when it becomes active again; tests call it directly.
 void checkDocumentFile(TAppForm& form);
 // Asked before the document is written to path: true when the write may go on (path is not

@@ -151,7 +151,10 @@ private:
     DocumentDialogs& m_dialogs;
 };
 
-const WindowSetup setup{[](TAppForm& form) {
+} // namespace
+
+void attachDocumentFlow(TAppForm& form)
+{
     form.setCloseQuery([&form] {
         WindowDocument d(form);
         return closeQuery(d);
@@ -160,9 +163,7 @@ const WindowSetup setup{[](TAppForm& form) {
         WindowDocument d(form);
         openDroppedFiles(d, files);
     });
-}};
-
-} // namespace
+}
 
 void onWindowDocument(TAppForm& form, void (*step)(DocumentHost&))
 {

@@ -22,5 +22,7 @@ bool offerToSaveWindowDocument(TAppForm& form);
 // UTF-16 included) until the user picks one from the menu.
 TextEncoding documentEncoding(TAppForm& form);
 void setDocumentEncoding(TAppForm& form, TextEncoding encoding);
+// The close query (save before closing?) and files dropped on the window open as documents.
+void attachDocumentFlow(TAppForm& form);
 
 } // namespace ql
