@@ -64,6 +64,16 @@ constexpr qsizetype kTwoThreadsFrom = 4096;
 
 } // namespace
 
+int compareCollated(const QCollatorSortKey& keyA, QStringView a, const QCollatorSortKey& keyB, QStringView b)
+{
+    const int byKey = keyA.compare(keyB);
+    if (byKey != 0)
+        return byKey;
+    // The collator puts an empty line before any other, even one whose characters all
+    // collate as nothing.
+    return int(b.isEmpty()) - int(a.isEmpty());
+}
+
 QCollator sameCollator(const QCollator& c)
 {
     QCollator copy(c.locale());
@@ -292,12 +302,7 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         const qsizetype b = order[size_t(y)];
         if (a == b)
             return 0;
-        const int byKey = keys[size_t(a)].compare(keys[size_t(b)]);
-        if (byKey != 0)
-            return byKey;
-        // The collator puts an empty line before any other, even one whose characters all
-        // collate as nothing (and so have the empty line's key).
-        return int(lines[size_t(b)].isEmpty()) - int(lines[size_t(a)].isEmpty());
+        return compareCollated(keys[size_t(a)], lines[size_t(a)], keys[size_t(b)], lines[size_t(b)]);
     };
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
     withStopChecks(progress, compare, compare, [&](auto& r, auto& l) {

@@ -39,6 +39,10 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
 std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
                                       const Progress* progress = nullptr);
 
+// Two lines by their sort keys under the collator: the keys' order, and an empty line before
+// one whose characters all collate as nothing (and so have the empty line's key).
+int compareCollated(const QCollatorSortKey& keyA, QStringView a, const QCollatorSortKey& keyB, QStringView b);
+
 // A collator of its own for another thread, set up like the given one.
 QCollator sameCollator(const QCollator& collator);
 // The collator's sort key of every line, on two threads for long lists; the keys made so far
