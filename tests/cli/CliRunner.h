@@ -6,7 +6,10 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QFile>
+#include <csignal>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -61,13 +64,61 @@ inline QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// Blocks until a file is made in the folder an inotify descriptor watches (or ten seconds
-// pass): false on time-out.
-inline bool waitForCreation(int watch)
-{
-    pollfd p{watch, POLLIN, 0};
-    if (poll(&p, 1, 10000) != 1)
-        return false;
-    char events[4096];
-    return read(watch, events, sizeof events) > 0;
-}
+// quillory-text with TMPDIR in a folder of its own, SIGINT and SIGTERM at their default
+// actions, fed through a pipe that stays open: a signal while its scratch file exists.
+class ScratchRun {
+public:
+    ScratchRun(const QString& folder, const QStringList& args,
+               const std::vector<std::pair<QString, QString>>& variables, const QByteArray& input)
+        : m_watch(inotify_init1(IN_CLOEXEC))
+    {
+        inotify_add_watch(m_watch, QFile::encodeName(folder).constData(), IN_CREATE);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), folder);
+        for (const auto& [name, value] : variables)
+            env.insert(name, value);
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([] {
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+        });
+        process.start(QStringLiteral(QUILLORY_TEXT_PATH), args);
+        process.waitForStarted();
+        process.write(input);
+        process.waitForBytesWritten(30000);
+    }
+    ~ScratchRun() { close(m_watch); }
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+
+    // Whether a file was made in the folder within ten seconds.
+    bool scratchMade()
+    {
+        pollfd p{m_watch, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1)
+            return false;
+        char events[4096];
+        return read(m_watch, events, sizeof events) > 0;
+    }
+    // Sends sig and waits for the end. After an interrupt the pipe closes too, as the writer
+    // of a pipe ends on the terminal's interrupt.
+    bool end(int sig)
+    {
+        if (::kill(pid_t(process.processId()), sig) != 0)
+            return false;
+        if (sig == SIGINT)
+            process.closeWriteChannel();
+        return process.waitForFinished(60000);
+    }
+    // An interrupt stops the run (130), a termination ends it at once.
+    bool endedAsSignalled(int sig) const
+    {
+        return sig == SIGINT ? process.exitStatus() == QProcess::NormalExit && process.exitCode() == 130
+                             : process.exitStatus() == QProcess::CrashExit;
+    }
+
+    QProcess process;
+
+private:
+    int m_watch;
+};

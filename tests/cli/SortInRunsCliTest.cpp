@@ -204,26 +204,11 @@ TEST_P(SortInRunsSignal, LeavesNoScratchFile)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE), 0);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), temp.path());
-    env.insert(kRunUnits, QStringLiteral("8"));
-    env.insert(kBlock, QStringLiteral("4"));
-    p.setProcessEnvironment(env);
-    p.setChildProcessModifier([] {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    });
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), {QStringLiteral("sort-alphabetical")});
-    ASSERT_TRUE(p.waitForStarted());
     // Two runs' worth: the first is written while the pipe stays open.
-    p.write("zulu yankee\nxray whiskey\nvictor\n");
-    ASSERT_TRUE(p.waitForBytesWritten(30000));
-    ASSERT_TRUE(waitForCreation(watch));
-    close(watch);
+    ScratchRun run(temp.path(), {QStringLiteral("sort-alphabetical")},
+                   {{kRunUnits, QStringLiteral("8")}, {kBlock, QStringLiteral("4")}},
+                   "zulu yankee\nxray whiskey\nvictor\n");
+    ASSERT_TRUE(run.scratchMade());
     const QStringList made = folderEntries(temp.path());
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made.first().startsWith(QLatin1String("quillory-sort-")));
@@ -231,17 +216,9 @@ TEST_P(SortInRunsSignal, LeavesNoScratchFile)
     ASSERT_EQ(stat(QFile::encodeName(temp.filePath(made.first())).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam()), 0);
-    if (GetParam() == SIGINT)
-        p.closeWriteChannel(); // as the writer of a pipe ends on the terminal's interrupt too
-    ASSERT_TRUE(p.waitForFinished(60000));
-    if (GetParam() == SIGINT) {
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 130);
-        EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
-    } else {
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    }
+    ASSERT_TRUE(run.end(GetParam()));
+    EXPECT_TRUE(run.endedAsSignalled(GetParam()));
+    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
     EXPECT_EQ(folderEntries(temp.path()), QStringList());
 }
 

@@ -111,37 +111,13 @@ TEST_P(StreamingSignal, RemovesTheScratchFileOfAPipe)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE), 0);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), temp.path());
     // Small blocks: the run reaches the byte above 0x7F without waiting for more input.
-    env.insert(QStringLiteral("QUILLORY_TEXT_BLOCK"), QStringLiteral("4"));
-    p.setProcessEnvironment(env);
-    p.setChildProcessModifier([] {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    });
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), {QStringLiteral("trim-both")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write("plain\n\xC3\xA7 and more to come\n");
-    ASSERT_TRUE(p.waitForBytesWritten(30000));
-    ASSERT_TRUE(waitForCreation(watch));
-    close(watch);
+    ScratchRun run(temp.path(), {QStringLiteral("trim-both")}, {{QStringLiteral("QUILLORY_TEXT_BLOCK"), QStringLiteral("4")}},
+                   "plain\n\xC3\xA7 and more to come\n");
+    ASSERT_TRUE(run.scratchMade());
     EXPECT_EQ(folderEntries(temp.path()).size(), 1);
-
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam()), 0);
-    if (GetParam() == SIGINT)
-        p.closeWriteChannel(); // as the writer of a pipe ends on the terminal's interrupt too
-    ASSERT_TRUE(p.waitForFinished(60000));
-    if (GetParam() == SIGINT) {
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 130);
-    } else {
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    }
+    ASSERT_TRUE(run.end(GetParam()));
+    EXPECT_TRUE(run.endedAsSignalled(GetParam()));
     EXPECT_EQ(folderEntries(temp.path()), QStringList());
 }
 
