@@ -235,7 +235,8 @@ std::vector<qsizetype> orderByCollation(const std::vector<QStringView>& keys, co
     sortKeys = collationKeys(keys, collator, progress, meter);
     meter.checkAt(n);
     const auto compare = [&](qsizetype x, qsizetype y) {
-        return compareCollated(sortKeys[size_t(x)], keys[size_t(x)], sortKeys[size_t(y)], keys[size_t(y)]);
+        return compareCollated(sortKeys[size_t(x)], sortKeys[size_t(y)], [&] { return keys[size_t(x)]; },
+                               [&] { return keys[size_t(y)]; });
     };
     // Merging the halves is the last tenth of the sort.
     std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress, meter, n + n * 9 / 10);
@@ -573,7 +574,7 @@ int LineSortOrder::compareAscending(const Key& a, const Key& b) const
             return AnsiCompareText(a.m_text, b.m_text, m_collator);
         break;
     }
-    return compareCollated(*a.m_collated, a.m_text, *b.m_collated, b.m_text);
+    return compareCollated(*a.m_collated, *b.m_collated, [&] { return a.m_text; }, [&] { return b.m_text; });
 }
 
 int LineSortOrder::compare(const Key& a, const Key& b) const
