@@ -64,6 +64,39 @@ QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& an
     return QString();
 }
 
+namespace {
+
+void readValues(Invocation& inv, const CliCommand& command)
+{
+    if (const CommandDescription* description = findCommandDescription(command.name))
+        inv.values = parseArguments(*description, inv.args);
+}
+
+} // namespace
+
+Invocation invocationOf(const ChainStep& step, const Progress& progress)
+{
+    Invocation inv;
+    inv.locale = step.locale;
+    inv.collator = makeCollator(step.locale);
+    inv.ansi = CodePage::forLocale(step.locale);
+    inv.args = step.args;
+    inv.random.Randomize();
+    inv.progress = &progress;
+    return inv;
+}
+
+Invocation invocationWithValues(const ChainStep& step, const Progress& progress)
+{
+    Invocation inv = invocationOf(step, progress);
+    try {
+        readValues(inv, *step.command);
+    } catch (const Error& e) {
+        throw Error(named(step.where, e.text()));
+    }
+    return inv;
+}
+
 ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, const Progress& progress,
                       const std::function<QString()>& input)
 {
@@ -71,13 +104,7 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
     for (size_t k = 0; k < steps.size(); ++k) {
         const ChainStep& step = steps[k];
         const CliCommand& command = *step.command;
-        Invocation inv;
-        inv.locale = step.locale;
-        inv.collator = makeCollator(step.locale);
-        inv.ansi = CodePage::forLocale(step.locale);
-        inv.args = step.args;
-        inv.random.Randomize();
-        inv.progress = &progress;
+        Invocation inv = invocationOf(step, progress);
         // What the step reads, as its standard input after the step before would give it.
         if (k == 0 || command.input == CliCommand::Input::Exact)
             inv.document = std::move(document);
@@ -87,8 +114,7 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
 
         CommandResult result;
         try {
-            if (const CommandDescription* description = findCommandDescription(command.name))
-                inv.values = parseArguments(*description, inv.args);
+            readValues(inv, command);
             result = command.run(inv);
         } catch (const Error& e) {
             throw Error(named(step.where, e.text()));

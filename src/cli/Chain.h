@@ -28,6 +28,12 @@ std::vector<ChainStep> chainOf(const std::vector<RecipeStep>& steps, const QLoca
 // The input bytes as the first step reads them.
 QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi);
 
+// The invocation of a step before its document is given (its locale, collator, code page and
+// arguments); the second also reads the arguments against the command's description, and
+// throws ql::Error (prefixed with the step's where) when they do not fit it.
+Invocation invocationOf(const ChainStep& step, const Progress& progress);
+Invocation invocationWithValues(const ChainStep& step, const Progress& progress);
+
 struct ChainOutcome {
     QString text;                            // the document to write
     std::optional<TextEncoding> encoding;    // set by the last step when only one encoding holds it

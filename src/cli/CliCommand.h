@@ -4,6 +4,7 @@
 #include "core/CodePage.h"
 #include "core/CommandParameters.h"
 #include "core/CommandResult.h"
+#include "core/ListSort.h"
 #include "core/Progress.h"
 #include "core/Random.h"
 
@@ -56,7 +57,29 @@ struct CliCommand {
     // break. LastStep: it writes a text without breaks, so only a chain's last step may.
     enum class PerLine { No, Lines, LastStep };
     PerLine perLine = PerLine::No;
+    // Set for a sort: its order, from the same invocation as run. An input larger than the
+    // memory budget is sorted a run at a time and the runs merged by that order.
+    std::function<LineSort(Invocation&)> sortOrder = nullptr;
 };
+
+// A sort of whole lines, ascending or with --descending.
+inline LineSort wholeLineSort(LineSort::Kind kind, const Invocation& inv)
+{
+    LineSort sort;
+    sort.kind = kind;
+    sort.descending = inv.values.given(u"--descending");
+    return sort;
+}
+
+// A sort command: run sorts the whole document by the order sort reads from the invocation.
+inline CliCommand sortCommand(CliCommand command, std::function<LineSort(Invocation&)> sort)
+{
+    command.run = [sort](Invocation& inv) {
+        return LineSortOrder(sort(inv), inv.collator).sort(inv.document, inv.progress);
+    };
+    command.sortOrder = std::move(sort);
+    return command;
+}
 
 inline CliCommand perLine(CliCommand command, CliCommand::PerLine how = CliCommand::PerLine::Lines)
 {

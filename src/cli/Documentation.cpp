@@ -15,10 +15,11 @@ namespace ql::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("quillory-text [--locale NAME] [--encoding utf8|utf8-bom|ansi] COMMAND [ARG...]");
+const QString kUsage =
+    QStringLiteral("quillory-text [--locale NAME] [--encoding utf8|utf8-bom|ansi] [--memory SIZE] COMMAND [ARG...]");
 const QStringList kEncodings = {QStringLiteral("utf8"), QStringLiteral("utf8-bom"), QStringLiteral("ansi")};
-const QStringList kGlobalOptions = {QStringLiteral("--locale"), QStringLiteral("--encoding"), QStringLiteral("--help"),
-                                    QStringLiteral("--version")};
+const QStringList kGlobalOptions = {QStringLiteral("--locale"), QStringLiteral("--encoding"), QStringLiteral("--memory"),
+                                    QStringLiteral("--help"), QStringLiteral("--version")};
 
 std::vector<CliCommand> sortedCommands()
 {
@@ -125,6 +126,19 @@ const Topic kChainTopics[] = {
      "end of a line is refused), and \"+\" is an ordinary argument in a recipe."},
 };
 
+// Sorting more than the memory budget, said once for --help and the manual page.
+const Topic kMemoryTopic = {
+    "--memory SIZE COMMAND",
+    "The memory budget of a sort command run alone (sort-alphabetical, sort-by-length, sort-natural, "
+    "sort-numeric, sort-by-field; the option may also follow the command's name): SIZE in bytes, or with "
+    "K, M, G or T (powers of 1024), e.g. 512M; at least 64K; by default a quarter of the physical memory. "
+    "A larger input is sorted a run at a time, each sorted run kept in a file of the user's alone in "
+    "TMPDIR (else /tmp), and the runs merged at the end; the file is removed on every exit, an interrupt "
+    "or termination too. The output is the same bytes as sorting in memory, except the order of lines "
+    "that compare equal under the ascending sort-alphabetical and sort-by-length: in memory their "
+    "quicksort leaves them in its own order; past the budget they come in that order within each run and "
+    "the runs in input order. The other sorts, and both with --descending, are stable either way."};
+
 } // namespace
 
 QString versionText() { return QStringLiteral("quillory-text " QUILLORY_VERSION "\n"); }
@@ -144,6 +158,8 @@ QString helpText()
     help += QStringLiteral("\nChains and recipes:\n");
     for (const Topic& t : kChainTopics)
         help += QStringLiteral("    %1\n        %2\n").arg(QString::fromUtf8(t.term), QString::fromUtf8(t.text));
+    help += QStringLiteral("\nSorting past memory:\n    %1\n        %2\n")
+                .arg(QString::fromUtf8(kMemoryTopic.term), QString::fromUtf8(kMemoryTopic.text));
     return help;
 }
 
@@ -189,6 +205,9 @@ QString manualPage()
         ".B ansi\n"
         "(the locale's single-byte code page).\n"
         ".TP\n"
+        ".BI \\-\\-memory \" SIZE\"\n"
+        "The memory budget of a sort; see SORTING PAST MEMORY.\n"
+        ".TP\n"
         ".B \\-\\-help\n"
         "Lists the commands and exits.\n"
         ".TP\n"
@@ -204,6 +223,8 @@ QString manualPage()
     page += QStringLiteral(".SH CHAINS AND RECIPES\n");
     for (const Topic& t : kChainTopics)
         page += QStringLiteral(".TP\n.B %1\n%2\n").arg(roff(QString::fromUtf8(t.term)), roff(QString::fromUtf8(t.text)));
+    page += QStringLiteral(".SH SORTING PAST MEMORY\n.TP\n.B %1\n%2\n")
+                .arg(roff(QString::fromUtf8(kMemoryTopic.term)), roff(QString::fromUtf8(kMemoryTopic.text)));
     page += QStringLiteral(
         ".SH EXIT STATUS\n"
         ".TP\n.B 0\nThe command ran; the new document was written.\n"
@@ -258,7 +279,7 @@ QString bashCompletionScript()
                "    local i command=\n"
                "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
                "        case ${COMP_WORDS[i]} in\n"
-               "            --locale|--encoding) ((i++)) ;;\n"
+               "            --locale|--encoding|--memory) ((i++)) ;;\n"
                "            -*) ;;\n"
                "            *) command=${COMP_WORDS[i]}; break ;;\n"
                "        esac\n"

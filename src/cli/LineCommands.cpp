@@ -40,22 +40,16 @@ CliCommand numberCommand(const char* name, const char* description,
 const CliRegistration registration{
     documentCommand("reverse-lines", "Reverse the order of the lines", ReverseLines),
     perLine(documentCommand("reverse-line-contents", "Write every line back to front (UTF-16 code units)", ReverseLineContents)),
-    {QStringLiteral("sort-alphabetical"), QStringLiteral("[--descending]"),
-     QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse order, "
-                    "stable (lines that compare equal keep their order)"),
-     [](Invocation& inv) {
-         const bool descending = inv.values.given(u"--descending");
-         return descending ? SortLinesAlphabeticalDescending(inv.document, inv.collator, inv.progress)
-                           : SortLinesAlphabetical(inv.document, inv.collator, inv.progress);
-     }},
-    {QStringLiteral("sort-by-length"), QStringLiteral("[--descending]"),
-     QStringLiteral("Sort the lines from shortest to longest; --descending: longest first, stable (lines that "
-                    "compare equal keep their order)"),
-     [](Invocation& inv) {
-         const bool descending = inv.values.given(u"--descending");
-         return descending ? SortLinesByLengthDescending(inv.document, inv.progress)
-                           : SortLinesByLength(inv.document, inv.progress);
-     }},
+    sortCommand({QStringLiteral("sort-alphabetical"), QStringLiteral("[--descending]"),
+                 QStringLiteral("Sort the lines by the locale's case-insensitive order; --descending: the reverse "
+                                "order, stable (lines that compare equal keep their order)"),
+                 {}},
+                [](Invocation& inv) { return wholeLineSort(LineSort::Kind::Alphabetical, inv); }),
+    sortCommand({QStringLiteral("sort-by-length"), QStringLiteral("[--descending]"),
+                 QStringLiteral("Sort the lines from shortest to longest; --descending: longest first, stable "
+                                "(lines that compare equal keep their order)"),
+                 {}},
+                [](Invocation& inv) { return wholeLineSort(LineSort::Kind::ByLength, inv); }),
     {QStringLiteral("randomize-lines"), QStringLiteral("[--seed N]"),
      QStringLiteral("Shuffle the lines by 2 x lines random exchanges; --seed N seeds the generator with N"),
      [](Invocation& inv) {

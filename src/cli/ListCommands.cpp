@@ -29,38 +29,40 @@ QString described(const char* text, const char* more = "", const char* last = ""
 const char* const kStable = " Stable: lines whose keys are equal keep their order, also with --descending.";
 
 // A sort of whole lines: --descending alone.
-CliCommand sortCommand(const char* name, const char* description,
-                       CommandResult (*sort)(QStringView, const QCollator&, bool, const Progress*))
+CliCommand linesSortCommand(const char* name, const char* description, LineSort::Kind kind)
 {
-    return command(name, "[--descending]", described(description, kStable), [sort](Invocation& inv) {
-        return sort(inv.document, inv.collator, inv.values.given(u"--descending"), inv.progress);
+    return sortCommand(command(name, "[--descending]", described(description, kStable), {}), [kind](Invocation& inv) {
+        return wholeLineSort(kind, inv);
     });
 }
 
 const CliRegistration sorts{
-    sortCommand("sort-natural",
-                "Sort the lines by the locale's case-insensitive order, runs of digits by their value (file2 "
-                "before file10).",
-                SortLinesNatural),
-    sortCommand("sort-numeric",
-                "Sort the lines by the number they start with (after blanks: sign, the locale's group and decimal "
-                "separators, exponent); lines without one come first (last with --descending).",
-                SortLinesNumeric),
-    command("sort-by-field", "--delimiter D --field N [--natural | --numeric] [--descending]",
-            described("Sort the lines by field N (from 1) of the fields between the one-character delimiters D "
-                      "(\"tab\" for a tab; quoted fields understood for comma, semicolon, tab and bar), "
-                      "alphabetically, naturally or by number.",
-                      kStable),
-            [](Invocation& inv) {
-                const ArgumentValues& v = inv.values;
-                FieldSort sort;
-                sort.delimiter = delimiterFromText(v.text(u"--delimiter"));
-                sort.field = v.integer(u"--field");
-                sort.key = v.given(u"--natural") ? SortKey::Natural
-                                                 : (v.given(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
-                sort.descending = v.given(u"--descending");
-                return SortLinesByField(inv.document, sort, inv.collator, inv.progress);
-            }),
+    linesSortCommand("sort-natural",
+                     "Sort the lines by the locale's case-insensitive order, runs of digits by their value (file2 "
+                     "before file10).",
+                     LineSort::Kind::Natural),
+    linesSortCommand("sort-numeric",
+                     "Sort the lines by the number they start with (after blanks: sign, the locale's group and "
+                     "decimal separators, exponent); lines without one come first (last with --descending).",
+                     LineSort::Kind::Numeric),
+    sortCommand(command("sort-by-field", "--delimiter D --field N [--natural | --numeric] [--descending]",
+                        described("Sort the lines by field N (from 1) of the fields between the one-character "
+                                  "delimiters D (\"tab\" for a tab; quoted fields understood for comma, semicolon, "
+                                  "tab and bar), alphabetically, naturally or by number.",
+                                  kStable),
+                        {}),
+                [](Invocation& inv) {
+                    const ArgumentValues& v = inv.values;
+                    LineSort sort;
+                    sort.kind = LineSort::Kind::ByField;
+                    sort.field.delimiter = delimiterFromText(v.text(u"--delimiter"));
+                    sort.field.field = v.integer(u"--field");
+                    sort.field.key = v.given(u"--natural")
+                                         ? SortKey::Natural
+                                         : (v.given(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
+                    sort.field.descending = v.given(u"--descending");
+                    return sort;
+                }),
 };
 
 // Duplicates.

@@ -14,7 +14,6 @@ namespace ql::cli {
 
 namespace {
 
-
 bool isAscii(QByteArrayView bytes)
 {
     for (const char c : bytes)
@@ -23,147 +22,129 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-// The input decoded in pieces of whole lines, every break CR LF. Without a byte-order mark the
-// whole input decides between UTF-8 and ANSI: a regular file is read through once ahead; a
-// pipe is passed on while it holds only ASCII (the same text either way), and from its first
-// other byte on it is kept in a scratch file until its end is seen.
-class BlockInput {
-public:
-    BlockInput(int fd, qsizetype block, const CodePage& ansi, const Progress& progress)
-        : m_fd(fd), m_block(block), m_ansi(ansi), m_progress(progress) {}
+} // namespace
 
-    // The next piece, or false at the end.
-    bool next(QString& text)
-    {
-        if (!m_started)
-            start();
-        for (;;) {
-            m_progress.throwIfStopped();
-            if (!m_end && m_pending.size() < m_block) {
-                fill();
-                continue;
-            }
-            if (!m_coding && !isAscii(m_pending)) {
-                spill();
-                continue;
-            }
-            const ByteCoding coding = m_coding.value_or(ByteCoding::Ansi);
-            const qsizetype cut = m_end ? m_pending.size() : endOfWholeLines(m_pending, coding, false);
-            if (cut == 0) {
-                if (m_end)
-                    return false;
-                fill(); // a line longer than a block
-                continue;
-            }
-            text = normalizeLineBreaks(decodeAs(QByteArrayView(m_pending).first(cut), coding, m_ansi));
-            m_pending.remove(0, cut);
-            return true;
-        }
-    }
-
-private:
-    void start()
-    {
-        m_started = true;
-        while (!m_end && m_pending.size() < 3)
-            fill();
-        if (const auto mark = byteOrderMark(m_pending)) {
-            m_coding = mark->coding;
-            m_pending.remove(0, mark->length);
-            return;
-        }
-        struct stat st {};
-        if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return;
-        Utf8Check check;
-        check.feed(m_pending);
-        off_t at = lseek(m_fd, 0, SEEK_CUR);
-        if (at < 0)
-            return;
-        QByteArray ahead(std::max<qsizetype>(m_block, 1 << 16), Qt::Uninitialized);
-        while (!check.invalid()) {
-            m_progress.throwIfStopped();
-            const ssize_t n = pread(m_fd, ahead.data(), size_t(ahead.size()), at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                readFailed();
-            if (n == 0)
-                break;
-            check.feed(QByteArrayView(ahead.constData(), n));
-            at += n;
-        }
-        m_coding = check.isUtf8() ? ByteCoding::Utf8 : ByteCoding::Ansi;
-    }
-
-    // Everything not passed on yet, and the rest of the input, into a scratch file.
-    void spill()
-    {
-        m_spill.emplace(QDir(bulkTempFolder()).filePath(QStringLiteral("quillory-input-XXXXXX")));
-        Utf8Check check;
-        while (!m_pending.isEmpty()) {
-            check.feed(m_pending);
-            m_spill->append(m_pending);
-            m_pending.clear();
-            m_progress.throwIfStopped();
-            fill();
-        }
-        m_coding = check.isUtf8() ? ByteCoding::Utf8 : ByteCoding::Ansi;
-        m_end = false;
-        m_fromSpill = true;
-    }
-
-    void fill()
-    {
-        const qsizetype used = m_pending.size();
-        m_pending.resize(used + m_block);
-        const qint64 n = read(m_pending.data() + used, m_block);
-        m_pending.resize(used + n);
-        if (n == 0)
-            m_end = true;
-    }
-
-    qint64 read(char* data, qint64 size)
-    {
-        if (m_fromSpill) {
-            const qint64 n = m_spill->read(m_spillOffset, data, size);
-            m_spillOffset += n;
-            return n;
-        }
-        for (;;) {
-            const ssize_t n = ::read(m_fd, data, size_t(size));
-            if (n >= 0)
-                return n;
-            if (errno != EINTR)
-                readFailed();
-        }
-    }
-
-    [[noreturn]] static void readFailed()
-    {
-        throw Error(QStringLiteral("Unable to read standard input. %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    }
-
-    const int m_fd;
-    const qsizetype m_block;
-    const CodePage& m_ansi;
-    const Progress& m_progress;
-    QByteArray m_pending; // bytes read and not yet passed on
-    bool m_started = false;
-    bool m_end = false;
-    std::optional<ByteCoding> m_coding; // unset while a pipe without a mark has shown only ASCII
-    std::optional<PrivateTempFile> m_spill;
-    bool m_fromSpill = false; // the rest is read back from m_spill
-    qint64 m_spillOffset = 0;
-};
-
-// The encoding of every piece after the first: the mark only once.
 TextEncoding withoutMark(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : encoding;
 }
 
-} // namespace
+BlockInput::BlockInput(int fd, qsizetype block, const CodePage& ansi, const Progress& progress)
+    : m_fd(fd), m_block(block), m_ansi(ansi), m_progress(progress)
+{
+}
+
+BlockInput::~BlockInput() = default;
+
+bool BlockInput::next(QString& text)
+{
+    if (!m_started)
+        start();
+    for (;;) {
+        m_progress.throwIfStopped();
+        if (!m_end && m_pending.size() < m_block) {
+            fill();
+            continue;
+        }
+        if (!m_coding && !isAscii(m_pending)) {
+            spill();
+            continue;
+        }
+        const ByteCoding coding = m_coding.value_or(ByteCoding::Ansi);
+        const qsizetype cut = m_end ? m_pending.size() : endOfWholeLines(m_pending, coding, false);
+        if (cut == 0) {
+            if (m_end)
+                return false;
+            fill(); // a line longer than a block
+            continue;
+        }
+        text = normalizeLineBreaks(decodeAs(QByteArrayView(m_pending).first(cut), coding, m_ansi));
+        m_pending.remove(0, cut);
+        return true;
+    }
+}
+
+void BlockInput::start()
+{
+    m_started = true;
+    while (!m_end && m_pending.size() < 3)
+        fill();
+    if (const auto mark = byteOrderMark(m_pending)) {
+        m_coding = mark->coding;
+        m_pending.remove(0, mark->length);
+        return;
+    }
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    Utf8Check check;
+    check.feed(m_pending);
+    off_t at = lseek(m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        return;
+    QByteArray ahead(std::max<qsizetype>(m_block, 1 << 16), Qt::Uninitialized);
+    while (!check.invalid()) {
+        m_progress.throwIfStopped();
+        const ssize_t n = pread(m_fd, ahead.data(), size_t(ahead.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readFailed();
+        if (n == 0)
+            break;
+        check.feed(QByteArrayView(ahead.constData(), n));
+        at += n;
+    }
+    m_coding = check.isUtf8() ? ByteCoding::Utf8 : ByteCoding::Ansi;
+}
+
+// Everything not passed on yet, and the rest of the input, into a scratch file.
+void BlockInput::spill()
+{
+    m_spill.emplace(QDir(bulkTempFolder()).filePath(QStringLiteral("quillory-input-XXXXXX")));
+    Utf8Check check;
+    while (!m_pending.isEmpty()) {
+        check.feed(m_pending);
+        m_spill->append(m_pending);
+        m_pending.clear();
+        m_progress.throwIfStopped();
+        fill();
+    }
+    m_coding = check.isUtf8() ? ByteCoding::Utf8 : ByteCoding::Ansi;
+    m_end = false;
+    m_fromSpill = true;
+}
+
+void BlockInput::fill()
+{
+    const qsizetype used = m_pending.size();
+    m_pending.resize(used + m_block);
+    const qint64 n = read(m_pending.data() + used, m_block);
+    m_pending.resize(used + n);
+    if (n == 0)
+        m_end = true;
+}
+
+qint64 BlockInput::read(char* data, qint64 size)
+{
+    if (m_fromSpill) {
+        const qint64 n = m_spill->read(m_spillOffset, data, size);
+        m_spillOffset += n;
+        return n;
+    }
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(size));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            readFailed();
+    }
+}
+
+void BlockInput::readFailed()
+{
+    throw Error(QStringLiteral("Unable to read standard input. %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
 
 bool streams(const std::vector<ChainStep>& steps)
 {

@@ -2,12 +2,51 @@
 // A chain of line-by-line commands run on standard input block by block: the memory it takes
 // does not grow with the input, and the output bytes are those of the whole-input run.
 #include "cli/Chain.h"
+#include "platform/PrivateTempFile.h"
 
 namespace ql::cli {
 
 // Whether every step works line by line (CliCommand::perLine) and only the last one may turn
 // its lines into a text without breaks.
 bool streams(const std::vector<ChainStep>& steps);
+
+// The input decoded in pieces of whole lines, every break CR LF. Without a byte-order mark the
+// whole input decides between UTF-8 and ANSI: a regular file is read through once ahead; a
+// pipe is passed on while it holds only ASCII (the same text either way), and from its first
+// other byte on it is kept in a scratch file until its end is seen.
+class BlockInput {
+public:
+    // Pieces of about block bytes read from fd.
+    BlockInput(int fd, qsizetype block, const CodePage& ansi, const Progress& progress);
+    ~BlockInput();
+    BlockInput(const BlockInput&) = delete;
+    BlockInput& operator=(const BlockInput&) = delete;
+
+    // The next piece, or false at the end.
+    bool next(QString& text);
+
+private:
+    void start();
+    void spill();
+    void fill();
+    qint64 read(char* data, qint64 size);
+    [[noreturn]] static void readFailed();
+
+    const int m_fd;
+    const qsizetype m_block;
+    const CodePage& m_ansi;
+    const Progress& m_progress;
+    QByteArray m_pending; // bytes read and not yet passed on
+    bool m_started = false;
+    bool m_end = false;
+    std::optional<ByteCoding> m_coding; // unset while a pipe without a mark has shown only ASCII
+    std::optional<PrivateTempFile> m_spill;
+    bool m_fromSpill = false; // the rest is read back from m_spill
+    qint64 m_spillOffset = 0;
+};
+
+// The encoding of every piece of an output after the first: the mark only once.
+TextEncoding withoutMark(TextEncoding encoding);
 
 struct StreamOutcome {
     bool refused = false;

@@ -2,6 +2,7 @@
 #include "cli/Chain.h"
 #include "cli/CliCommand.h"
 #include "cli/Documentation.h"
+#include "cli/ExternalSort.h"
 #include "cli/Streaming.h"
 #include "core/Error.h"
 #include "core/LineList.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
     try {
         QLocale locale = QLocale::system();
         TextEncoding encoding = TextEncoding::Utf8;
+        std::optional<qint64> memory;
         while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
             const QString opt = args.takeFirst();
             // Texts made from the command registry: the help, the manual page, the completion.
@@ -167,6 +169,8 @@ int main(int argc, char** argv)
             const QString value = args.takeFirst();
             if (opt == QLatin1String("--locale")) {
                 locale = localeFromName(value);
+            } else if (opt == QLatin1String("--memory")) {
+                memory = memoryBudgetFromText(value);
             } else if (opt == QLatin1String("--encoding")) {
                 if (value == QLatin1String("utf8"))
                     encoding = TextEncoding::Utf8;
@@ -219,8 +223,17 @@ int main(int argc, char** argv)
             const CliCommand* command = findCliCommand(name);
             if (!command)
                 throw Error(QStringLiteral("Unknown command: %1; see quillory-text --help").arg(name));
+            // A sort takes the budget after its name too.
+            if (const qsizetype at = args.indexOf(QStringLiteral("--memory")); command->sortOrder && at >= 0) {
+                if (at + 1 >= args.size())
+                    throw Error(QStringLiteral("Missing value for --memory"));
+                memory = memoryBudgetFromText(args[at + 1]);
+                args.remove(at, 2);
+            }
             steps.push_back({command, args, locale, QString()});
         }
+        if (memory && !sortsInRuns(steps))
+            throw Error(QStringLiteral("--memory goes with a sort command alone"));
 
         if (inPlace) {
             // Every interrupt only asks to stop: a file being written is finished or left whole.
@@ -236,9 +249,20 @@ int main(int argc, char** argv)
         const qsizetype block = qEnvironmentVariableIsSet("QUILLORY_TEXT_BLOCK")
                                     ? qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_BLOCK"))
                                     : kStreamBlock;
-        if (block > 0 && streams(steps)) {
+        // A sort past its memory budget goes in runs; a file that fits is read whole, as
+        // before (its length in bytes bounds its units of text).
+        // QUILLORY_TEXT_RUN: the units of text of a run, for the tests' merges.
+        const qsizetype runUnits = qEnvironmentVariableIsSet("QUILLORY_TEXT_RUN")
+                                       ? qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_RUN"))
+                                       : qsizetype(memory.value_or(defaultMemoryBudget()) / kSortBytesPerUnit);
+        struct stat input {};
+        const bool inRuns = block > 0 && sortsInRuns(steps)
+                            && (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode) || input.st_size > runUnits);
+        if (inRuns || (block > 0 && streams(steps))) {
             std::signal(SIGINT, onInterrupt);
-            const StreamOutcome outcome = runStreamed(steps, STDIN_FILENO, encoding, ansi, progress, writeOutput, block);
+            const StreamOutcome outcome =
+                inRuns ? runSortInRuns(steps.front(), STDIN_FILENO, runUnits, encoding, ansi, progress, writeOutput, block)
+                       : runStreamed(steps, STDIN_FILENO, encoding, ansi, progress, writeOutput, block);
             std::signal(SIGINT, SIG_DFL);
             closeOutput();
             for (const QString& message : outcome.messages)

@@ -100,19 +100,24 @@ void appendKeys(const QCollator& collator, const QStringView* first, const QStri
 
 // A comparison that looks at the stop request every kStopStride calls: the partition
 // loops of a long sort notice a stop within a few milliseconds. One per thread.
+// The count goes down to zero, a test that costs the sort's inner loop next to nothing.
 template <class Compare>
 class StoppableCompare {
 public:
-    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_stop(&progress, kStopStride) {}
+    StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_progress(progress) {}
     int operator()(qsizetype x, qsizetype y)
     {
-        m_stop.step();
+        if (--m_left == 0) {
+            m_left = kStopStride;
+            m_progress.throwIfStopped();
+        }
         return m_compare(x, y);
     }
 
 private:
     Compare& m_compare;
-    StopCheck m_stop;
+    const Progress& m_progress;
+    unsigned m_left = kStopStride;
 };
 
 // Runs sort(rightCompare, leftCompare) as it is without a sink, so that the sort pays
@@ -292,12 +297,8 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
         const qsizetype b = order[size_t(y)];
         if (a == b)
             return 0;
-        const int byKey = keys[size_t(a)].compare(keys[size_t(b)]);
-        if (byKey != 0)
-            return byKey;
-        // The collator puts an empty line before any other, even one whose characters all
-        // collate as nothing (and so have the empty line's key).
-        return int(lines[size_t(b)].isEmpty()) - int(lines[size_t(a)].isEmpty());
+        return compareCollated(keys[size_t(a)], keys[size_t(b)], [&] { return lines[size_t(a)]; },
+                               [&] { return lines[size_t(b)]; });
     };
     auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
     withStopChecks(progress, compare, compare, [&](auto& r, auto& l) {

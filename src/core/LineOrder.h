@@ -39,6 +39,19 @@ void sortByCollation(std::vector<QStringView>& lines, const QCollator& collator,
 std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, const QCollator& collator,
                                       const Progress* progress = nullptr);
 
+// Two lines by their sort keys under the collator: the keys' order, and an empty line before
+// one whose characters all collate as nothing (and so have the empty line's key). lineA() and
+// lineB() give the lines, asked for only then: in a sort, reading them from all over memory
+// costs more than comparing the keys.
+template <class LineA, class LineB>
+int compareCollated(const QCollatorSortKey& keyA, const QCollatorSortKey& keyB, LineA&& lineA, LineB&& lineB)
+{
+    const int byKey = keyA.compare(keyB);
+    if (byKey != 0)
+        return byKey;
+    return int(QStringView(lineB()).isEmpty()) - int(QStringView(lineA()).isEmpty());
+}
+
 // A collator of its own for another thread, set up like the given one.
 QCollator sameCollator(const QCollator& collator);
 // The collator's sort key of every line, on two threads for long lists; the keys made so far

@@ -131,6 +131,12 @@ int compareNaturalFolded(QStringView a, QStringView b)
     return int(p < pe) - int(q < qe);
 }
 
+// A unit case-folded as the C locale's case-insensitive comparison folds it.
+char16_t foldedUnit(char16_t c)
+{
+    return c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : char16_t(QChar::toCaseFolded(c));
+}
+
 // Every key with each unit case-folded, as the C locale's case-insensitive comparison folds
 // it, into one text: folding once instead of in every comparison made the natural sort of a
 // million lines several times faster.
@@ -148,7 +154,7 @@ std::vector<QStringView> foldedKeys(const std::vector<QStringView>& keys, QStrin
         char16_t* const start = out;
         for (const char16_t* p = k.utf16(), *end = p + k.size(); p < end; ++p) {
             const char16_t c = *p;
-            *out++ = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : char16_t(QChar::toCaseFolded(c));
+            *out++ = foldedUnit(c);
         }
         folded.emplace_back(start, out - start);
     }
@@ -229,12 +235,8 @@ std::vector<qsizetype> orderByCollation(const std::vector<QStringView>& keys, co
     sortKeys = collationKeys(keys, collator, progress, meter);
     meter.checkAt(n);
     const auto compare = [&](qsizetype x, qsizetype y) {
-        const int byKey = sortKeys[size_t(x)].compare(sortKeys[size_t(y)]);
-        if (byKey != 0)
-            return byKey;
-        // As the alphabetical sort: an empty line before one whose characters all collate
-        // as nothing.
-        return int(keys[size_t(y)].isEmpty()) - int(keys[size_t(x)].isEmpty());
+        return compareCollated(sortKeys[size_t(x)], sortKeys[size_t(y)], [&] { return keys[size_t(x)]; },
+                               [&] { return keys[size_t(y)]; });
     };
     // Merging the halves is the last tenth of the sort.
     std::vector<qsizetype> order = stableSortIndexes(n, lessOf(compare, descending), progress, meter, n + n * 9 / 10);
@@ -260,6 +262,30 @@ CommandResult sortedBy(const std::vector<QStringView>& lines, const std::vector<
     for (qsizetype i : order)
         sorted.push_back(lines[size_t(i)]);
     return CommandResult::replaced(joinLines(sorted, progress));
+}
+
+// Lines without a number first.
+int compareLeadingNumbers(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (!a || !b)
+        return int(bool(a)) - int(bool(b));
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
+}
+
+// The key of a line under a field sort: its field, or that field's value when it is quoted
+// (then held in value); empty when the line has too few fields.
+QStringView fieldSortKey(QStringView line, const FieldSort& sort, std::vector<QStringView>& fields, QString& value)
+{
+    value = QString();
+    splitFields(line, sort.delimiter, fields);
+    if (size_t(sort.field) > fields.size())
+        return {};
+    const QStringView key = fields[size_t(sort.field) - 1];
+    if (quotesFieldsAt(sort.delimiter) && key.startsWith(u'"')) {
+        value = fieldValue(key, sort.delimiter);
+        return value;
+    }
+    return key;
 }
 
 } // namespace
@@ -352,11 +378,7 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
             meter.step();
         }
         const auto compare = [&numbers](qsizetype x, qsizetype y) {
-            const std::optional<double>& a = numbers[size_t(x)];
-            const std::optional<double>& b = numbers[size_t(y)];
-            if (!a || !b)
-                return int(bool(a)) - int(bool(b));
-            return *a < *b ? -1 : (*b < *a ? 1 : 0);
+            return compareLeadingNumbers(numbers[size_t(x)], numbers[size_t(y)]);
         };
         std::vector<qsizetype> order =
             stableSortIndexes(n, lessOf(compare, descending), progress, meter, n + n * 9 / 10);
@@ -419,18 +441,14 @@ CommandResult SortLinesByField(QStringView document, const FieldSort& sort, cons
     // The values of quoted fields; a QString's characters stay where they are when it moves.
     std::deque<QString> unquoted;
     std::vector<QStringView> fields;
-    const bool quoting = quotesFieldsAt(sort.delimiter);
     StopCheck stop(progress);
     for (QStringView line : lines) {
         stop.step();
-        splitFields(line, sort.delimiter, fields);
-        QStringView key;
-        if (size_t(sort.field) <= fields.size()) {
-            key = fields[size_t(sort.field) - 1];
-            if (quoting && key.startsWith(u'"')) {
-                unquoted.push_back(fieldValue(key, sort.delimiter));
-                key = unquoted.back();
-            }
+        QString value;
+        QStringView key = fieldSortKey(line, sort, fields, value);
+        if (!value.isNull()) {
+            unquoted.push_back(std::move(value));
+            key = unquoted.back();
         }
         keys.push_back(key);
     }
@@ -451,6 +469,119 @@ CommandResult SortLinesByLengthDescending(QStringView document, const Progress* 
         return CompareByLength(lines[size_t(x)], lines[size_t(y)]);
     };
     return sortedBy(lines, orderByComparison(qsizetype(lines.size()), compare, true, progress), progress);
+}
+
+LineSortOrder::LineSortOrder(const LineSort& sort, const QCollator& collator)
+    : m_sort(sort), m_collator(sameCollator(collator)), m_cLocale(collator.locale().language() == QLocale::C)
+{
+    if (kind() == SortKey::Natural)
+        m_collator.setNumericMode(true);
+}
+
+SortKey LineSortOrder::kind() const
+{
+    switch (m_sort.kind) {
+    case LineSort::Kind::Natural:
+        return SortKey::Natural;
+    case LineSort::Kind::Numeric:
+        return SortKey::Numeric;
+    case LineSort::Kind::ByField:
+        return m_sort.field.key;
+    case LineSort::Kind::Alphabetical:
+    case LineSort::Kind::ByLength:
+        break;
+    }
+    return SortKey::Alphabetical;
+}
+
+bool LineSortOrder::descending() const
+{
+    return m_sort.kind == LineSort::Kind::ByField ? m_sort.field.descending : m_sort.descending;
+}
+
+CommandResult LineSortOrder::sort(QStringView document, const Progress* progress) const
+{
+    const bool down = descending();
+    switch (m_sort.kind) {
+    case LineSort::Kind::Alphabetical:
+        return down ? SortLinesAlphabeticalDescending(document, m_collator, progress)
+                    : SortLinesAlphabetical(document, m_collator, progress);
+    case LineSort::Kind::ByLength:
+        return down ? SortLinesByLengthDescending(document, progress) : SortLinesByLength(document, progress);
+    case LineSort::Kind::Natural:
+        return SortLinesNatural(document, m_collator, down, progress);
+    case LineSort::Kind::Numeric:
+        return SortLinesNumeric(document, m_collator, down, progress);
+    case LineSort::Kind::ByField:
+        return SortLinesByField(document, m_sort.field, m_collator, progress);
+    }
+    return CommandResult::unchanged();
+}
+
+bool LineSortOrder::stable() const
+{
+    return descending() || (m_sort.kind != LineSort::Kind::Alphabetical && m_sort.kind != LineSort::Kind::ByLength);
+}
+
+void LineSortOrder::keyOf(QStringView line, Key& key) const
+{
+    key.m_text = line;
+    if (m_sort.kind == LineSort::Kind::ByField) {
+        key.m_text = fieldSortKey(line, m_sort.field, m_fields, m_value);
+        if (!m_value.isNull()) {
+            key.m_storage = m_value; // shared: the next line's value is another string
+            key.m_text = key.m_storage;
+        }
+    }
+    if (m_sort.kind == LineSort::Kind::ByLength)
+        return;
+    const QStringView text = key.m_text;
+    switch (kind()) {
+    case SortKey::Numeric:
+        key.m_number = leadingNumber(text, m_collator.locale());
+        return;
+    case SortKey::Natural:
+        if (m_cLocale) {
+            QString folded(text.size(), Qt::Uninitialized);
+            std::transform(text.utf16(), text.utf16() + text.size(), reinterpret_cast<char16_t*>(folded.data()),
+                           foldedUnit);
+            key.m_storage = std::move(folded);
+            key.m_text = key.m_storage;
+            return;
+        }
+        break;
+    case SortKey::Alphabetical:
+        if (m_cLocale)
+            return;
+        break;
+    }
+    key.m_collated = m_collator.sortKey(QString::fromRawData(text.data(), text.size()));
+}
+
+int LineSortOrder::compareAscending(const Key& a, const Key& b) const
+{
+    if (m_sort.kind == LineSort::Kind::ByLength)
+        return CompareByLength(a.m_text, b.m_text);
+    switch (kind()) {
+    case SortKey::Numeric:
+        return compareLeadingNumbers(a.m_number, b.m_number);
+    case SortKey::Natural:
+        if (m_cLocale)
+            return compareNaturalFolded(a.m_text, b.m_text);
+        break;
+    case SortKey::Alphabetical:
+        if (m_cLocale)
+            return AnsiCompareText(a.m_text, b.m_text, m_collator);
+        break;
+    }
+    return compareCollated(*a.m_collated, *b.m_collated, [&] { return a.m_text; }, [&] { return b.m_text; });
+}
+
+int LineSortOrder::compare(const Key& a, const Key& b) const
+{
+    if (descending())
+        return compareAscending(b, a);
+    return compareAscending(a, b);
 }
 
 } // namespace ql

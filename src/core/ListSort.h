@@ -6,11 +6,11 @@
 #include "core/Progress.h"
 
 #include <QChar>
+#include <QCollator>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
-class QCollator;
 class QLocale;
 
 namespace ql {
@@ -49,5 +49,49 @@ CommandResult SortLinesByField(QStringView document, const FieldSort& sort, cons
 CommandResult SortLinesAlphabeticalDescending(QStringView document, const QCollator& collator,
                                               const Progress* progress = nullptr);
 CommandResult SortLinesByLengthDescending(QStringView document, const Progress* progress = nullptr);
+
+// Which sort a command is, with its options.
+struct LineSort {
+    enum class Kind { Alphabetical, ByLength, Natural, Numeric, ByField };
+    Kind kind = Kind::Alphabetical;
+    bool descending = false;
+    FieldSort field; // ByField: the field, what it is compared as and the direction
+};
+
+// A sort command, and its order of two lines for merging runs of lines that it sorted a run at
+// a time: a merge compares by the very keys and comparisons the command sorts by.
+class LineSortOrder {
+public:
+    LineSortOrder(const LineSort& sort, const QCollator& collator);
+
+    // The command on the whole document.
+    CommandResult sort(QStringView document, const Progress* progress = nullptr) const;
+    // Whether lines that compare equal keep their order. The ascending alphabetical and
+    // by-length sorts leave them in their quicksort's order instead.
+    bool stable() const;
+
+    // What a line is compared by. It may view the line: the line outlives its key.
+    class Key {
+        friend class LineSortOrder;
+        QStringView m_text;
+        QString m_storage;
+        std::optional<QCollatorSortKey> m_collated;
+        std::optional<double> m_number;
+    };
+    void keyOf(QStringView line, Key& key) const;
+    // Negative when the line of a comes first in the command's result, positive when b's
+    // does, zero when the command leaves their order as it found it.
+    int compare(const Key& a, const Key& b) const;
+
+private:
+    SortKey kind() const;
+    bool descending() const;
+    int compareAscending(const Key& a, const Key& b) const;
+    LineSort m_sort;
+    QCollator m_collator; // in numeric mode for a natural order
+    bool m_cLocale;
+    mutable std::vector<QStringView> m_fields; // of the line last keyed
+    mutable QString m_value;                   // a quoted field's value
+};
 
 } // namespace ql

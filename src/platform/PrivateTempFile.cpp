@@ -4,6 +4,7 @@
 #include "platform/SignalCleanup.h"
 
 #include <QDir>
+#include <csignal>
 
 namespace ql {
 
@@ -24,9 +25,20 @@ void PrivateTempFile::open()
 {
     if (m_file.isOpen())
         return;
-    if (!m_file.open())
+    // A signal between the making of the file and its registration would leave it behind:
+    // it waits until both are done.
+    sigset_t held;
+    sigset_t before;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held, &before);
+    const bool opened = m_file.open();
+    if (opened)
+        m_slot = removeOnSignal(m_file.fileName());
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!opened)
         fail();
-    m_slot = removeOnSignal(m_file.fileName());
 }
 
 void PrivateTempFile::write(const QByteArray& bytes)

@@ -19,25 +19,7 @@ namespace {
 // block 0: the whole input first. fromFile: standard input is a regular file, else a pipe.
 CliRun runBlocks(const QStringList& args, const QByteArray& input, int block, bool fromFile)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUILLORY_TEXT_BLOCK"), QString::number(block));
-    p.setProcessEnvironment(env);
-    QTemporaryFile file;
-    if (fromFile) {
-        EXPECT_TRUE(file.open());
-        file.write(input);
-        file.flush();
-        p.setStandardInputFile(file.fileName());
-    }
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), args);
-    p.waitForStarted();
-    if (!fromFile)
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return runCliWith(args, input, {{QStringLiteral("QUILLORY_TEXT_BLOCK"), QString::number(block)}}, fromFile);
 }
 
 QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
@@ -120,25 +102,6 @@ TEST(StreamingCli, EveryLineCommandAsWhole)
     }
 }
 
-namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-// Blocks until a file is made in the watched folder (or ten seconds pass): false on time-out.
-bool waitForCreation(int watch)
-{
-    pollfd p{watch, POLLIN, 0};
-    if (poll(&p, 1, 10000) != 1)
-        return false;
-    char events[4096];
-    return read(watch, events, sizeof events) > 0;
-}
-
-} // namespace
-
 // A pipe without a byte-order mark waits in a scratch file from its first byte above 0x7F
 // until its end; a signal meanwhile leaves no scratch file behind. An interrupt stops the run
 // once its input ends (130), a termination ends it at once.
@@ -148,38 +111,14 @@ TEST_P(StreamingSignal, RemovesTheScratchFileOfAPipe)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE), 0);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), temp.path());
     // Small blocks: the run reaches the byte above 0x7F without waiting for more input.
-    env.insert(QStringLiteral("QUILLORY_TEXT_BLOCK"), QStringLiteral("4"));
-    p.setProcessEnvironment(env);
-    p.setChildProcessModifier([] {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    });
-    p.start(QStringLiteral(QUILLORY_TEXT_PATH), {QStringLiteral("trim-both")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write("plain\n\xC3\xA7 and more to come\n");
-    ASSERT_TRUE(p.waitForBytesWritten(30000));
-    ASSERT_TRUE(waitForCreation(watch));
-    close(watch);
-    EXPECT_EQ(entries(temp.path()).size(), 1);
-
-    ASSERT_EQ(::kill(pid_t(p.processId()), GetParam()), 0);
-    if (GetParam() == SIGINT)
-        p.closeWriteChannel(); // as the writer of a pipe ends on the terminal's interrupt too
-    ASSERT_TRUE(p.waitForFinished(60000));
-    if (GetParam() == SIGINT) {
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 130);
-    } else {
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    }
-    EXPECT_EQ(entries(temp.path()), QStringList());
+    ScratchRun run(temp.path(), {QStringLiteral("trim-both")}, {{QStringLiteral("QUILLORY_TEXT_BLOCK"), QStringLiteral("4")}},
+                   "plain\n\xC3\xA7 and more to come\n");
+    ASSERT_TRUE(run.scratchMade());
+    EXPECT_EQ(folderEntries(temp.path()).size(), 1);
+    ASSERT_TRUE(run.end(GetParam()));
+    EXPECT_TRUE(run.endedAsSignalled(GetParam()));
+    EXPECT_EQ(folderEntries(temp.path()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, StreamingSignal, ::testing::Values(SIGINT, SIGTERM));

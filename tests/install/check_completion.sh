@@ -22,7 +22,7 @@ expect "$(printf -- '--delimiter\n--descending')" quillory-text sort-by-field --
 expect "$(printf 'ansi\nutf8\nutf8-bom')" quillory-text --encoding ''
 expect "$(printf 'english\nturkish')" quillory-text capitalize --alphabet ''
 expect "$(printf -- '--key\n--key-file')" quillory-text code --k
-expect "$(printf -- '--encoding\n--help\n--locale\n--version')" quillory-text --
+expect "$(printf -- '--encoding\n--help\n--locale\n--memory\n--version')" quillory-text --
 locales="$(complete_line quillory-text --locale tr)"
 grep -qx tr_TR <<<"$locales" || fail "--locale tr does not offer tr_TR: $(echo $locales)"
 # Every command --help lists, and nothing else, is offered at the command's place.
