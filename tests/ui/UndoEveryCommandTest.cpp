@@ -11,6 +11,8 @@
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/commands/Handlers.h"
+#include "ui/tools/ListToolDialog.h"
+#include "ui/tools/PatternDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -84,6 +87,28 @@ Classified keyDialog()
         ASSERT_NE(key, nullptr);
         key->Memo1().setText(QStringLiteral("k3y"));
         key->okButton()->click();
+    };
+    return c;
+}
+
+// A list tool's dialog with values typed into its edits; "" names the other list from the clipboard.
+Classified listDialog(std::map<QString, QString> values)
+{
+    Classified c{Effect::Changes};
+    if (values.count(QString()))
+        c.before = [text = values[QString()]](Bench&) { QGuiApplication::clipboard()->setText(text); };
+    c.modal = [values](QDialog& d) {
+        auto* tool = qobject_cast<ListToolDialog*>(&d);
+        ASSERT_NE(tool, nullptr);
+        for (const auto& [name, value] : values) {
+            if (name.isEmpty()) {
+                tool->fromClipboard->setChecked(true);
+            } else {
+                ASSERT_NE(tool->edit(name), nullptr);
+                tool->edit(name)->setText(value);
+            }
+        }
+        tool->okButton->click();
     };
     return c;
 }
@@ -195,6 +220,35 @@ const std::map<std::string, Classified>& classification()
         {"KeyPressSimulator1Click", excluded("switches the typing mode; the keys the user then presses are typing")},
         {"RandomizeLines1Click", changes()}, // twelve lines: the same order comes back once in 479 million
         {"HelpAbout1Execute", leaves()},
+        {"SortNatural1Click", changes()},
+        {"SortNaturalDescending1Click", changes()},
+        {"SortNumeric1Click", changes()},
+        {"SortNumericDescending1Click", changes()},
+        {"SortByField1Click", listDialog({{"--delimiter", " "}, {"--field", "2"}})},
+        {"DeleteSameLinesOptions1Click", listDialog({})},
+        {"KeepUniqueLines1Click", listDialog({})},
+        {"KeepRepeatedLines1Click", listDialog({})},
+        {"CountLines1Click", listDialog({})},
+        {"PatternFilter1Click",
+         [] {
+             Classified c{Effect::Changes};
+             c.modal = [](QDialog& d) {
+                 auto* pattern = qobject_cast<PatternDialog*>(&d);
+                 ASSERT_NE(pattern, nullptr);
+                 pattern->patternEdit->setText(QStringLiteral("^a"));
+                 pattern->okButton->click();
+             };
+             return c;
+         }()},
+        {"LinesAlsoIn1Click", listDialog({{"", "alpha\nc"}})},
+        {"LinesNotIn1Click", listDialog({{"", "alpha\nc"}})},
+        {"AddLinesFrom1Click", listDialog({{"", "new"}})},
+        {"LinesInOneOnly1Click", listDialog({{"", "alpha\nnew"}})},
+        {"KeepColumns1Click", listDialog({{"--delimiter", " "}, {"LIST", "1"}})},
+        {"DeleteColumns1Click", listDialog({{"--delimiter", " "}, {"LIST", "1"}})},
+        {"ReorderColumns1Click", listDialog({{"--delimiter", " "}, {"LIST", "2,1"}})},
+        {"SplitLinesAt1Click", listDialog({{"DELIMITER", " "}})},
+        {"JoinLinesWith1Click", listDialog({{"SEPARATOR", "+"}})},
     };
     return table;
 }
