@@ -10,10 +10,10 @@
 #include "platform/RecoveryWriter.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/TestWindow.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/commands/Handlers.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "core/Error.h"
 #include "core/StatusText.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/Handlers.h"
 

@@ -4,8 +4,8 @@
 #include "platform/TextPrinter.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/FindReplaceDialogs.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/KeyPressSimulator.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/tools/CropForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/NumbersForm.h"
 #include "ui/tools/SeparateForm.h"

@@ -3,7 +3,7 @@
 // menu items and key presses in the editor.
 #include "TestWindow.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/tools/KeyPressSimulator.h"
 

@@ -5,7 +5,7 @@
 #include "support/QtPrinters.h"
 #include "ui/tools/CompareTwoTexts.h"
 #include "ui/tools/CropForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/tools/NumbersForm.h"

@@ -6,7 +6,7 @@
 #include "support/QtPrinters.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/tools/Crypto.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/FindReplaceDialogs.h"

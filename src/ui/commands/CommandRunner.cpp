@@ -4,9 +4,9 @@
 #include "ui/commands/CommandTable.h"
 #include "ui/commands/ItemStates.h"
 #include "core/DocumentFlow.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
 
 #include <QAction>

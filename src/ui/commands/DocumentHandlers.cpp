@@ -6,7 +6,7 @@
 #include "platform/DocumentFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/tools/KeyPressSimulator.h"
 #include "ui/window/Prompts.h"

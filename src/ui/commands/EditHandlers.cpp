@@ -2,9 +2,9 @@
 // has the keyboard focus; whether their items are enabled is decided in ItemStates.cpp.
 // Find and Replace open the window's modeless dialogs. (Word wrap is a view toggle: ViewHandlers.)
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/FindReplaceDialogs.h"
 
 namespace ql {

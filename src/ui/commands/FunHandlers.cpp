@@ -1,6 +1,6 @@
 // The FUN menu.
 #include "core/LineOrder.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/Handlers.h"
 #include "ui/tools/KeyPressSimulator.h"

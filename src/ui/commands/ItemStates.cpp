@@ -1,7 +1,7 @@
 #include "ui/commands/ItemStates.h"
 
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/AppForm.h"

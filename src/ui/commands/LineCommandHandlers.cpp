@@ -6,7 +6,7 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/tools/CropForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/commands/Handlers.h"
 #include "ui/tools/NumbersForm.h"

@@ -2,10 +2,10 @@
 #include "core/Error.h"
 #include "platform/TextPrinter.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QPrinter>
 

@@ -9,7 +9,7 @@
 #include "platform/IniFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/SettingKeys.h"
 #include "ui/window/ViewToggles.h"

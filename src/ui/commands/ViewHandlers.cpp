@@ -7,12 +7,12 @@
 #include "ui/window/AppForm.h"
 #include "ui/window/ColourValues.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FontDialog.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/window/SettingKeys.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include "core/LineList.h"
-#include "ui/RowCounter.h"
-#include "ui/TextViewAccessible.h"
+#include "ui/editor/RowCounter.h"
+#include "ui/editor/TextViewAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TextViewFixture.h"
-#include "ui/TextView.h"
-#include "ui/TextViewAccessible.h"
+#include "ui/editor/TextView.h"
+#include "ui/editor/TextViewAccessible.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "support/QtPrinters.h"
 #include "core/LineList.h"
 #include "core/Random.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The editor widget of the main window: a text view that reports its key, click and drop
 // events to its owner before handling them.
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ui/MemoEdit.h"
+#include "ui/editor/MemoEdit.h"
 #include "platform/FileAccess.h"
 
 #include <QDragEnterEvent>

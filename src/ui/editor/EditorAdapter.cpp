@@ -1,8 +1,8 @@
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 
 #include "core/Error.h"
 #include "core/LineList.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

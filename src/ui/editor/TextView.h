@@ -11,8 +11,8 @@
 // between the CR and the LF of a pair. No key press, paint or scroll costs time proportional
 // to the document.
 #include "core/TextBuffer.h"
-#include "ui/LineLayouts.h"
-#include "ui/RowTable.h"
+#include "ui/editor/LineLayouts.h"
+#include "ui/editor/RowTable.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

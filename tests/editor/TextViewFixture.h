@@ -1,6 +1,6 @@
 #pragma once
 // A text view on screen with a test font, and the texts and waits its tests share.
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

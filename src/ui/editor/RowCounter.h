@@ -4,7 +4,7 @@
 // owner's thread, a few milliseconds' worth of batches per turn of its event loop, so that
 // the window's thread never falls behind in one long stretch.
 // A new count cancels the one before; results of a cancelled count are never delivered.
-#include "ui/LineLayouts.h"
+#include "ui/editor/LineLayouts.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include "ui/RowTable.h"
+#include "ui/editor/RowTable.h"
 
 #include <gtest/gtest.h>
 

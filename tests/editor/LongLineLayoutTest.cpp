@@ -1,8 +1,8 @@
 // Lines longer than one piece: laid out a piece at a time, they must look as the whole line laid
 // out as one paragraph does, wherever the buffer's chunks meet.
 #include "TextViewFixture.h"
-#include "ui/LineLayouts.h"
-#include "ui/TextView.h"
+#include "ui/editor/LineLayouts.h"
+#include "ui/editor/TextView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>

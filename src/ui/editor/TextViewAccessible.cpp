@@ -1,6 +1,6 @@
-#include "ui/TextViewAccessible.h"
+#include "ui/editor/TextViewAccessible.h"
 
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 // A lone CR and a lone LF that come together through separate edits are one CR LF break.
 #include "support/QtPrinters.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TextViewFixture.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/RowCounter.h"
+#include "ui/editor/RowCounter.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -45,7 +45,7 @@
 // - Input methods (the extended runs): a word's preedits and its commit are one step; the
 //   text is compared after the commit.
 #include "TextViewFixture.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ui/LineLayouts.h"
+#include "ui/editor/LineLayouts.h"
 
 #include <QTextLayout>
 #include <gtest/gtest.h>

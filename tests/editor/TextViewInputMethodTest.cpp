@@ -1,7 +1,7 @@
 // An input method composing in the text view: the preedit is drawn inside its line at the
 // caret, and the queries tell the method where the caret is and what text surrounds it.
 #include "TextViewFixture.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QApplication>
 #include <QImage>
