@@ -8,7 +8,7 @@
 #include "core/ListSets.h"
 #include "core/ListSort.h"
 #include "core/PatternFilter.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ListToolDialog.h"
 #include "ui/tools/PatternDialog.h"
 

@@ -2,7 +2,7 @@
 #include "core/CommandParameters.h"
 #include "core/Error.h"
 #include "core/PatternFilter.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ListToolDialog.h"
 #include "ui/widgets/DialogLook.h"
 #include "ui/window/AppForm.h"
