@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace ql {
 
@@ -118,16 +120,34 @@ ListToolDialog::ListToolDialog(TAppForm& form, const QString& tool, const QStrin
 
 void ListToolDialog::addRows()
 {
+    // From the top: the values to type, the other list, the choices, the ticks.
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    column->addLayout(form);
+    auto* source = new QVBoxLayout;
+    auto* choices = new QVBoxLayout;
+    auto* ticks = new QVBoxLayout;
+    for (QLayout* part : {static_cast<QLayout*>(form), static_cast<QLayout*>(source), static_cast<QLayout*>(choices),
+                          static_cast<QLayout*>(ticks)})
+        column->addLayout(part);
     QButtonGroup* group = nullptr;
-    for (const ParameterDescription& p : m_command.parameters) {
+    // Made in the order they are shown, which is the order Tab goes through them.
+    const auto rank = [this](const ParameterDescription* p) {
+        if (m_command.oneOf.contains(p->name) && p->type == ParameterType::Flag)
+            return 2;
+        return p->type == ParameterType::Flag ? 3 : p->type == ParameterType::File ? 1 : 0;
+    };
+    std::vector<const ParameterDescription*> shown;
+    for (const ParameterDescription& p : m_command.parameters)
+        shown.push_back(&p);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&rank](const ParameterDescription* a, const ParameterDescription* b) { return rank(a) < rank(b); });
+    for (const ParameterDescription* shownParameter : shown) {
+        const ParameterDescription& p = *shownParameter;
         if (m_command.oneOf.contains(p.name) && p.type == ParameterType::Flag) {
             if (!group) {
                 group = new QButtonGroup(this);
                 auto* buttons = new QHBoxLayout;
-                column->addLayout(buttons);
+                choices->addLayout(buttons);
                 // At most one may be given: a button for none of them, chosen first.
                 if (m_command.oneOfMissing.isEmpty()) {
                     auto* none = new QRadioButton(noneCaption(p.name), this);
@@ -149,13 +169,13 @@ void ListToolDialog::addRows()
         switch (p.type) {
         case ParameterType::Flag: {
             auto* t = new QCheckBox(captionOf(p), this);
-            column->addWidget(t);
+            ticks->addWidget(t);
             m_ticks[p.name] = t;
             break;
         }
         case ParameterType::File: {
             auto* label = new QLabel(QStringLiteral("The other list:"), this);
-            column->addWidget(label);
+            source->addWidget(label);
             auto* fileRow = new QHBoxLayout;
             fromFile = new QRadioButton(QStringLiteral("From a file:"), this);
             fromFile->setChecked(true);
@@ -166,9 +186,9 @@ void ListToolDialog::addRows()
             fileRow->addWidget(fromFile);
             fileRow->addWidget(fileEdit, 1);
             fileRow->addWidget(browseButton);
-            column->addLayout(fileRow);
+            source->addLayout(fileRow);
             fromClipboard = new QRadioButton(QStringLiteral("From the clipboard"), this);
-            column->addWidget(fromClipboard);
+            source->addWidget(fromClipboard);
             auto* sources = new QButtonGroup(this);
             sources->addButton(fromFile);
             sources->addButton(fromClipboard);
