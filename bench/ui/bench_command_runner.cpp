@@ -14,6 +14,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/SeparateForm.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,6 +14,7 @@
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/TestWindow.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

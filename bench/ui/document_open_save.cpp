@@ -10,6 +10,8 @@
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,6 +12,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,6 +11,8 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -9,6 +9,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/tools/ExtractText.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -10,6 +10,7 @@
 #include "ui/window/FileWatch.h"
 #include "ui/window/DialogPrompts.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
 #include "ui/tools/FontDialog.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/KeyPressSimulator.h"
+#include "ui/commands/FunMenu.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -9,6 +9,9 @@
 #include "ui/tools/NumbersForm.h"
 #include "ui/tools/SeparateForm.h"
 #include "ui/widgets/UpDown.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,11 +32,11 @@ const QString noLines = QStringLiteral("No lines exist!");
 
 struct Editor : MainWindowFixture {
     EditorAdapter& memo() { return form->Memo1(); }
-    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)); }
+    void run(ql::MenuHandler handler) { ASSERT_TRUE(form->runHandler(handler)); }
 
     // Runs a handler that shows a modal dialog; act gets the dialog once it is up.
     template <class Dialog>
-    void runWithDialog(ql::HandlerId handler, std::function<void(Dialog&)> act)
+    void runWithDialog(ql::MenuHandler handler, std::function<void(Dialog&)> act)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -83,7 +86,7 @@ void typeText(QLineEdit* edit, const QString& text)
 TEST(LineCommandsUi, OrderCommands)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         QString document;
         QString result;
         QStringList messages;
@@ -104,7 +107,7 @@ TEST(LineCommandsUi, OrderCommands)
         {ql::handler::oExistingLines1Click, QString(), QString(), {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.handler) + " on " + c.document.toStdString());
+        SCOPED_TRACE(itemOf(c.handler) + " on " + c.document.toStdString());
         Editor e;
         e.memo().setText(c.document);
         e.run(c.handler);
@@ -132,7 +135,7 @@ TEST(LineCommandsUi, RandomizeKeepsEveryLine)
 
 TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 {
-    for (ql::HandlerId handler : {ql::handler::SortLines1Click, ql::handler::LineLength1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::SortLines1Click, ql::handler::LineLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.form->setWordWrap(true);
@@ -153,7 +156,7 @@ TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 TEST(LineCommandsUi, SeparateDialogModes)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         QString caption;
         QString label;
         QString initial;
@@ -169,7 +172,7 @@ TEST(LineCommandsUi, SeparateDialogModes)
          QStringLiteral("a\rb"), QStringLiteral("a\r\nb\r\n")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.handler);
+        SCOPED_TRACE(itemOf(c.handler));
         Editor e;
         e.memo().setText(c.document);
         e.runWithDialog<TSeparate>(c.handler, [&](TSeparate& d) {
@@ -198,7 +201,7 @@ TEST(LineCommandsUi, CombinePutsTheCaretAtTheEnd)
 
 TEST(LineCommandsUi, SeparateDialogOnEmptyDocument)
 {
-    for (ql::HandlerId handler : {ql::handler::SeparateLines1Click, ql::handler::oBeginningOfLines1Click, ql::handler::oEndOfLines1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::SeparateLines1Click, ql::handler::oBeginningOfLines1Click, ql::handler::oEndOfLines1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.runWithDialog<TSeparate>(handler, [](TSeparate& d) {
@@ -401,7 +404,7 @@ TEST(LineCommandsUi, TextFilterWindow)
 TEST(LineCommandsUi, FilterWindowsPassRules)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         bool second;
         QString value;
         QString document;
@@ -418,7 +421,7 @@ TEST(LineCommandsUi, FilterWindowsPassRules)
         {ql::handler::FilterLinesbyLength1Click, false, QStringLiteral("-1"), QStringLiteral("\r\nab"), QStringLiteral("\r\nab\r\n")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.handler) + (c.second ? " second" : " first") + " " + c.value.toStdString());
+        SCOPED_TRACE(itemOf(c.handler) + (c.second ? " second" : " first") + " " + c.value.toStdString());
         Editor e;
         e.memo().setText(c.document);
         e.run(c.handler);
@@ -436,7 +439,7 @@ TEST(LineCommandsUi, FilterWindowsPassRules)
 
 TEST(LineCommandsUi, FilterWindowsStayOpenOnEmptyDocument)
 {
-    for (ql::HandlerId handler : {ql::handler::FilterLines1Click, ql::handler::FilterLinesbyCharacters1Click, ql::handler::FilterLinesbyLength1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::FilterLines1Click, ql::handler::FilterLinesbyCharacters1Click, ql::handler::FilterLinesbyLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.run(handler);

@@ -8,6 +8,7 @@
 #include "core/ListSets.h"
 #include "core/ListSort.h"
 #include "core/PatternFilter.h"
+#include "ui/commands/ListsMenu.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ListToolDialog.h"
 #include "ui/tools/PatternDialog.h"
@@ -35,7 +36,7 @@ struct Lists : MainWindowFixture {
 
     // Runs handler; act gets its modal dialog once it is up (none: the handler shows none).
     template <class Dialog>
-    void run(HandlerId handler, const std::function<void(Dialog&)>& act)
+    void run(MenuHandler handler, const std::function<void(Dialog&)>& act)
     {
         bool seen = false;
         QTimer watcher;
@@ -70,7 +71,7 @@ using ToolAct = std::function<void(ListToolDialog&)>;
 
 struct MenuCase {
     const char* name;
-    HandlerId handler;
+    MenuHandler handler;
     const char* document;
     ToolAct act; // null: no dialog
     // The core function on the same document and values.
@@ -249,7 +250,7 @@ TEST(ListsMenuDialogs, SetOperationReadsTheOtherListFromAFile)
 TEST(ListsMenuDialogs, RefusedValuesKeepTheDialogOpenAndTheDocument)
 {
     const struct {
-        HandlerId handler;
+        MenuHandler handler;
         std::function<void(ListToolDialog&)> set;
         const char* error;
     } cases[] = {

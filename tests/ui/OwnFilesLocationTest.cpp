@@ -9,6 +9,9 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/tools/KeyPressSimulator.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +28,7 @@ using namespace ql;
 namespace {
 
 // The handler of a simulator menu item.
-HandlerId simulatorHandler(const char* item)
+MenuHandler simulatorHandler(const char* item)
 {
     return QLatin1String(item) == QLatin1String("KeyPressSimulator1") ? handler::KeyPressSimulator1Click
                                                                        : handler::Computerwillpresskeys1Click;

@@ -5,6 +5,7 @@
 #include "ui/window/DialogPrompts.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/FunMenu.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -12,6 +12,10 @@
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/window/WindowDocument.h"
 #include "ui/editor/TextView.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,7 +189,7 @@ TEST_F(Recovery, NewAndOpenAfterNoRemoveTheEntry)
         prompts->fileNames.push_back(other);
         ASSERT_TRUE(form->runHandler(handler));
         settle();
-        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath())) << handler.name();
+        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath())) << itemOf(handler);
     }
 }
 

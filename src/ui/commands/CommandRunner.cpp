@@ -480,13 +480,4 @@ CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const
     return runner.runCommand(command, kind);
 }
 
-MenuHandler documentCommandHandler(DocumentCommand command)
-{
-    return [command](TAppForm& form) {
-        form.runner().runCommand([command](const QString& document, const Progress& progress) {
-            return command(document, &progress);
-        });
-    };
-}
-
 } // namespace ql

@@ -252,12 +252,11 @@ void TAppForm::setChecked(const QString& itemName, bool on)
         a->setChecked(on);
 }
 
-bool TAppForm::runHandler(HandlerId id)
+bool TAppForm::runHandler(MenuHandler handler)
 {
-    const MenuHandler* h = findHandler(id);
-    if (!h || (m_runner->busy() && !usableDuringRun(id)))
+    if (!handler || (m_runner->busy() && !usableDuringRun(handler)))
         return false;
-    runGuarded([&] { (*h)(*this); });
+    runGuarded([&] { handler(*this); });
     return true;
 }
 
@@ -336,13 +335,13 @@ void TAppForm::buildMenus()
             menu->setToolTipsVisible(false);
             action = menu->menuAction();
             open.push_back(menu);
-            const HandlerId handler = row.handler;
-            if (!handler.isNone())
+            const MenuHandler handler = row.handler;
+            if (handler)
                 connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
         } else {
             action = into->addAction(caption);
-            const HandlerId handler = row.handler;
-            if (!findHandler(handler)) {
+            const MenuHandler handler = row.handler;
+            if (!handler) {
                 action->setEnabled(false); // its command is not built (yet)
             } else {
                 connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {

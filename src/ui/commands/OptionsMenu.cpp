@@ -1,42 +1,25 @@
-// The view options: word wrap, status bar, always on top, full screen, the editor's font and
-// background. Each toggle keeps its tick as its state; all but full screen are stored at once
-// (ViewToggles.h).
+// The Options menu: the editor's font and background, stored at once, and the encoding the
+// next save writes.
+#include "ui/commands/OptionsMenu.h"
+
 #include "core/SettingValues.h"
 #include "core/Strings.h"
 #include "platform/IniFile.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
+#include "ui/tools/FontDialog.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/ColourValues.h"
-#include "ui/commands/CommandRunner.h"
-#include "ui/editor/EditorAdapter.h"
-#include "ui/tools/FontDialog.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
 #include "ui/window/SettingKeys.h"
-#include "ui/editor/TextView.h"
-#include "ui/window/ViewToggles.h"
+#include "ui/window/WindowDocument.h"
 
 #include <QApplication>
 
-namespace ql {
-namespace {
+namespace ql::handler {
 
-const HandlerRegistration wordWrap{handler::Wordwrap1Click, [](TAppForm& form) {
-    applyWordWrap(form, !form.isChecked(QStringLiteral("Wordwrap1")), Store::Yes);
-}};
-
-const HandlerRegistration statusBar{handler::StatusBar1Click, [](TAppForm& form) {
-    applyStatusBar(form, !form.isChecked(QStringLiteral("StatusBar1")), Store::Yes);
-}};
-
-const HandlerRegistration alwaysOnTop{handler::AlwaysonTop1Click, [](TAppForm& form) {
-    applyAlwaysOnTop(form, !form.isChecked(QStringLiteral("AlwaysonTop1")), Store::Yes);
-}};
-
-const HandlerRegistration fullScreen{handler::FullScreen1Click, [](TAppForm& form) {
-    form.setFullScreenMode(!form.isChecked(QStringLiteral("FullScreen1")));
-}};
-
-const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm& form) {
+void FontProperties1Click(TAppForm& form)
+{
     TextView* editor = form.Memo1().widget();
     const QPalette system = QApplication::palette(editor);
     FontChoice initial{editor->font(), toQColor(form.textColourValue(), system, QPalette::Text), false};
@@ -55,9 +38,10 @@ const HandlerRegistration changeFont{handler::FontProperties1Click, [](TAppForm&
     writeSetting(ini, setting::Fontname, f.family());
     writeSetting(ini, setting::Fontsize, IntToStr(size));
     writeSetting(ini, setting::Fontstyle, IntToStr(fontStyleCode({f.bold(), f.italic(), f.underline()})));
-}};
+}
 
-const HandlerRegistration backgroundColour{handler::BackgroundColor1Click, [](TAppForm& form) {
+void BackgroundColor1Click(TAppForm& form)
+{
     const QPalette system = QApplication::palette(form.Memo1().widget());
     const QColor current = toQColor(form.backgroundColourValue(), system, QPalette::Base);
     const std::optional<QColor> chosen = form.prompts().chooseColour(current);
@@ -65,8 +49,11 @@ const HandlerRegistration backgroundColour{handler::BackgroundColor1Click, [](TA
         return;
     form.setBackgroundColourValue(plainColourValue(*chosen));
     writeSetting(form.Ini(), setting::Backgroundcolor, colourToText(form.backgroundColourValue()));
-}};
+}
 
-} // namespace
+// Choosing an item ends what a save kept of the encoding read (no mark, UTF-16).
+void ANSI1Click(TAppForm& form) { setDocumentEncoding(form, TextEncoding::Ansi); }
 
-} // namespace ql
+void UTF81Click(TAppForm& form) { setDocumentEncoding(form, TextEncoding::Utf8Bom); }
+
+} // namespace ql::handler

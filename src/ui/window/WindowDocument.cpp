@@ -1,6 +1,6 @@
-// File menu and encoding choice: the window's side of the document's life. The order of
-// questions and steps is core's (DocumentFlow); this file supplies the dialogs, the editor
-// and the files.
+// The window's side of the document's life, for the File and Options menus, the close
+// question and dropped files. The order of questions and steps is core's (DocumentFlow);
+// this file supplies the dialogs, the editor and the files.
 #include "core/DocumentFlow.h"
 #include "core/Error.h"
 #include "platform/DocumentFile.h"
@@ -172,21 +172,6 @@ private:
     DocumentDialogs& m_dialogs;
 };
 
-void chooseEncoding(TAppForm& form, bool utf8)
-{
-    setDocumentEncoding(form, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
-}
-
-const HandlerRegistration handlers[] = {
-    {handler::FileNew1Execute, [](TAppForm& f) { WindowDocument d(f); newDocument(d); }},
-    {handler::FileOpen1Execute, [](TAppForm& f) { WindowDocument d(f); openDocument(d); }},
-    {handler::FileSave1Execute, [](TAppForm& f) { WindowDocument d(f); saveDocument(d); }},
-    {handler::FileSaveAsItemClick, [](TAppForm& f) { WindowDocument d(f); saveDocumentAs(d); }},
-    {handler::FileExit1Execute, [](TAppForm& f) { f.close(); }},
-    {handler::ANSI1Click, [](TAppForm& f) { chooseEncoding(f, false); }},
-    {handler::UTF81Click, [](TAppForm& f) { chooseEncoding(f, true); }},
-};
-
 const WindowSetup setup{[](TAppForm& form) {
     form.setCloseQuery([&form] {
         WindowDocument d(form);
@@ -199,6 +184,12 @@ const WindowSetup setup{[](TAppForm& form) {
 }};
 
 } // namespace
+
+void onWindowDocument(TAppForm& form, void (*step)(DocumentHost&))
+{
+    WindowDocument d(form);
+    step(d);
+}
 
 void loadWindowDocument(TAppForm& form, const QString& path)
 {
