@@ -193,6 +193,15 @@ const MenuCase kMenuCases[] = {
 
 class ListsMenu : public ::testing::TestWithParam<MenuCase> {};
 
+// The widget the dialog's focus goes to first as it opens (and Tab from the last).
+QWidget* firstTabStop(QWidget& dialog)
+{
+    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog))
+            return w;
+    return nullptr;
+}
+
 std::string caseName(const ::testing::TestParamInfo<MenuCase>& info)
 {
     std::string n = info.param.name;
@@ -240,6 +249,7 @@ TEST(ListsMenuDialogs, SetOperationReadsTheOtherListFromAFile)
     l.prompts.fileNames.push_back(other);
     l.run<ListToolDialog>(handler::LinesNotIn1Click, [&](ListToolDialog& d) {
         EXPECT_TRUE(d.fromFile->isChecked());
+        EXPECT_EQ(firstTabStop(d), d.fileEdit);
         d.browseButton->click();
         EXPECT_EQ(d.fileEdit->text(), other);
         d.okButton->click();
@@ -287,6 +297,7 @@ TEST(ListsMenuDialogs, RowsStartFromTheCommandsDescription)
     Lists l;
     l.run<ListToolDialog>(handler::SortByField1Click, [](ListToolDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sort by Field"));
+        EXPECT_EQ(firstTabStop(d), d.edit(QStringLiteral("--delimiter")));
         ASSERT_NE(d.option(QString()), nullptr);
         EXPECT_TRUE(d.option(QString())->isChecked());
         EXPECT_EQ(d.option(QString())->text(), QStringLiteral("Alphabetical"));

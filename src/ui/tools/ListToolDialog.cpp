@@ -177,9 +177,10 @@ void ListToolDialog::addRows()
             auto* label = new QLabel(QStringLiteral("The other list:"), this);
             source->addWidget(label);
             auto* fileRow = new QHBoxLayout;
+            // The name first: the dialog opens with the caret in it.
+            fileEdit = new QLineEdit(p.defaultValue, this);
             fromFile = new QRadioButton(QStringLiteral("From a file:"), this);
             fromFile->setChecked(true);
-            fileEdit = new QLineEdit(p.defaultValue, this);
             fileEdit->setMinimumWidth(220);
             browseButton = new QPushButton(QStringLiteral("Browse..."), this);
             browseButton->setAutoDefault(false);
