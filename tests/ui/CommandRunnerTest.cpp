@@ -11,6 +11,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/Handlers.h"
+#include "ui/window/WindowState.h"
 #include "ui/commands/EditMenu.h"
 #include "ui/commands/TextMenu.h"
 
@@ -538,8 +539,7 @@ TEST_F(CommandRunnerTest, LargeFileOpensAndSavesOnTheWorker)
 
     reports = 0;
     const QString copy = m.path("copy.txt");
-    form.setChecked(QStringLiteral("UTF81"), false);
-    form.setChecked(QStringLiteral("ANSI1"), true);
+    form.state().setEncoding(TextEncoding::Ansi);
     m.prompts.fileNames.push_back(copy);
     m.trigger("FileSaveAsItem");
     EXPECT_GT(reports, 0);

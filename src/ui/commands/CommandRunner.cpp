@@ -8,6 +8,7 @@
 #include "ui/window/Prompts.h"
 #include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
+#include "ui/window/WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,7 +182,7 @@ public:
         m_r.m_box->hide();
         if (m_r.m_statusBarLent) {
             m_r.m_statusBarLent = false;
-            applyStatusBar(form, form.isChecked(QStringLiteral("StatusBar1")), Store::No);
+            applyStatusBar(form, form.state().statusBar(), Store::No);
         }
         if (m_r.m_cursorSet) {
             QApplication::restoreOverrideCursor();

@@ -9,6 +9,7 @@
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/ViewToggles.h"
+#include "ui/window/WindowState.h"
 
 namespace ql {
 
@@ -74,7 +75,7 @@ void EditSelectAll1Execute(TAppForm& form)
 
 void Wordwrap1Click(TAppForm& form)
 {
-    applyWordWrap(form, !form.isChecked(QStringLiteral("Wordwrap1")), Store::Yes);
+    applyWordWrap(form, !form.state().wordWrap(), Store::Yes);
 }
 
 } // namespace handler

@@ -16,6 +16,7 @@
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/ViewToggles.h"
+#include "ui/window/WindowState.h"
 
 namespace ql {
 
@@ -31,7 +32,7 @@ void showFilter(TAppForm& form)
 
 Alphabet alphabet(TAppForm& form)
 {
-    return form.isChecked(QStringLiteral("Turkish1")) ? Alphabet::Turkish : Alphabet::English;
+    return form.state().alphabet();
 }
 
 void caseOfDocument(TAppForm& form, CaseStyle style)
@@ -56,8 +57,7 @@ void caseOfSelection(TAppForm& form, CaseStyle style)
 // The tick moves and the setting is written only when the choice changes.
 void chooseAlphabet(TAppForm& form, Alphabet chosen)
 {
-    const QString item = chosen == Alphabet::Turkish ? QStringLiteral("Turkish1") : QStringLiteral("English1");
-    if (!form.isChecked(item))
+    if (form.state().alphabet() != chosen)
         applyAlphabet(form, chosen, Store::Yes);
 }
 

@@ -4,19 +4,20 @@
 
 #include "ui/window/AppForm.h"
 #include "ui/window/ViewToggles.h"
+#include "ui/window/WindowState.h"
 
 namespace ql::handler {
 
 void StatusBar1Click(TAppForm& form)
 {
-    applyStatusBar(form, !form.isChecked(QStringLiteral("StatusBar1")), Store::Yes);
+    applyStatusBar(form, !form.state().statusBar(), Store::Yes);
 }
 
 void AlwaysonTop1Click(TAppForm& form)
 {
-    applyAlwaysOnTop(form, !form.isChecked(QStringLiteral("AlwaysonTop1")), Store::Yes);
+    applyAlwaysOnTop(form, !form.state().alwaysOnTop(), Store::Yes);
 }
 
-void FullScreen1Click(TAppForm& form) { form.setFullScreenMode(!form.isChecked(QStringLiteral("FullScreen1"))); }
+void FullScreen1Click(TAppForm& form) { form.setFullScreenMode(!form.state().fullScreen()); }
 
 } // namespace ql::handler

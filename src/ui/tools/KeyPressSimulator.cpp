@@ -5,6 +5,7 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
+#include "ui/window/WindowState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,15 +17,12 @@ namespace ql {
 
 namespace {
 
-const QString kComputerItem = QStringLiteral("Computerwillpresskeys1");
-const QString kUserItem = QStringLiteral("KeyPressSimulator1");
-
-bool userKeyMode(TAppForm& form) { return form.isChecked(kUserItem); }
+bool userKeyMode(TAppForm& form) { return form.state().userTyping(); }
 
 void leaveUserKeyMode(TAppForm& form)
 {
     KeyPressSimulator& s = keyPressSimulator(form);
-    form.setChecked(kUserItem, false);
+    form.state().setUserTyping(false);
     // The document as it was when the mode started, followed by one CR LF.
     form.Memo1().setText(s.SimulatorLines.Text());
     s.SimulatorLines.Clear();
@@ -124,11 +122,11 @@ void startComputerTyping(TAppForm& form)
         return;
     installHooks(form);
     s.StopRequested = false;
-    form.setChecked(kComputerItem, true);
+    form.state().setComputerTyping(true);
     try {
         Talk(form);
     } catch (...) {
-        form.setChecked(kComputerItem, false); // the saved copy could not be written
+        form.state().setComputerTyping(false); // the saved copy could not be written
         throw;
     }
 }
@@ -148,7 +146,7 @@ void toggleUserTyping(TAppForm& form)
     s.SimulatorLines.Clear();
     s.SimulatorLines.Add(form.Memo1().text());
     keepSavedCopy(form, s);
-    form.setChecked(kUserItem, true);
+    form.state().setUserTyping(true);
     s.SimulatorPos = 1;
     s.SimulatorText = s.SimulatorLines.Text();
     form.Memo1().clear(EditorAdapter::Notify::No);
@@ -180,7 +178,7 @@ void Talk(TAppForm& form)
 
     const auto finish = [&] {
         s.running = false;
-        form.setChecked(kComputerItem, false);
+        form.state().setComputerTyping(false);
         form.setPanelText(0, QString());
     };
     const TStringList& lines = s.SimulatorLines;

@@ -16,6 +16,7 @@
 #include "ui/window/MenuIcons.h"
 #include "ui/window/ViewToggles.h"
 #include "ui/window/WindowDocument.h"
+#include "ui/window/WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
         m_prompts = m_ownPrompts.get();
     }
 
+    m_state = new WindowState(this);
     m_edit = new MemoEdit(this);
     m_edit->setObjectName(QStringLiteral("Memo1"));
     m_edit->setFont(designFont());
@@ -122,6 +124,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     setCentralWidget(m_edit);
     buildMenus();
     buildStatusBar();
+    showState();
     m_runner = new CommandRunner(*this);
 
     connect(m_memo, &EditorAdapter::changed, this, &TAppForm::Memo1Change);
@@ -150,7 +153,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
 
     // Esc in the editor leaves full screen.
     addKeyDownHook([this](QKeyEvent& e) {
-        if (e.key() == Qt::Key_Escape && isChecked(QStringLiteral("FullScreen1")))
+        if (e.key() == Qt::Key_Escape && m_state->fullScreen())
             setFullScreenMode(false);
         return false;
     });
@@ -184,7 +187,7 @@ void TAppForm::showToolWindow(QWidget* window)
 
 void TAppForm::setWordWrap(bool on)
 {
-    if (isChecked(QStringLiteral("Wordwrap1")) != on)
+    if (m_state->wordWrap() != on)
         runGuarded([&] { applyWordWrap(*this, on, Store::Yes); });
 }
 
@@ -229,11 +232,11 @@ void TAppForm::ImlecNerede()
     setPanelText(3, t.column);
 }
 
-bool TAppForm::modified() const { return !panelText(1).isEmpty(); }
+bool TAppForm::modified() const { return m_state->modified(); }
 
 void TAppForm::setModified(bool on)
 {
-    setPanelText(1, on ? QStringLiteral("Modified") : QString());
+    m_state->setModified(on);
     for (const auto& hook : m_modifiedHooks)
         hook(on);
 }
@@ -244,12 +247,6 @@ bool TAppForm::isChecked(const QString& itemName) const
 {
     const QAction* a = menuAction(itemName);
     return a && a->isChecked();
-}
-
-void TAppForm::setChecked(const QString& itemName, bool on)
-{
-    if (QAction* a = menuAction(itemName))
-        a->setChecked(on);
 }
 
 bool TAppForm::runHandler(MenuHandler handler)
@@ -304,7 +301,7 @@ void TAppForm::applyColours()
 
 void TAppForm::setFullScreenMode(bool on)
 {
-    setChecked(QStringLiteral("FullScreen1"), on);
+    m_state->setFullScreen(on);
     if (on) {
         showFullScreen();
         return;
@@ -378,6 +375,40 @@ void TAppForm::buildStatusBar()
         m_panels.push_back(label);
     }
     fitStatusBar();
+}
+
+void TAppForm::showState()
+{
+    const auto showTicks = [this] {
+        const WindowState& s = *m_state;
+        const std::pair<const char*, bool> ticks[] = {
+            {"Wordwrap1", s.wordWrap()},
+            {"StatusBar1", s.statusBar()},
+            {"AlwaysonTop1", s.alwaysOnTop()},
+            {"FullScreen1", s.fullScreen()},
+            {"ANSI1", s.ansiTicked()},
+            {"UTF81", s.utf8Ticked()},
+            {"English1", s.alphabet() == Alphabet::English},
+            {"Turkish1", s.alphabet() == Alphabet::Turkish},
+            {"Computerwillpresskeys1", s.computerTyping()},
+            {"KeyPressSimulator1", s.userTyping()},
+        };
+        for (const auto& [item, on] : ticks)
+            if (QAction* a = menuAction(QString::fromLatin1(item)))
+                a->setChecked(on);
+    };
+    const auto showModified = [this] { setPanelText(1, m_state->modified() ? QStringLiteral("Modified") : QString()); };
+    connect(m_state, &WindowState::wordWrapChanged, this, showTicks);
+    connect(m_state, &WindowState::statusBarChanged, this, showTicks);
+    connect(m_state, &WindowState::alwaysOnTopChanged, this, showTicks);
+    connect(m_state, &WindowState::fullScreenChanged, this, showTicks);
+    connect(m_state, &WindowState::encodingChanged, this, showTicks);
+    connect(m_state, &WindowState::alphabetChanged, this, showTicks);
+    connect(m_state, &WindowState::computerTypingChanged, this, showTicks);
+    connect(m_state, &WindowState::userTypingChanged, this, showTicks);
+    connect(m_state, &WindowState::modifiedChanged, this, showModified);
+    showTicks();
+    showModified();
 }
 
 void TAppForm::setClientSize(QSize size)

@@ -35,6 +35,7 @@ class EditorAdapter;
 class IniFile;
 class MemoEdit;
 class Prompts;
+class WindowState;
 
 struct AppFormOptions {
     Prompts* prompts = nullptr;          // null: the real dialogs
@@ -64,8 +65,10 @@ public:
     RandomGenerator& random() { return m_random; }
 
     IniFile& Ini() { return *m_ini; }
-    // Switches word wrap as its menu item does (storing the setting) when the tick differs
-    // from on.
+    // The state the ticks and status panels show (modified, alphabet, encoding, toggles).
+    WindowState& state() { return *m_state; }
+    const WindowState& state() const { return *m_state; }
+    // Switches word wrap as its menu item does (storing the setting) when it differs from on.
     void setWordWrap(bool on);
 
     QString caption() const;
@@ -74,7 +77,8 @@ public:
     // "name.txt - <AppCaption>" for a path, AppCaption for an empty one.
     static QString captionFor(const QString& fileName) { return documentCaption(fileName); }
 
-    // The six status panels, 0 to 5.
+    // The six status panels, 0 to 5. What a panel shows is for the eye and for tests; code
+    // reads the state it shows from state().
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
     // Refreshes the caret and size panels.
@@ -83,14 +87,15 @@ public:
     // The document state.
     const QString& currentFileName() const { return m_currentFileName; }
     void setCurrentFileName(const QString& name) { m_currentFileName = name; }
-    // The document counts as modified while status panel 1 is not empty.
+    // state().modified(); setModified also runs the modified hooks, on every call.
     bool modified() const;
     void setModified(bool on);
 
     // Menu items by name (FileNewItem, Wordwrap1, ...); nullptr for an unknown name.
     QAction* menuAction(const QString& itemName) const;
+    // Whether the item shows a tick: for tests and the eye. A tick shows state(); code reads
+    // the state there, never here.
     bool isChecked(const QString& itemName) const;
-    void setChecked(const QString& itemName, bool on);
     // Runs a menu handler inside the error guard (as its menu item would); false for nullptr,
     // or while a run is going and its row is not usable during one (see CommandRunner).
     bool runHandler(MenuHandler handler);
@@ -148,6 +153,8 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    // The ticks and the Modified panel follow state().
+    void showState();
     void fitStatusBar();
     void Memo1Change();
     void FormShow();
@@ -166,6 +173,7 @@ private:
     RandomGenerator m_random;
     QString m_settingsFolder;
     std::unique_ptr<IniFile> m_ini;
+    WindowState* m_state;
     MemoEdit* m_edit;
     EditorAdapter* m_memo;
     CommandRunner* m_runner;

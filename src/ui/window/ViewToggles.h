@@ -1,8 +1,8 @@
 #pragma once
-// The stored toggles of the main window. Each function sets the menu tick and what follows it;
-// the reading of settings.ini at start calls it with Store::No, its menu item with Store::Yes,
-// which also writes the key (for word wrap between the tick and the editor, for the others
-// after the change).
+// The stored toggles of the main window. Each function sets the window's state (its tick
+// follows) and what else follows it; the reading of settings.ini at start calls it with
+// Store::No, its menu item with Store::Yes, which also writes the key from the state (for
+// word wrap between the state and the editor, for the others after the change).
 #include "core/CaseConversion.h"
 
 namespace ql {

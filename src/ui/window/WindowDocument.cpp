@@ -12,6 +12,7 @@
 #include "ui/window/Prompts.h"
 #include "ui/window/WindowDocument.h"
 #include "ui/window/FileWatch.h"
+#include "ui/window/WindowState.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -28,36 +29,14 @@ struct DocumentDialogs {
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
-// The encoding a save writes. The two items say ANSI or UTF-8; what they cannot say is kept
-// here: a document read as UTF-8 without a mark (UTF-8 ticked) is written back without one,
-// and one read as UTF-16 (neither item ticked) in the byte order it came in. Choosing an
-// item from the menu ends both.
-struct KeptEncoding {
-    bool utf8WithoutMark = false;
-    TextEncoding utf16 = TextEncoding::Utf16LeBom;
-};
-
 } // namespace
 
-TextEncoding documentEncoding(TAppForm& form)
-{
-    if (form.isChecked(QStringLiteral("ANSI1")))
-        return TextEncoding::Ansi;
-    const KeptEncoding& kept = form.extension<KeptEncoding>();
-    if (form.isChecked(QStringLiteral("UTF81")))
-        return kept.utf8WithoutMark ? TextEncoding::Utf8 : TextEncoding::Utf8Bom;
-    return kept.utf16;
-}
+// The two Encoding items say ANSI or UTF-8; the state keeps what they cannot say: a document
+// read as UTF-8 without a mark (UTF-8 ticked) is written back without one, and one read as
+// UTF-16 (neither item ticked) in the byte order it came in. Choosing an item ends both.
+TextEncoding documentEncoding(TAppForm& form) { return form.state().encoding(); }
 
-void setDocumentEncoding(TAppForm& form, TextEncoding encoding)
-{
-    KeptEncoding& kept = form.extension<KeptEncoding>();
-    kept.utf8WithoutMark = encoding == TextEncoding::Utf8;
-    if (encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom)
-        kept.utf16 = encoding;
-    form.setChecked(QStringLiteral("ANSI1"), encoding == TextEncoding::Ansi);
-    form.setChecked(QStringLiteral("UTF81"), encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom);
-}
+void setDocumentEncoding(TAppForm& form, TextEncoding encoding) { form.state().setEncoding(encoding); }
 
 namespace {
 
