@@ -166,26 +166,44 @@ void Replacement::appendTo(QString& out, const QRegularExpressionMatch& match, Q
 
 namespace {
 
-CommandResult filterLines(QStringView document, const QString& pattern, bool ignoreCase, bool keepMatches,
-                          const Progress* progress)
+// Calls fn(line, whether it matches) for every line of document; the number of lines.
+template <typename Fn>
+qsizetype forEachMatch(QStringView document, const QString& pattern, bool ignoreCase, const Progress* progress, Fn fn)
 {
     const LinePattern re(pattern, ignoreCase);
     ProgressMeter meter(progress, document.size(), ProgressMeter::kUnitStride);
-    std::vector<QStringView> kept;
     qsizetype total = 0;
     forEachLine(document, [&](QStringView l) {
         ++total;
-        if (re.matches(l, total) == keepMatches)
-            kept.push_back(l);
+        fn(l, re.matches(l, total));
         meter.at(l.data() + l.size() - document.data());
     });
     meter.finish();
+    return total;
+}
+
+CommandResult filterLines(QStringView document, const QString& pattern, bool ignoreCase, bool keepMatches,
+                          const Progress* progress)
+{
+    std::vector<QStringView> kept;
+    const qsizetype total = forEachMatch(document, pattern, ignoreCase, progress, [&](QStringView l, bool matched) {
+        if (matched == keepMatches)
+            kept.push_back(l);
+    });
     if (total == 0)
         return CommandResult::unchanged(deletedLinesMessage(0));
     return CommandResult::replaced(joinLines(kept, progress), deletedLinesMessage(total - qsizetype(kept.size())));
 }
 
 } // namespace
+
+MatchCount CountMatchingLines(QStringView document, const QString& pattern, bool ignoreCase, const Progress* progress)
+{
+    MatchCount count;
+    count.lines = forEachMatch(document, pattern, ignoreCase, progress,
+                               [&](QStringView, bool matched) { count.matching += matched ? 1 : 0; });
+    return count;
+}
 
 CommandResult KeepMatchingLines(QStringView document, const QString& pattern, bool ignoreCase,
                                 const Progress* progress)

@@ -49,6 +49,15 @@ private:
     std::vector<Piece> m_pieces;
 };
 
+// How many of the document's lines the pattern matches: what keep-matching would keep.
+struct MatchCount {
+    qsizetype matching = 0;
+    qsizetype lines = 0;
+};
+// Throws as the filters do (a bad pattern, too much backtracking).
+MatchCount CountMatchingLines(QStringView document, const QString& pattern, bool ignoreCase,
+                              const Progress* progress = nullptr);
+
 // "Deleted line number: N" as the other line deletions.
 CommandResult KeepMatchingLines(QStringView document, const QString& pattern, bool ignoreCase,
                                 const Progress* progress = nullptr);

@@ -1,3 +1,4 @@
+#include "core/Error.h"
 #include "core/LineList.h"
 #include "core/PatternFilter.h"
 #include "support/CaseTables.h"
@@ -95,4 +96,34 @@ TEST(PatternFilterErrors, Message)
 {
     EXPECT_EQ(KeepMatchingLines(u"a\r\nb\r\nab\r\n", "a", false).message, QStringLiteral("Deleted line number: 1"));
     EXPECT_FALSE(KeepMatchingLines(u"", "a", false).text.has_value());
+}
+
+TEST(PatternFilterCount, MatchingLinesOfAll)
+{
+    const struct {
+        const char* document;
+        const char* pattern;
+        bool ignoreCase;
+        qsizetype matching;
+        qsizetype lines;
+    } cases[] = {
+        {"apple\nbanana\ncherry\n", "an|pp", false, 2, 3},
+        {"Çay\r\nçay\rÇAY\ntea", "çay", true, 3, 4},
+        {"Çay\r\nçay\rÇAY\ntea", "çay", false, 1, 4},
+        {"a\n\nb", "^$", false, 1, 3},
+        {"", "x", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        const QString document = QString::fromUtf8(c.document);
+        const MatchCount count = CountMatchingLines(document, QString::fromUtf8(c.pattern), c.ignoreCase);
+        EXPECT_EQ(count.matching, c.matching);
+        EXPECT_EQ(count.lines, c.lines);
+        // What keep-matching keeps.
+        if (c.lines > 0) {
+            EXPECT_EQ(splitLines(*KeepMatchingLines(document, QString::fromUtf8(c.pattern), c.ignoreCase).text).size(),
+                      c.matching);
+        }
+    }
+    EXPECT_THROW(CountMatchingLines(u"x", QStringLiteral("(ab"), false), Error);
 }

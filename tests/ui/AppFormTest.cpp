@@ -120,12 +120,12 @@ TEST(AppForm, TheMenuFollowsTheCommandTable)
         }
     }
     EXPECT_GT(items, 60);
-    // Nine menus in the bar, in order.
+    // The menus in the bar, in order: the list tools' menu after the others, Help last.
     QStringList titles;
     for (QAction* a : w.form->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&INSERT", "&TOOLS",
-                                   "TE&XT", "F&UN", "&Help"}));
+                                   "TE&XT", "F&UN", "&LISTS", "&Help"}));
     // Spot checks of the table itself.
     EXPECT_EQ(w.form->menuAction("FullScreen1")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(w.form->menuAction("FileOpenItem")->text(), QStringLiteral("&Open..."));

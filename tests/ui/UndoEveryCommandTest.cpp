@@ -15,10 +15,13 @@
 #include "ui/commands/FunMenu.h"
 #include "ui/commands/HelpMenu.h"
 #include "ui/commands/InsertMenu.h"
+#include "ui/commands/ListsMenu.h"
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/commands/ToolsMenu.h"
 #include "ui/commands/ViewMenu.h"
+#include "ui/tools/ListToolDialog.h"
+#include "ui/tools/PatternDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -92,6 +96,28 @@ Classified keyDialog()
         ASSERT_NE(key, nullptr);
         key->Memo1().setText(QStringLiteral("k3y"));
         key->okButton()->click();
+    };
+    return c;
+}
+
+// A list tool's dialog with values typed into its edits; "" names the other list from the clipboard.
+Classified listDialog(std::map<QString, QString> values)
+{
+    Classified c{Effect::Changes};
+    if (values.count(QString()))
+        c.before = [text = values[QString()]](Bench&) { QGuiApplication::clipboard()->setText(text); };
+    c.modal = [values](QDialog& d) {
+        auto* tool = qobject_cast<ListToolDialog*>(&d);
+        ASSERT_NE(tool, nullptr);
+        for (const auto& [name, value] : values) {
+            if (name.isEmpty()) {
+                tool->fromClipboard->setChecked(true);
+            } else {
+                ASSERT_NE(tool->edit(name), nullptr);
+                tool->edit(name)->setText(value);
+            }
+        }
+        tool->okButton->click();
     };
     return c;
 }
@@ -203,6 +229,35 @@ const std::map<MenuHandler, Classified>& classification()
         {handler::KeyPressSimulator1Click, excluded("switches the typing mode; the keys the user then presses are typing")},
         {handler::RandomizeLines1Click, changes()}, // twelve lines: the same order comes back once in 479 million
         {handler::HelpAbout1Execute, leaves()},
+        {handler::SortNatural1Click, changes()},
+        {handler::SortNaturalDescending1Click, changes()},
+        {handler::SortNumeric1Click, changes()},
+        {handler::SortNumericDescending1Click, changes()},
+        {handler::SortByField1Click, listDialog({{"--delimiter", " "}, {"--field", "2"}})},
+        {handler::DeleteSameLinesOptions1Click, listDialog({})},
+        {handler::KeepUniqueLines1Click, listDialog({})},
+        {handler::KeepRepeatedLines1Click, listDialog({})},
+        {handler::CountLines1Click, listDialog({})},
+        {handler::PatternFilter1Click,
+         [] {
+             Classified c{Effect::Changes};
+             c.modal = [](QDialog& d) {
+                 auto* pattern = qobject_cast<PatternDialog*>(&d);
+                 ASSERT_NE(pattern, nullptr);
+                 pattern->patternEdit->setText(QStringLiteral("^a"));
+                 pattern->okButton->click();
+             };
+             return c;
+         }()},
+        {handler::LinesAlsoIn1Click, listDialog({{"", "alpha\nc"}})},
+        {handler::LinesNotIn1Click, listDialog({{"", "alpha\nc"}})},
+        {handler::AddLinesFrom1Click, listDialog({{"", "new"}})},
+        {handler::LinesInOneOnly1Click, listDialog({{"", "alpha\nnew"}})},
+        {handler::KeepColumns1Click, listDialog({{"--delimiter", " "}, {"LIST", "1"}})},
+        {handler::DeleteColumns1Click, listDialog({{"--delimiter", " "}, {"LIST", "1"}})},
+        {handler::ReorderColumns1Click, listDialog({{"--delimiter", " "}, {"LIST", "2,1"}})},
+        {handler::SplitLinesAt1Click, listDialog({{"DELIMITER", " "}})},
+        {handler::JoinLinesWith1Click, listDialog({{"SEPARATOR", "+"}})},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "ui/commands/FunMenu.h"
 #include "ui/commands/HelpMenu.h"
 #include "ui/commands/InsertMenu.h"
+#include "ui/commands/ListsMenu.h"
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/commands/ToolsMenu.h"
@@ -142,6 +143,32 @@ const std::vector<CommandRow> rows = {
     {2, I, "Computerwillpresskeys1", "&Computer will press keys", "", "", -1, Computerwillpresskeys1Click, Chk},
     {2, I, "KeyPressSimulator1", "&User will press keys", "", "", -1, KeyPressSimulator1Click, Chk},
     {1, I, "RandomizeLines1", "Randomize Lines", "Randomize Lines|Randomize lines", "", 25, RandomizeLines1Click, 0},
+
+    {0, M, "Lists1", "&LISTS", "List tools", "", -1, none, 0},
+    {1, S, "ListSort1", "&Sort", "Sort|Sort the lines", "", -1, none, 0},
+    {2, I, "SortNatural1", "&Natural", "Sort Natural|Sort the lines with runs of digits by their value (file2 before file10)", "", -1, SortNatural1Click, 0},
+    {2, I, "SortNaturalDescending1", "Natural, &Descending", "Sort Natural, Descending|Sort the lines naturally, last first", "", -1, SortNaturalDescending1Click, 0},
+    {2, I, "SortNumeric1", "N&umeric", "Sort Numeric|Sort the lines by the number they start with", "", -1, SortNumeric1Click, 0},
+    {2, I, "SortNumericDescending1", "Numeric, D&escending", "Sort Numeric, Descending|Sort the lines by the number they start with, largest first", "", -1, SortNumericDescending1Click, 0},
+    {2, I, "SortByField1", "By &Field...", "Sort by Field|Sort the lines by one field of delimited text", "", -1, SortByField1Click, 0},
+    {1, S, "ListDuplicates1", "&Duplicates", "Duplicates|Lines that occur more than once", "", -1, none, 0},
+    {2, I, "DeleteSameLinesOptions1", "&Delete Same Lines...", "Delete Same Lines|Delete the copies of lines, ignoring case or spaces if asked", "", -1, DeleteSameLinesOptions1Click, 0},
+    {2, I, "KeepUniqueLines1", "Keep &Unique Lines...", "Keep Unique Lines|Keep only the lines that occur once", "", -1, KeepUniqueLines1Click, 0},
+    {2, I, "KeepRepeatedLines1", "Keep &Repeated Lines...", "Keep Repeated Lines|Keep one copy of every line that occurs more than once", "", -1, KeepRepeatedLines1Click, 0},
+    {2, I, "CountLines1", "&Count Lines...", "Count Lines|Count every distinct line, most frequent first", "", -1, CountLines1Click, 0},
+    {1, I, "PatternFilter1", "&Pattern Filter...", "Pattern Filter|Keep, delete or change the lines a pattern matches", "", -1, PatternFilter1Click, 0},
+    {1, S, "OtherList1", "&Other List", "Other List|Compare the lines with another list", "", -1, none, 0},
+    {2, I, "LinesAlsoIn1", "Lines &Also In...", "Lines Also In|Keep the lines that are also in the other list", "", -1, LinesAlsoIn1Click, 0},
+    {2, I, "LinesNotIn1", "Lines &Not In...", "Lines Not In|Keep the lines that are not in the other list", "", -1, LinesNotIn1Click, 0},
+    {2, I, "AddLinesFrom1", "A&dd Lines From...", "Add Lines From|Add the other list's lines that are not in the document", "", -1, AddLinesFrom1Click, 0},
+    {2, I, "LinesInOneOnly1", "Lines In &One Only...", "Lines In One Only|The lines that are in one of the two lists only", "", -1, LinesInOneOnly1Click, 0},
+    {1, S, "ListColumns1", "&Columns", "Columns|Fields of CSV and TSV lines", "", -1, none, 0},
+    {2, I, "KeepColumns1", "&Keep Columns...", "Keep Columns|Keep the listed fields of every line", "", -1, KeepColumns1Click, 0},
+    {2, I, "DeleteColumns1", "&Delete Columns...", "Delete Columns|Delete the listed fields of every line", "", -1, DeleteColumns1Click, 0},
+    {2, I, "ReorderColumns1", "&Reorder Columns...", "Reorder Columns|Write the listed fields of every line in the list's order", "", -1, ReorderColumns1Click, 0},
+    {2, X, "N16", "", "", "", -1, none, 0},
+    {2, I, "SplitLinesAt1", "&Split Lines At...", "Split Lines At|One line for each piece between the delimiters", "", -1, SplitLinesAt1Click, 0},
+    {2, I, "JoinLinesWith1", "&Join Lines With...", "Join Lines With|All lines joined into one with exactly the separator", "", -1, JoinLinesWith1Click, 0},
 
     {0, M, "Help1", "&Help", "Help related commands", "", -1, none, 0},
     {1, I, "HelpAboutItem", "&About...", "About|Display program information", "", -1, HelpAbout1Execute, 0},
