@@ -149,6 +149,7 @@ int main(int argc, char** argv)
     try {
         QLocale locale = QLocale::system();
         TextEncoding encoding = TextEncoding::Utf8;
+        bool encodingGiven = false; // --in-place keeps each file's own encoding unless told
         while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
             const QString opt = args.takeFirst();
             // Texts made from the command registry: the help, the manual page, the completion.
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
             if (opt == QLatin1String("--locale")) {
                 locale = localeFromName(value);
             } else if (opt == QLatin1String("--encoding")) {
+                encodingGiven = true;
                 if (value == QLatin1String("utf8"))
                     encoding = TextEncoding::Utf8;
                 else if (value == QLatin1String("utf8-bom"))
@@ -226,7 +228,9 @@ int main(int argc, char** argv)
             // Every interrupt only asks to stop: a file being written is finished or left whole.
             stopOnlyOnInterrupt = true;
             std::signal(SIGINT, onInterrupt);
-            const int status = runInPlace(steps, files, backupSuffix, encoding, ansi, progress, writeMessage);
+            const int status = runInPlace(steps, files, backupSuffix,
+                                           encodingGiven ? std::optional(encoding) : std::nullopt, ansi, progress,
+                                           writeMessage);
             std::signal(SIGINT, SIG_DFL);
             progress.throwIfStopped();
             return status;
