@@ -77,7 +77,10 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
         inv.ansi = CodePage::forLocale(step.locale);
         inv.args = step.args;
         inv.random.Randomize();
-        inv.progress = &progress;
+        // One bar over the whole chain: each step fills its share.
+        constexpr qint64 kShare = 1000;
+        const Progress share(progress, qint64(k) * kShare, kShare, qint64(steps.size()) * kShare);
+        inv.progress = &share;
         // What the step reads, as its standard input after the step before would give it.
         if (k == 0 || command.input == CliCommand::Input::Exact)
             inv.document = std::move(document);

@@ -71,6 +71,9 @@ void TSeparate::BitBtn1Click()
     // The combined line replaces the document in one step; the caret ends after it.
     const auto kind = mode == SeparateMode::Separate ? CommandRunner::Replacement::SoleLine
                                                      : CommandRunner::Replacement::Normalising;
+    const char* const steps[] = {"combine-lines", "insert-beginning", "insert-end"};
+    if (mode != SeparateMode::Other)
+        m_runner.setNextStep({QString::fromLatin1(steps[int(mode)]), text});
     const auto outcome = runClosable(
         m_runner, this,
         [mode, text](const QString& document, const Progress& progress) {

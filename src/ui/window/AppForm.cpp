@@ -9,6 +9,7 @@
 #include "ui/window/ColourValues.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/commands/RecipeRecorder.h"
 #include "ui/window/DialogPrompts.h"
 #include "ui/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
@@ -257,7 +258,10 @@ bool TAppForm::runHandler(HandlerId id)
     const MenuHandler* h = findHandler(id);
     if (!h || (m_runner->busy() && !usableDuringRun(id)))
         return false;
+    // A recording takes the step of a command that is always the same step; a dialog names its own.
+    m_runner->setNextStep(recipeStepOf(*this, id));
     runGuarded([&] { (*h)(*this); });
+    m_runner->setNextStep({});
     return true;
 }
 
