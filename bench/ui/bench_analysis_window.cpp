@@ -7,7 +7,7 @@
 #include "platform/HugePages.h"
 #include "ui/tools/Analyzetext.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/StatisticsPages.h"
 #include "ui/widgets/StringGrid.h"
 

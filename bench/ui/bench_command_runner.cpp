@@ -11,9 +11,10 @@
 #include "ui/TestWindow.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/SeparateForm.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,16 +4,18 @@
 // thread). For each, prints the longest gap between two ticks of a 10 ms timer, the most
 // processor time the window's thread spent within one gap, and the longest time within one gap
 // it was blocked (neither running nor waiting for a core); then the journal's writes (whole
-// copies and appends to the log of edits) and their bytes per minute of typing.
+// copies and appends to the log of edits) and their bytes per minute of typing. Before the
+// typing, one whole copy of the document is written and read back alone, timed.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recovery DOCUMENT [SECONDS]
 #include "platform/HugePages.h"
 #include "platform/RecoveryWriter.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/TestWindow.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -125,6 +127,28 @@ int main(int argc, char** argv)
     form.runHandler(ql::handler::FileOpen1Execute);
     std::printf("document %s: %lld bytes, %lld lines, opened in %lld ms\n", argv[1],
                 ll(QFileInfo(document).size()), ll(form.Memo1().snapshot().lineCount()), ll(t.elapsed()));
+
+    {
+        // One whole copy of the document as the journal writes it, and its reading back, alone.
+        const QString copy = dir.filePath(QStringLiteral("copy.qlr"));
+        ql::JournalHeader header;
+        header.fileName = document;
+        header.encoding = QStringLiteral("UTF-8");
+        header.time = QDateTime::currentDateTimeUtc();
+        qint64 bytes = 0;
+        QElapsedTimer c;
+        c.start();
+        qint64 cpu = threadCpuNs();
+        const bool written = ql::writeJournal(copy, header, form.Memo1().snapshot(), nullptr, &bytes).ok;
+        std::printf("one whole copy: %.1f MB written in %lld ms (%.0f ms of processor time)%s\n", bytes / 1e6,
+                    ll(c.elapsed()), (threadCpuNs() - cpu) / 1e6, written ? "" : ", FAILED");
+        c.restart();
+        cpu = threadCpuNs();
+        const bool read = ql::readJournal(copy).ok;
+        std::printf("read back in %lld ms (%.0f ms of processor time)%s\n", ll(c.elapsed()), (threadCpuNs() - cpu) / 1e6,
+                    read ? "" : ", FAILED");
+        QFile::remove(copy);
+    }
 
     const Gaps off = typeFor(form, seconds);
     std::printf("journal off, typing %2d s:  longest gap %lld ms (window's thread busy %.1f ms within one gap, "

@@ -14,8 +14,8 @@
 #include "core/CodePage.h"
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
-#include "ui/TextView.h"
-#include "ui/TextViewAccessible.h"
+#include "ui/editor/TextView.h"
+#include "ui/editor/TextViewAccessible.h"
 
 #include <QApplication>
 #include <QClipboard>

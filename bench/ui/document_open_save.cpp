@@ -8,8 +8,10 @@
 #include "platform/HugePages.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

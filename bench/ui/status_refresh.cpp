@@ -6,8 +6,8 @@
 #include "platform/HugePages.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

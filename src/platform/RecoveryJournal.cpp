@@ -1,5 +1,6 @@
 #include "platform/RecoveryJournal.h"
 #include "core/Error.h"
+#include "core/Wtf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,8 +25,16 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the journal's text is the buffer
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'L', 'R', 'E', 'C', 'O', 'V', '\n'};
-constexpr quint32 kVersion = 1;
-constexpr int kFixedBytes = 48; // magic .. checksum
+constexpr quint32 kVersion = 2;
+constexpr int kFixedBytes = 40; // magic .. text units
+constexpr int kBlockHeadBytes = 9; // form, units, bytes
+constexpr int kTrailerBytes = 8; // checksum
+constexpr qsizetype kBlockUnits = 64 * 1024; // at most, a surrogate pair's second half aside
+// How a block's units are stored.
+enum TextForm : quint8 { Utf16Units = 0, Wtf8Bytes = 1 };
+// Version 1 kept the text as UTF-16 after the checksum, which took the header first.
+constexpr quint32 kUtf16Version = 1;
+constexpr int kUtf16FixedBytes = 48; // magic .. checksum
 constexpr int kChecksumAt = 40;
 const QString kEntrySuffix = QStringLiteral(".qlr");
 const QString kLockSuffix = QStringLiteral(".lock");
@@ -101,7 +111,6 @@ T getLE(const char* p)
     return qFromLittleEndian<T>(p);
 }
 
-// The header with its checksum field zero.
 QByteArray headerBytes(const JournalHeader& h, qint64 units)
 {
     const QByteArray encoding = h.encoding.toLatin1();
@@ -111,7 +120,6 @@ QByteArray headerBytes(const JournalHeader& h, qint64 units)
     putLE<qint64>(out, h.time.toMSecsSinceEpoch());
     putLE<qint64>(out, h.caret);
     putLE<qint64>(out, units);
-    putLE<quint64>(out, 0);
     putLE<quint32>(out, quint32(h.fileName.size()));
     out.append(reinterpret_cast<const char*>(h.fileName.utf16()), 2 * h.fileName.size());
     putLE<quint32>(out, quint32(encoding.size()));
@@ -121,28 +129,67 @@ QByteArray headerBytes(const JournalHeader& h, qint64 units)
 
 const char* unitBytes(QStringView piece) { return reinterpret_cast<const char*>(piece.utf16()); }
 
-// The header with its checksum filled in; stop ends the pass early (nullopt).
-std::optional<QByteArray> sealedHeader(const JournalHeader& h, const TextSnapshot& text,
-                                       const std::atomic<bool>* stop)
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// Hands the whole entry to sink in pieces, in one pass over the text: the header, the text in
+// blocks, each in the generalised UTF-8 form unless UTF-16 takes fewer bytes (a run of
+// characters from U+0800 up), then the checksum of all before it, which goes to sumOut.
+// False when sink or stop said so.
+bool storeEntry(const JournalHeader& h, const TextSnapshot& text, const std::atomic<bool>* stop,
+                const ByteSink& sink, quint64* sumOut)
 {
-    QByteArray header = headerBytes(h, text.size());
     Checksum sum;
-    sum.add(header.constData(), header.size());
-    bool stopped = false;
-    text.forEachChunk(0, text.size(), [&](QStringView piece) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
-            stopped = true;
-            return false;
+    const auto put = [&](QByteArrayView bytes) {
+        sum.add(bytes.data(), bytes.size());
+        return sink(bytes);
+    };
+    if (!put(headerBytes(h, text.size())))
+        return false;
+    // A block gathers the buffer's chunks (a few thousand units each) up to kBlockUnits, so
+    // that the file is written in large pieces.
+    Wtf8Encoder encoder;
+    QByteArray block(kBlockHeadBytes, '\0');
+    block.reserve(kBlockHeadBytes + 3 * kBlockUnits + 6);
+    std::vector<QStringView> parts; // the block's units, for storing them as UTF-16 instead
+    qsizetype units = 0;
+    const auto putBlock = [&] {
+        encoder.finish(block);
+        const bool asUnits = block.size() - kBlockHeadBytes > 2 * units;
+        if (asUnits) {
+            block.resize(kBlockHeadBytes);
+            for (QStringView part : parts)
+                block.append(unitBytes(part), 2 * part.size());
         }
-        sum.add(unitBytes(piece), 2 * piece.size());
-        return true;
+        block[0] = char(asUnits ? Utf16Units : Wtf8Bytes);
+        qToLittleEndian<quint32>(quint32(units), block.data() + 1);
+        qToLittleEndian<quint32>(quint32(block.size() - kBlockHeadBytes), block.data() + 5);
+        const bool ok = !stopped(stop) && put(block);
+        block.resize(kBlockHeadBytes);
+        parts.clear();
+        units = 0;
+        return ok;
+    };
+    bool ok = true;
+    text.forEachChunk(0, text.size(), [&](QStringView piece) {
+        for (qsizetype at = 0, n = 0; ok && at < piece.size(); at += n) {
+            n = std::min(kBlockUnits - units, piece.size() - at);
+            if (at + n < piece.size() && piece[at + n - 1].isHighSurrogate() && piece[at + n].isLowSurrogate())
+                ++n; // a pair stays in one block (one split by a block's end comes back as two lone halves)
+            parts.push_back(piece.mid(at, n));
+            encoder.encode(parts.back(), block);
+            units += n;
+            if (units >= kBlockUnits)
+                ok = putBlock();
+        }
+        return ok;
     });
-    if (stopped)
-        return std::nullopt;
-    char field[8];
-    qToLittleEndian<quint64>(sum.value(), field);
-    header.replace(kChecksumAt, 8, field, 8);
-    return header;
+    if (!ok || (units > 0 && !putBlock()))
+        return false;
+    QByteArray trailer;
+    putLE<quint64>(trailer, sum.value());
+    if (sumOut)
+        *sumOut = sum.value();
+    return sink(trailer);
 }
 
 QString stateHome()
@@ -188,11 +235,11 @@ QString makePrivateFolder(const QString& folder)
 
 QByteArray journalBytes(const JournalHeader& header, const TextSnapshot& text)
 {
-    QByteArray out = *sealedHeader(header, text, nullptr);
-    text.forEachChunk(0, text.size(), [&](QStringView piece) {
-        out.append(unitBytes(piece), 2 * piece.size());
+    QByteArray out;
+    storeEntry(header, text, nullptr, [&](QByteArrayView piece) {
+        out.append(piece);
         return true;
-    });
+    }, nullptr);
     return out;
 }
 
@@ -212,26 +259,21 @@ WriteOutcome writeJournal(const QString& path, const JournalHeader& header, cons
     else if (errno != EEXIST)
         return {false, systemReason(errno)};
 
-    const std::optional<QByteArray> head = sealedHeader(header, text, stop);
-    if (!head)
-        return {false, QStringLiteral("Stopped")};
-    if (checksumOut)
-        *checksumOut = getLE<quint64>(head->constData() + kChecksumAt);
     qint64 written = 0;
+    quint64 sum = 0;
     const WriteOutcome outcome = writeFileContent(path, [&](const ByteSink& sink) {
-        if (!sink(*head))
-            return false;
-        written += head->size();
-        bool ok = true;
-        text.forEachChunk(0, text.size(), [&](QStringView piece) {
-            ok = !(stop && stop->load(std::memory_order_relaxed)) && sink(QByteArrayView(unitBytes(piece), 2 * piece.size()));
-            written += ok ? 2 * piece.size() : 0;
+        return storeEntry(header, text, stop, [&](QByteArrayView piece) {
+            const bool ok = sink(piece);
+            written += ok ? piece.size() : 0;
             return ok;
-        });
-        return ok;
+        }, &sum);
     });
+    if (stopped(stop) && !outcome.ok)
+        return {false, QStringLiteral("Stopped")};
     if (bytesOut)
         *bytesOut = written;
+    if (checksumOut && outcome.ok)
+        *checksumOut = sum;
     return outcome;
 }
 
@@ -343,6 +385,37 @@ QString applyJournalLog(const QString& logPath, quint64 copySum, QString& text, 
 
 } // namespace
 
+namespace {
+
+// Reads the blocks in [at, end) into text, which has room for exactly their units. The reason
+// they cannot be read, or empty.
+QString readBlocks(const char* p, qint64 at, qint64 end, QString& text)
+{
+    char16_t* const out = reinterpret_cast<char16_t*>(text.data());
+    qint64 done = 0;
+    const QString cut = QStringLiteral("It is shorter than its header says: the copy was cut off");
+    while (at < end) {
+        if (end - at < kBlockHeadBytes)
+            return cut;
+        const quint8 form = quint8(p[at]);
+        const qint64 units = getLE<quint32>(p + at + 1), bytes = getLE<quint32>(p + at + 5);
+        const char* data = p + at + kBlockHeadBytes;
+        if (bytes > end - at - kBlockHeadBytes)
+            return cut;
+        if (units > text.size() - done)
+            return QStringLiteral("Its length does not match its header");
+        if (form == Utf16Units && bytes == 2 * units)
+            std::memcpy(out + done, data, size_t(bytes));
+        else if (form != Wtf8Bytes || !wtf8Decode(QByteArrayView(data, bytes), out + done, units))
+            return QStringLiteral("Its text is damaged");
+        done += units;
+        at += kBlockHeadBytes + bytes;
+    }
+    return done == text.size() ? QString() : cut;
+}
+
+} // namespace
+
 JournalRead readJournal(const QString& path)
 {
     JournalRead r;
@@ -359,39 +432,58 @@ JournalRead readJournal(const QString& path)
     };
     const char* p = bytes.constData();
     const qint64 size = bytes.size();
-    if (size < kFixedBytes + 8 || std::memcmp(p, kMagic, 8) != 0)
-        return refuse(size < kFixedBytes + 8 ? QStringLiteral("It is too short to be a recovery entry")
-                                             : QStringLiteral("It is not a recovery entry"));
-    if (getLE<quint32>(p + 8) != kVersion)
-        return refuse(QStringLiteral("It was written by another version (%1)").arg(getLE<quint32>(p + 8)));
+    if (size < kFixedBytes + 8 + kTrailerBytes || std::memcmp(p, kMagic, 8) != 0)
+        return refuse(size < kFixedBytes + 8 + kTrailerBytes ? QStringLiteral("It is too short to be a recovery entry")
+                                                             : QStringLiteral("It is not a recovery entry"));
+    const quint32 version = getLE<quint32>(p + 8);
+    if (version != kVersion && version != kUtf16Version)
+        return refuse(QStringLiteral("It was written by another version (%1)").arg(version));
+    const qint64 fixedBytes = version == kVersion ? kFixedBytes : kUtf16FixedBytes;
     const qint64 headerSize = getLE<quint32>(p + 12);
     const qint64 units = getLE<qint64>(p + 32);
-    if (headerSize < kFixedBytes + 8 || headerSize > size || units < 0 || units > (size - headerSize) / 2
-        || headerSize + 2 * units != size) {
-        return refuse(headerSize + 2 * units > size || headerSize > size
-                          ? QStringLiteral("It is shorter than its header says: the copy was cut off")
-                          : QStringLiteral("Its length does not match its header"));
-    }
-    const qint64 nameUnits = getLE<quint32>(p + kFixedBytes);
-    const qint64 encodingAt = kFixedBytes + 4 + 2 * nameUnits;
+    if (headerSize < fixedBytes + 8 || headerSize > size - (version == kVersion ? kTrailerBytes : 0))
+        return refuse(QStringLiteral("Its header is damaged"));
+    const qint64 nameUnits = getLE<quint32>(p + fixedBytes);
+    const qint64 encodingAt = fixedBytes + 4 + 2 * nameUnits;
     if (encodingAt + 4 > headerSize || encodingAt + 4 + getLE<quint32>(p + encodingAt) != headerSize)
         return refuse(QStringLiteral("Its header is damaged"));
+    // Every unit takes a byte at least.
+    if (units < 0 || units > size)
+        return refuse(QStringLiteral("Its length does not match its header"));
 
-    QByteArray zeroed(p, int(headerSize));
-    std::memset(zeroed.data() + kChecksumAt, 0, 8);
-    Checksum sum;
-    sum.add(zeroed.constData(), zeroed.size());
-    sum.add(p + headerSize, 2 * units);
-    if (sum.value() != getLE<quint64>(p + kChecksumAt))
-        return refuse(QStringLiteral("Its checksum does not match: the copy is damaged"));
+    QString text(units, Qt::Uninitialized);
+    quint64 copySum = 0;
+    if (version == kVersion) {
+        const QString problem = readBlocks(p, headerSize, size - kTrailerBytes, text);
+        if (!problem.isEmpty())
+            return refuse(problem);
+        Checksum sum;
+        sum.add(p, size - kTrailerBytes);
+        copySum = getLE<quint64>(p + size - kTrailerBytes);
+        if (sum.value() != copySum)
+            return refuse(QStringLiteral("Its checksum does not match: the copy is damaged"));
+    } else {
+        if (headerSize + 2 * units != size) {
+            return refuse(headerSize + 2 * units > size
+                              ? QStringLiteral("It is shorter than its header says: the copy was cut off")
+                              : QStringLiteral("Its length does not match its header"));
+        }
+        std::memcpy(text.data(), p + headerSize, size_t(2 * units));
+        QByteArray zeroed(p, int(headerSize));
+        std::memset(zeroed.data() + kChecksumAt, 0, 8);
+        Checksum sum;
+        sum.add(zeroed.constData(), zeroed.size());
+        sum.add(p + headerSize, 2 * units);
+        copySum = getLE<quint64>(p + kChecksumAt);
+        if (sum.value() != copySum)
+            return refuse(QStringLiteral("Its checksum does not match: the copy is damaged"));
+    }
 
     JournalHeader& h = r.content.header;
     h.time = QDateTime::fromMSecsSinceEpoch(getLE<qint64>(p + 16), Qt::UTC);
     h.caret = getLE<qint64>(p + 24);
-    h.fileName = QString(reinterpret_cast<const QChar*>(p + kFixedBytes + 4), nameUnits);
+    h.fileName = QString(reinterpret_cast<const QChar*>(p + fixedBytes + 4), nameUnits);
     h.encoding = QString::fromLatin1(p + encodingAt + 4, int(getLE<quint32>(p + encodingAt)));
-    QString text(reinterpret_cast<const QChar*>(p + headerSize), units);
-    const quint64 copySum = getLE<quint64>(p + kChecksumAt);
     bytes = QByteArray(); // the copy's bytes go before the log's come
     const QString logProblem = applyJournalLog(journalLogPath(path), copySum, text, h);
     if (!logProblem.isEmpty()) {

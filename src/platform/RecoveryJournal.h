@@ -7,13 +7,18 @@
 // id is the process id and the time it started, so a reused process id makes another name;
 // the lock is what tells a running owner from a dead one.
 //
-// An entry is a small header and the text as UTF-16 little-endian units, exactly as the
-// buffer holds them (lone surrogates and every kind of break included):
-//   magic "QLRECOV\n", u32 version, u32 header bytes, i64 time (ms since the epoch, UTC),
-//   i64 caret, i64 text units, u64 checksum, u32 name units + the file name (UTF-16),
-//   u32 encoding bytes + the encoding's name (ASCII), then the text.
-// The checksum covers the header (with the checksum field zero) and the text; a file of any
-// other length than the header says is damaged.
+// An entry is a small header, the text in blocks, every unit exactly as the buffer holds it
+// (lone surrogates and every kind of break included), and a checksum:
+//   magic "QLRECOV\n", u32 version (2), u32 header bytes, i64 time (ms since the epoch, UTC),
+//   i64 caret, i64 text units, u32 name units + the file name (UTF-16), u32 encoding bytes +
+//   the encoding's name (ASCII); then blocks of u8 form, u32 units, u32 bytes and the bytes;
+//   then u64 the checksum of everything before it.
+// A block holds up to 64 Ki units in generalised UTF-8 (form 1, core/Wtf8.h: one byte a unit
+// for ASCII, a lone surrogate in three), or as UTF-16 little-endian units (form 0) where those
+// take fewer bytes. Blocks of other lengths than their units and the header say, or a
+// checksum that differs, make the entry damaged. It is written in one pass over the text.
+// Version 1 entries, still read, held the units as UTF-16 right after the header, whose
+// fixed part ended with the checksum (of the header, with that field zero, then the text).
 //
 // Beside the copy, "<id>.qll" may hold the edits made since it (a whole copy of a large
 // document costs a second or more of disk writing; an edit costs a few dozen bytes):

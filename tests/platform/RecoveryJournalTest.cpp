@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromUtf16(u"a\0b\0c", 5)},
         RoundTrip{"name with bytes that are not UTF-8", fileNameFromNative("/tmp/\xFE\xFF.txt"),
                   QStringLiteral("UTF-8"), QStringLiteral("\u0131\u015f\u011f\r\n")},
+        RoundTrip{"mostly CJK, kept as UTF-16", QStringLiteral("/cjk.txt"), QStringLiteral("UTF-16LE"),
+                  QString::fromUtf16(u"\u65e5\u672c\u8a9e\r\n\u6f22\u5b57\xDC00\u304b\u306a\n", 11)},
+        RoundTrip{"Turkish with breaks", QStringLiteral("/tr.txt"), QStringLiteral("UTF-16BE"),
+                  QStringLiteral("\u0131\u015f\u0131k\r\n\u011f\u00fc\u00e7\r\u00d6\n")},
         RoundTrip{"a large line", QStringLiteral("/big.txt"), QStringLiteral("ANSI"), largeLine()}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) {
         QString name = QString::fromLatin1(info.param.name);
@@ -137,12 +142,110 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutInTheHeader", [](QByteArray b) { return b.left(30); }},
         Damage{"Empty", [](QByteArray) { return QByteArray(); }},
         Damage{"ByteChangedInTheText", [](QByteArray b) { b[b.size() - 5] = 'X'; return b; }},
-        Damage{"ByteChangedInTheName", [](QByteArray b) { b[54] = 'Q'; return b; }},
+        Damage{"ByteChangedInTheName", [](QByteArray b) { b[46] = 'Q'; return b; }},
+        Damage{"NotUtf8InTheText", [](QByteArray b) { b[b.size() - 11] = char(0xFF); return b; }},
+        Damage{"ChecksumChanged", [](QByteArray b) { b[b.size() - 1] = char(b[b.size() - 1] ^ 1); return b; }},
+        Damage{"BlockFormChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 9] = 0; return b; }},
+        Damage{"BlockUnitsChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 8] = 19; return b; }},
+        Damage{"BlockBytesChanged", [](QByteArray b) { b[b.size() - 8 - 20 - 4] = 21; return b; }},
+        Damage{"LastBlockGone", [](QByteArray b) { return b.left(b.size() - 8 - 20 - 9) + b.right(8); }},
         Damage{"CaretChanged", [](QByteArray b) { b[24] = char(b[24] + 1); return b; }},
         Damage{"TailZeroed", [](QByteArray b) { for (int i = 1; i <= 8; ++i) b[b.size() - i] = 0; return b; }},
         Damage{"BytesAfterTheText", [](QByteArray b) { return b + "xx"; }},
         Damage{"NotAnEntry", [](QByteArray b) { b[0] = 'P'; return b; }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+struct Form {
+    const char* name;
+    QString text;
+    qint64 textBytes; // as stored, with the nine bytes that open each block
+};
+
+class JournalForm : public ::testing::TestWithParam<Form> {};
+
+// The copy takes one byte a unit for ASCII, and never more than UTF-16 would, block by block.
+TEST_P(JournalForm, TheCopyTakesTheSmallerForm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    const JournalHeader h = header(QStringLiteral("/f.txt"), QStringLiteral("UTF-8"), 0);
+    const qint64 frameBytes = journalBytes(h, TextSnapshot(QString())).size();
+    ASSERT_TRUE(writeJournal(path, h, TextSnapshot(GetParam().text)).ok);
+    EXPECT_EQ(QFileInfo(path).size() - frameBytes, GetParam().textBytes);
+    const JournalRead r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == GetParam().text);
+}
+
+constexpr qint64 kBlock = 64 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JournalForm,
+    ::testing::Values(Form{"Ascii", QStringLiteral("plain text\r\n"), 9 + 12},
+                      Form{"TwoByteLetters", QStringLiteral("\u0131\u015f\u0131k"), 9 + 7},
+                      Form{"AllTwoBytesIsStillUtf8", QStringLiteral("\u0131\u015f"), 9 + 4},
+                      Form{"ThreeByteLettersKeptAsUtf16", QStringLiteral("\u65e5\u672c\u8a9e\r\n"), 9 + 10},
+                      Form{"PairAndLoneSurrogates", QString::fromUtf16(u"\U0001F600ab\xDC00\xD800" u"cd", 8), 9 + 14},
+                      Form{"EachBlockItsOwnForm", QString(kBlock, u'a') + QString(kBlock, QChar(0x65e5)),
+                           9 + kBlock + 9 + 2 * kBlock},
+                      Form{"APairOnABlocksEndStaysWhole",
+                           QString(kBlock - 1, u'a') + QString::fromUtf16(u"\U0001F600") + u'b', 9 + kBlock - 1 + 4 + 9 + 1}),
+    [](const ::testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
+
+// An entry as the first version wrote it: UTF-16 units, no form or length fields.
+const QByteArray kFirstVersionEntry(
+    "\x51\x4c\x52\x45\x43\x4f\x56\x0a\x01\x00\x00\x00\x62\x00\x00\x00\x7b\xb2\x32\xf2\x9a\x01\x00\x00\x04"
+    "\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00\x00\x00\x00\x00\x00\x13\x64\x03\x9c\xfc\xa2\x69\x91\x0c\x00"
+    "\x00\x00\x2f\x00\x74\x00\x6d\x00\x70\x00\x2f\x00\x6f\x00\x6c\x00\x64\x00\x2e\x00\x74\x00\x78\x00\x74"
+    "\x00\x12\x00\x00\x00\x55\x54\x46\x2d\x38\x20\x77\x69\x74\x68\x6f\x75\x74\x20\x6d\x61\x72\x6b\x6f\x00"
+    "\x6c\x00\x64\x00\x0d\x00\x0a\x00\x00\xd8\x78\x00\x3d\xd8\x00\xde\x0d\x00",
+    118);
+
+TEST(JournalFirstVersion, StillReadsWithItsLog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    writeBytes(path, kFirstVersionEntry);
+    const QString text = QString::fromUtf16(u"old\r\n\xD800x\U0001F600\r", 10);
+    JournalRead r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == text);
+    EXPECT_EQ(r.content.header.fileName, QStringLiteral("/tmp/old.txt"));
+    EXPECT_EQ(r.content.header.encoding, QStringLiteral("UTF-8 without mark"));
+    EXPECT_EQ(r.content.header.caret, 4);
+    EXPECT_EQ(r.content.header.time, header({}, {}, 0).time);
+
+    const quint64 copySum = qFromLittleEndian<quint64>(kFirstVersionEntry.constData() + 40);
+    writeBytes(journalLogPath(path), journalLogStart(copySum)
+                   + journalLogRecord(header({}, {}, 9), {3, 2, QStringLiteral("\n")}));
+    r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == QString::fromUtf16(u"old\n\xD800x\U0001F600\r", 9));
+    EXPECT_EQ(r.content.header.caret, 9);
+
+    writeBytes(path, kFirstVersionEntry.left(kFirstVersionEntry.size() - 2));
+    EXPECT_FALSE(readJournal(path).ok) << "a first-version copy cut off is refused";
+}
+
+// A line of 100 MB as stored (100,000,000 units, ASCII but for a few letters), in one piece.
+TEST(JournalLargeLine, OfAHundredMegabytesReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.qlr"));
+    QString line(100'000'000, u'x');
+    for (qsizetype i = 0; i < line.size(); i += 9'999'991)
+        line[i] = QChar(0x131);
+    line[line.size() - 1] = u'\n';
+    const JournalHeader h = header(QStringLiteral("/line.txt"), QStringLiteral("UTF-8"), 12345678);
+    qint64 written = 0;
+    ASSERT_TRUE(writeJournal(path, h, TextSnapshot(line), nullptr, &written).ok);
+    EXPECT_EQ(written, QFileInfo(path).size());
+    EXPECT_LT(written, line.size() + line.size() / 1000) << "one byte a unit, and a little for its blocks";
+    const JournalRead r = readJournal(path);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(r.content.text == line);
+    EXPECT_EQ(r.content.header.caret, 12345678);
+}
 
 TEST(RecoveryFolder, IsUnderTheStateHomeAndPrivate)
 {
@@ -422,8 +525,8 @@ TEST(RecoveryWriter, LogsEditsUntilTheLogOutgrowsAQuarterOfTheCopy)
     const QString log = journalLogPath(entry);
     RecoveryWriter writer(entry, {});
     const JournalHeader h = header(QStringLiteral("/w.txt"), QStringLiteral("ANSI"), 0);
-    // Larger than the smallest log kept, so the quarter decides.
-    QString text(RecoveryWriter::kLogFloorBytes * 2, u'a');
+    // A copy (one byte a unit) over four times the smallest log kept, so the quarter decides.
+    QString text(RecoveryWriter::kLogFloorBytes * 8, u'a');
     writer.write(TextSnapshot(text), h, {});
     writer.waitIdle();
     ASSERT_EQ(writer.copiesDone(), 1) << "no copy yet: the first write copies the text";

@@ -9,9 +9,10 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/tools/CompareTwoTexts.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/widgets/StringGrid.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/commands/Handlers.h"
 
 #include <QAction>
@@ -29,14 +29,8 @@ using ql::TAppForm;
 
 namespace {
 
-constexpr ql::HandlerId failingId{"TestFailingHandler"};
-constexpr ql::HandlerId failingWithBangId{"TestFailingHandlerBang"};
-const ql::HandlerRegistration failing{failingId, [](TAppForm&) {
-    throw ql::Error(QStringLiteral("Something went wrong"));
-}};
-const ql::HandlerRegistration failingWithBang{failingWithBangId, [](TAppForm&) {
-    throw ql::Error(QStringLiteral("Printer not found!"));
-}};
+void failing(TAppForm&) { throw ql::Error(QStringLiteral("Something went wrong")); }
+void failingWithBang(TAppForm&) { throw ql::Error(QStringLiteral("Printer not found!")); }
 
 struct Window {
     QTemporaryDir dir;
@@ -86,8 +80,8 @@ TEST(AppForm, StartsEmptyWithTheDesignStatusTexts)
     EXPECT_TRUE(w.prompts.calls.empty());
 }
 
-// Every item of the menu runs a command: its row names a handler and one is registered under
-// it. A submenu's handler (run as it opens) is registered too.
+// Every item of the menu runs a command: its row names a handler function (which the linker
+// makes sure exists).
 TEST(CommandTable, EveryItemRowHasARegisteredHandler)
 {
     int items = 0;
@@ -95,10 +89,7 @@ TEST(CommandTable, EveryItemRowHasARegisteredHandler)
         SCOPED_TRACE(row.name);
         if (row.kind == ql::CommandRow::Item) {
             ++items;
-            EXPECT_FALSE(row.handler.isNone());
-        }
-        if (!row.handler.isNone()) {
-            EXPECT_NE(ql::findHandler(row.handler), nullptr) << row.handler.name();
+            EXPECT_NE(row.handler, nullptr);
         }
     }
     EXPECT_GT(items, 60);
@@ -229,11 +220,11 @@ TEST(AppForm, CommandsOnAnEmptyDocument)
 TEST(AppForm, TheErrorGuardShowsTheStandardErrorBox)
 {
     Window w;
-    EXPECT_TRUE(w.form->runHandler(failingId));
-    EXPECT_TRUE(w.form->runHandler(failingWithBangId));
+    EXPECT_TRUE(w.form->runHandler(failing));
+    EXPECT_TRUE(w.form->runHandler(failingWithBang));
     EXPECT_EQ(w.prompts.errors(), (QStringList{QStringLiteral("Something went wrong."),
                                                QStringLiteral("Printer not found!")}));
-    EXPECT_FALSE(w.form->runHandler(ql::HandlerId("NoSuchHandler")));
+    EXPECT_FALSE(w.form->runHandler(nullptr));
 }
 
 TEST(AppForm, CommandLineFileJoinedFromItsPieces)

@@ -8,9 +8,11 @@
 #include "core/Error.h"
 #include "core/StatusText.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/tools/Crypto.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 
 #include <QAction>
 #include <QApplication>

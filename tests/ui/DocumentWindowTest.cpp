@@ -7,8 +7,10 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -40,7 +42,7 @@ protected:
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)) << handler; }
+    void run(ql::MenuHandler handler) { ASSERT_TRUE(form->runHandler(handler)) << itemOf(handler); }
     EditorAdapter& memo() { return form->Memo1(); }
     // The user types: a change the editor reports like any edit.
     void type(const QString& s)
@@ -154,7 +156,7 @@ class DocumentRoundTrip : public DocumentWindow, public ::testing::WithParamInte
 TEST_P(DocumentRoundTrip, SavingAnUnchangedFileKeepsItsBytes)
 {
     const RoundTrip& c = GetParam();
-    for (const ql::HandlerId before : {ql::handler::ANSI1Click, ql::handler::UTF81Click}) {
+    for (const ql::MenuHandler before : {ql::handler::ANSI1Click, ql::handler::UTF81Click}) {
         SCOPED_TRACE(before);
         run(before);
         const QString p = file("doc.txt", c.bytes);

@@ -4,9 +4,11 @@
 #include "platform/TextPrinter.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/FindReplaceDialogs.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -34,7 +36,7 @@ protected:
     }
 
     EditorAdapter& memo() { return form->Memo1(); }
-    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)) << handler; }
+    void run(ql::MenuHandler handler) { ASSERT_TRUE(form->runHandler(handler)) << itemOf(handler); }
     bool enabled(const char* item) { return form->menuAction(QString::fromLatin1(item))->isEnabled(); }
     static void press(QDialog& d, const char* caption)
     {

@@ -6,9 +6,10 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/ExtractText.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

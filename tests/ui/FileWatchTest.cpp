@@ -6,10 +6,11 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/FileWatch.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/FileMenu.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,9 +3,10 @@
 #include "support/TestFiles.h"
 #include "TestWindow.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/FontDialog.h"
+#include "ui/commands/OptionsMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>

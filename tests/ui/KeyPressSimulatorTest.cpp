@@ -2,8 +2,9 @@
 #include "MainWindowFixture.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/KeyPressSimulator.h"
+#include "ui/commands/FunMenu.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

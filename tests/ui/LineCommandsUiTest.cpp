@@ -4,11 +4,14 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/tools/CropForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/NumbersForm.h"
 #include "ui/tools/SeparateForm.h"
 #include "ui/widgets/UpDown.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,7 +53,7 @@ void typeText(QLineEdit* edit, const QString& text)
 TEST(LineCommandsUi, OrderCommands)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         QString document;
         QString result;
         QStringList messages;
@@ -71,7 +74,7 @@ TEST(LineCommandsUi, OrderCommands)
         {ql::handler::oExistingLines1Click, QString(), QString(), {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.handler) + " on " + c.document.toStdString());
+        SCOPED_TRACE(itemOf(c.handler) + " on " + c.document.toStdString());
         Editor e;
         e.memo().setText(c.document);
         e.run(c.handler);
@@ -99,7 +102,7 @@ TEST(LineCommandsUi, RandomizeKeepsEveryLine)
 
 TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 {
-    for (ql::HandlerId handler : {ql::handler::SortLines1Click, ql::handler::LineLength1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::SortLines1Click, ql::handler::LineLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.form->setWordWrap(true);
@@ -120,7 +123,7 @@ TEST(LineCommandsUi, SortsTurnWordWrapOffForGood)
 TEST(LineCommandsUi, SeparateDialogModes)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         QString caption;
         QString label;
         QString initial;
@@ -136,7 +139,7 @@ TEST(LineCommandsUi, SeparateDialogModes)
          QStringLiteral("a\rb"), QStringLiteral("a\r\nb\r\n")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.handler);
+        SCOPED_TRACE(itemOf(c.handler));
         Editor e;
         e.memo().setText(c.document);
         e.runWithDialog<TSeparate>(c.handler, [&](TSeparate& d) {
@@ -165,7 +168,7 @@ TEST(LineCommandsUi, CombinePutsTheCaretAtTheEnd)
 
 TEST(LineCommandsUi, SeparateDialogOnEmptyDocument)
 {
-    for (ql::HandlerId handler : {ql::handler::SeparateLines1Click, ql::handler::oBeginningOfLines1Click, ql::handler::oEndOfLines1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::SeparateLines1Click, ql::handler::oBeginningOfLines1Click, ql::handler::oEndOfLines1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.runWithDialog<TSeparate>(handler, [](TSeparate& d) {
@@ -368,7 +371,7 @@ TEST(LineCommandsUi, TextFilterWindow)
 TEST(LineCommandsUi, FilterWindowsPassRules)
 {
     const struct {
-        ql::HandlerId handler;
+        ql::MenuHandler handler;
         bool second;
         QString value;
         QString document;
@@ -385,7 +388,7 @@ TEST(LineCommandsUi, FilterWindowsPassRules)
         {ql::handler::FilterLinesbyLength1Click, false, QStringLiteral("-1"), QStringLiteral("\r\nab"), QStringLiteral("\r\nab\r\n")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.handler) + (c.second ? " second" : " first") + " " + c.value.toStdString());
+        SCOPED_TRACE(itemOf(c.handler) + (c.second ? " second" : " first") + " " + c.value.toStdString());
         Editor e;
         e.memo().setText(c.document);
         e.run(c.handler);
@@ -403,7 +406,7 @@ TEST(LineCommandsUi, FilterWindowsPassRules)
 
 TEST(LineCommandsUi, FilterWindowsStayOpenOnEmptyDocument)
 {
-    for (ql::HandlerId handler : {ql::handler::FilterLines1Click, ql::handler::FilterLinesbyCharacters1Click, ql::handler::FilterLinesbyLength1Click}) {
+    for (ql::MenuHandler handler : {ql::handler::FilterLines1Click, ql::handler::FilterLinesbyCharacters1Click, ql::handler::FilterLinesbyLength1Click}) {
         SCOPED_TRACE(handler);
         Editor e;
         e.run(handler);

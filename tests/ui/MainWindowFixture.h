@@ -3,7 +3,7 @@
 // menu items and key presses in the editor.
 #include "TestWindow.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,11 +27,11 @@ struct MainWindowFixture {
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
     }
-    void run(ql::HandlerId handler) { ASSERT_TRUE(form->runHandler(handler)); }
+    void run(ql::MenuHandler handler) { ASSERT_TRUE(form->runHandler(handler)); }
 
     // Runs a handler that shows a modal dialog; act gets the dialog once it is up.
     template <class Dialog>
-    void runWithDialog(ql::HandlerId handler, std::function<void(Dialog&)> act)
+    void runWithDialog(ql::MenuHandler handler, std::function<void(Dialog&)> act)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {

@@ -6,9 +6,12 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/tools/KeyPressSimulator.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/ToolsMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +28,7 @@ using namespace ql;
 namespace {
 
 // The handler of a simulator menu item.
-HandlerId simulatorHandler(const char* item)
+MenuHandler simulatorHandler(const char* item)
 {
     return QLatin1String(item) == QLatin1String("KeyPressSimulator1") ? handler::KeyPressSimulator1Click
                                                                        : handler::Computerwillpresskeys1Click;

@@ -3,8 +3,9 @@
 #include "MainWindowFixture.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/FunMenu.h"
 
 #include <QFile>
 #include <QFileDialog>

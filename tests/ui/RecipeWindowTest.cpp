@@ -8,9 +8,14 @@
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/RecipesMenu.h"
+#include "ui/commands/TextMenu.h"
 #include "ui/commands/RecipeHandlers.h"
 #include "ui/commands/RecipeRecorder.h"
 #include "ui/tools/CropForm.h"
@@ -46,7 +51,7 @@ struct Recipes : MainWindowFixture {
 
     // A filter window: the option chosen, its edit filled, its button clicked.
     template <class Window>
-    void filter(HandlerId handler, bool first, const QString& value)
+    void filter(MenuHandler handler, bool first, const QString& value)
     {
         run(handler);
         const QList<Window*> open = windows<Window>();
@@ -58,7 +63,7 @@ struct Recipes : MainWindowFixture {
         if (!windows<Window>().isEmpty())
             w->close();
     }
-    void separate(HandlerId handler, const QString& text)
+    void separate(MenuHandler handler, const QString& text)
     {
         runWithDialog<TSeparate>(handler, [&](TSeparate& d) {
             d.Edit1->setText(text);
@@ -66,7 +71,7 @@ struct Recipes : MainWindowFixture {
         });
     }
     template <class Dialog>
-    void pair(HandlerId handler, const QString& first, const QString& second)
+    void pair(MenuHandler handler, const QString& first, const QString& second)
     {
         runWithDialog<Dialog>(handler, [&](Dialog& d) {
             d.Edit1->setText(first);
@@ -128,11 +133,11 @@ TEST(RecipeRecording, EveryCommandIsRecordableOrLeftOutOnPurpose)
 {
     int recordable = 0;
     for (const CommandRow& row : commandTable()) {
-        if (row.handler.isNone() || (row.flags & CommandRow::DuringRun))
+        if (!row.handler || (row.flags & CommandRow::DuringRun))
             continue; // no handler, or one that only reads the document or changes the view
         const char* reason = nullptr;
         const Recording how = recordingOf(row.handler, &reason);
-        EXPECT_NE(how, Recording::Unlisted) << row.name << ": say whether " << row.handler.name() << " is recorded";
+        EXPECT_NE(how, Recording::Unlisted) << row.name << ": say whether its handler is recorded";
         if (how == Recording::NotRecorded) {
             EXPECT_TRUE(reason && *reason) << row.name;
         }
@@ -148,7 +153,7 @@ TEST(RecipeRecording, FixedStepsAreStepsOfTheCommandLine)
     Recipes r;
     r.form->setWordWrap(false);
     for (const CommandRow& row : commandTable()) {
-        if (row.handler.isNone() || recordingOf(row.handler) != Recording::Step)
+        if (!row.handler || recordingOf(row.handler) != Recording::Step)
             continue;
         const QStringList step = recipeStepOf(*r.form, row.handler);
         ASSERT_FALSE(step.isEmpty()) << row.name;

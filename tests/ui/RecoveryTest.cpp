@@ -8,10 +8,14 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestFiles.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/RecoveryKeeper.h"
 #include "ui/window/WindowDocument.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +134,50 @@ TEST_F(Recovery, TheEncodingReadIsKeptAndRecovered)
     EXPECT_EQ(documentEncoding(*form), TextEncoding::Utf16BeBom);
 }
 
+struct EncodingCase {
+    const char* name;
+    QByteArray file;  // as the other program wrote it
+    QByteArray typed; // "x" typed at its end, in its encoding
+    const char* entryName;
+};
+
+class RecoveryEncoding : public Recovery, public ::testing::WithParamInterface<EncodingCase> {};
+
+// Opened, typed into, killed and recovered, a document saves the bytes its editor would have
+// saved, in every encoding an entry names (a file of CR LF breaks, which a save keeps).
+TEST_P(RecoveryEncoding, ARecoveredDocumentSavesInItsFilesEncoding)
+{
+    const EncodingCase& c = GetParam();
+    const QString file = writeBytes(dir, "e.txt", c.file);
+    prompts->fileNames.push_back(file);
+    ASSERT_TRUE(form->runHandler(handler::FileOpen1Execute));
+    type(QStringLiteral("x"));
+    flush();
+    EXPECT_EQ(readJournal(keeper->entryPath()).content.header.encoding, QString::fromLatin1(c.entryName));
+
+    const QString left = journalEntryPath(folder, QStringLiteral("555-5"));
+    ASSERT_TRUE(QFile::copy(keeper->entryPath(), left));
+    start();
+    prompts->answers.push_back(A::Yes);
+    keeper->offerLeftEntries();
+    settle();
+    ASSERT_EQ(form->currentFileName(), file);
+    ASSERT_TRUE(form->runHandler(handler::FileSave1Execute));
+    EXPECT_EQ(readBytes(file).toHex(' ').toStdString(), (c.file + c.typed).toHex(' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, RecoveryEncoding,
+    ::testing::Values(
+        EncodingCase{"Ansi", QByteArray("plain\r\nlines\r\n"), QByteArray("x"), "ANSI"},
+        EncodingCase{"Utf8", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n"), QByteArray("x"), "UTF-8"},
+        EncodingCase{"Utf8WithoutMark", QByteArray("caf\xC3\xA9\r\n\xC4\xB1\r\n"), QByteArray("x"), "UTF-8 without mark"},
+        EncodingCase{"Utf16Le", QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\x3D\xD8\x00\xDE", 18), QByteArray("x\0", 2),
+                     "UTF-16LE"},
+        EncodingCase{"Utf16Be", QByteArray("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\n\xD8\x3D\xDE\x00", 18), QByteArray("\0x", 2),
+                     "UTF-16BE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Recovery, SavingRemovesTheEntry)
 {
     type(QStringLiteral("unsaved"));
@@ -185,7 +233,7 @@ TEST_F(Recovery, NewAndOpenAfterNoRemoveTheEntry)
         prompts->fileNames.push_back(other);
         ASSERT_TRUE(form->runHandler(handler));
         settle();
-        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath())) << handler.name();
+        EXPECT_FALSE(QFileInfo::exists(keeper->entryPath())) << itemOf(handler);
     }
 }
 

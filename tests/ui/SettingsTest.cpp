@@ -5,8 +5,8 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "platform/IniFile.h"
 #include "support/QtPrinters.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/DateClock.h"
 
 #include <QMenu>

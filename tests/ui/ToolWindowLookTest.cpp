@@ -5,11 +5,13 @@
 #include "support/QtPrinters.h"
 #include "ui/tools/CompareTwoTexts.h"
 #include "ui/tools/CropForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/FindReplaceDialogs.h"
 #include "ui/tools/NumbersForm.h"
 #include "ui/tools/SeparateForm.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/TextMenu.h"
 
 #include <QApplication>
 #include <QImage>
@@ -69,7 +71,7 @@ const ToolWindow toolWindows[] = {
 
 // Runs a handler whose modal dialog act then works in, as the user who opened it would.
 template <class Dialog>
-void runWithOpenDialog(Main& m, ql::HandlerId handler, const std::function<void(Dialog&)>& act)
+void runWithOpenDialog(Main& m, ql::MenuHandler handler, const std::function<void(Dialog&)>& act)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {

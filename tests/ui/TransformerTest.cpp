@@ -3,7 +3,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/Transformer.h"
 
 #include <QAction>

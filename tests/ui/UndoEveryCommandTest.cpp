@@ -6,11 +6,19 @@
 #include "support/QtPrinters.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/tools/Crypto.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/tools/FilterLinesForm.h"
 #include "ui/tools/FindReplaceDialogs.h"
-#include "ui/commands/Handlers.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/HelpMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/TextMenu.h"
+#include "ui/commands/ToolsMenu.h"
+#include "ui/commands/ViewMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,24 +96,24 @@ Classified keyDialog()
     return c;
 }
 
-const std::map<std::string, Classified>& classification()
+const std::map<MenuHandler, Classified>& classification()
 {
-    static const std::map<std::string, Classified> table = {
-        {"FileNew1Execute", changes([](Bench& b) { b.prompts.answers.push_back(Prompts::Answer::No); })},
-        {"FileOpen1Execute", excluded("a document read from a file starts a new undo history")},
-        {"FileSave1Execute", leaves()},
-        {"FileSaveAsItemClick", leaves()},
-        {"FilePrintSetup1Execute", leaves()},
-        {"FilePrint1Execute", leaves()},
-        {"FileExit1Execute", leaves()}, // the save question is answered Cancel: the window stays
-        {"EditUndo1Execute", excluded("it is the undo itself")},
-        {"EditCut1Execute", changes()},
-        {"EditCopy1Execute", leaves()},
-        {"EditPaste1Execute",
+    static const std::map<MenuHandler, Classified> table = {
+        {handler::FileNew1Execute, changes([](Bench& b) { b.prompts.answers.push_back(Prompts::Answer::No); })},
+        {handler::FileOpen1Execute, excluded("a document read from a file starts a new undo history")},
+        {handler::FileSave1Execute, leaves()},
+        {handler::FileSaveAsItemClick, leaves()},
+        {handler::FilePrintSetup1Execute, leaves()},
+        {handler::FilePrint1Execute, leaves()},
+        {handler::FileExit1Execute, leaves()}, // the save question is answered Cancel: the window stays
+        {handler::EditUndo1Execute, excluded("it is the undo itself")},
+        {handler::EditCut1Execute, changes()},
+        {handler::EditCopy1Execute, leaves()},
+        {handler::EditPaste1Execute,
          changes([](Bench&) { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); })},
-        {"EditDelete1Execute", changes()},
-        {"Find1Click", leaves()},
-        {"Replace1Click",
+        {handler::EditDelete1Execute, changes()},
+        {handler::Find1Click, leaves()},
+        {handler::Replace1Click,
          [] {
              Classified c{Effect::Changes};
              c.after = [](Bench& b) {
@@ -115,31 +123,31 @@ const std::map<std::string, Classified>& classification()
              };
              return c;
          }()},
-        {"EditSelectAll1Execute", leaves()},
-        {"Wordwrap1Click", leaves()},
-        {"StatusBar1Click", leaves()},
-        {"AlwaysonTop1Click", leaves()},
-        {"FullScreen1Click", leaves()},
-        {"FontProperties1Click", leaves()},
-        {"BackgroundColor1Click", leaves()},
-        {"ANSI1Click", leaves()},
-        {"UTF81Click", leaves()},
-        {"AddDate1Click", leaves()},
-        {"N8Click", changes()},
-        {"N9Click", changes()},
-        {"N10Click", changes()},
-        {"N11Click", changes()},
-        {"N12Click", changes()},
-        {"N13Click", changes()},
-        {"oExistingLines1Click", changes()},
-        {"InsertNumbers1Click", changes()},
-        {"oBeginningOfLines1Click", changes()},
-        {"oEndOfLines1Click", changes()},
-        {"Analyzethetext1Click", leaves()},
-        {"CompareTwoTexts1Click", leaves()},
-        {"Code1Click", keyDialog()},
-        {"Decode1Click", keyDialog()},
-        {"Extract1Click",
+        {handler::EditSelectAll1Execute, leaves()},
+        {handler::Wordwrap1Click, leaves()},
+        {handler::StatusBar1Click, leaves()},
+        {handler::AlwaysonTop1Click, leaves()},
+        {handler::FullScreen1Click, leaves()},
+        {handler::FontProperties1Click, leaves()},
+        {handler::BackgroundColor1Click, leaves()},
+        {handler::ANSI1Click, leaves()},
+        {handler::UTF81Click, leaves()},
+        {handler::AddDate1Click, leaves()},
+        {handler::N8Click, changes()},
+        {handler::N9Click, changes()},
+        {handler::N10Click, changes()},
+        {handler::N11Click, changes()},
+        {handler::N12Click, changes()},
+        {handler::N13Click, changes()},
+        {handler::oExistingLines1Click, changes()},
+        {handler::InsertNumbers1Click, changes()},
+        {handler::oBeginningOfLines1Click, changes()},
+        {handler::oEndOfLines1Click, changes()},
+        {handler::Analyzethetext1Click, leaves()},
+        {handler::CompareTwoTexts1Click, leaves()},
+        {handler::Code1Click, keyDialog()},
+        {handler::Decode1Click, keyDialog()},
+        {handler::Extract1Click,
          [] {
              Classified c{Effect::Changes};
              c.after = [](Bench& b) {
@@ -150,38 +158,38 @@ const std::map<std::string, Classified>& classification()
              };
              return c;
          }()},
-        {"IDTransformer1Click", leaves()},
-        {"CropLines1Click", changes()},
-        {"SeparateLines1Click", changes()},
-        {"ConvertErroneousUTF8toANSI1Click", changes()},
-        {"ConvertTurkishCharstoEnglishChars1Click", changes()},
-        {"DeleteEmptyLines1Click", changes()},
-        {"rulyEmptyLines1Click", changes()},
-        {"DeleteSameLines1Click", changes()},
-        {"GenerateEmailList1Click", changes()},
-        {"FindErroneousEmails1Click", leaves()},
-        {"FilterLines1Click", filterWindow<TFilter>("alpha")},
-        {"FilterLinesbyCharacters1Click", filterWindow<TFilterCharacter>("a")},
-        {"FilterLinesbyLength1Click", filterWindow<TFilterUsingLength>("5")},
-        {"GenerateWordList1Click", changes()},
-        {"HTTPEncode1Click", changes()},
-        {"ReverseLines1Click", changes()},
-        {"ReverseLineContents1Click", changes()},
-        {"SeparateLines2Click", changes()},
-        {"SortLines1Click", changes()},
-        {"LineLength1Click", changes()},
-        {"rimBoth1Click", changes()},
-        {"rimLeft1Click", changes()},
-        {"rimRight1Click", changes()},
-        {"All2Click", changes()},
-        {"Selected2Click", changes()},
-        {"EntireDocument1Click", changes()},
-        {"Selected3Click", changes()},
-        {"All1Click", changes()},
-        {"Selected1Click", changes()},
-        {"English1Click", leaves()},
-        {"Turkish1Click", leaves()},
-        {"ImportPictureAsText1Click", changes([](Bench& b) {
+        {handler::IDTransformer1Click, leaves()},
+        {handler::CropLines1Click, changes()},
+        {handler::SeparateLines1Click, changes()},
+        {handler::ConvertErroneousUTF8toANSI1Click, changes()},
+        {handler::ConvertTurkishCharstoEnglishChars1Click, changes()},
+        {handler::DeleteEmptyLines1Click, changes()},
+        {handler::rulyEmptyLines1Click, changes()},
+        {handler::DeleteSameLines1Click, changes()},
+        {handler::GenerateEmailList1Click, changes()},
+        {handler::FindErroneousEmails1Click, leaves()},
+        {handler::FilterLines1Click, filterWindow<TFilter>("alpha")},
+        {handler::FilterLinesbyCharacters1Click, filterWindow<TFilterCharacter>("a")},
+        {handler::FilterLinesbyLength1Click, filterWindow<TFilterUsingLength>("5")},
+        {handler::GenerateWordList1Click, changes()},
+        {handler::HTTPEncode1Click, changes()},
+        {handler::ReverseLines1Click, changes()},
+        {handler::ReverseLineContents1Click, changes()},
+        {handler::SeparateLines2Click, changes()},
+        {handler::SortLines1Click, changes()},
+        {handler::LineLength1Click, changes()},
+        {handler::rimBoth1Click, changes()},
+        {handler::rimLeft1Click, changes()},
+        {handler::rimRight1Click, changes()},
+        {handler::All2Click, changes()},
+        {handler::Selected2Click, changes()},
+        {handler::EntireDocument1Click, changes()},
+        {handler::Selected3Click, changes()},
+        {handler::All1Click, changes()},
+        {handler::Selected1Click, changes()},
+        {handler::English1Click, leaves()},
+        {handler::Turkish1Click, leaves()},
+        {handler::ImportPictureAsText1Click, changes([](Bench& b) {
              QImage picture(3, 2, QImage::Format_RGB32);
              picture.fill(Qt::white);
              picture.setPixel(1, 1, qRgb(0, 0, 0));
@@ -189,18 +197,18 @@ const std::map<std::string, Classified>& classification()
              ASSERT_TRUE(picture.save(path, "BMP"));
              b.prompts.fileNames.push_back(path);
          })},
-        {"Computerwillpresskeys1Click",
+        {handler::Computerwillpresskeys1Click,
          excluded("replays the document as typing, key by key; each typed key is an edit of its own, "
                   "as typing by hand is")},
-        {"KeyPressSimulator1Click", excluded("switches the typing mode; the keys the user then presses are typing")},
-        {"RandomizeLines1Click", changes()}, // twelve lines: the same order comes back once in 479 million
-        {"HelpAbout1Execute", leaves()},
+        {handler::KeyPressSimulator1Click, excluded("switches the typing mode; the keys the user then presses are typing")},
+        {handler::RandomizeLines1Click, changes()}, // twelve lines: the same order comes back once in 479 million
+        {handler::HelpAbout1Execute, leaves()},
     };
     return table;
 }
 
 // Runs handler with whatever modal dialog it shows handled by act (or its default button).
-void runHandler(Bench& b, ql::HandlerId handler, const std::function<void(QDialog&)>& act)
+void runHandler(Bench& b, ql::MenuHandler handler, const std::function<void(QDialog&)>& act)
 {
     QTimer watcher;
     watcher.setInterval(0);
@@ -222,7 +230,7 @@ void runHandler(Bench& b, ql::HandlerId handler, const std::function<void(QDialo
             dialog->reject();
     });
     watcher.start();
-    ASSERT_TRUE(b.form->runHandler(handler)) << "no handler is registered under this name";
+    ASSERT_TRUE(b.form->runHandler(handler)) << "the handler did not run";
 }
 
 void closeToolWindows(Bench& b)
@@ -244,18 +252,21 @@ void undoByKey(Bench& b)
 
 TEST(UndoEveryCommand, EveryMenuHandlerIsClassified)
 {
-    std::map<std::string, bool> inMenu;
+    std::map<MenuHandler, const char*> inMenu; // a handler and the item that runs it
     for (const CommandRow& row : commandTable())
-        if (*row.handler)
-            inMenu[row.handler.name()] = true;
-    for (const auto& [handler, seen] : inMenu)
+        if (row.handler)
+            inMenu[row.handler] = row.name;
+    for (const auto& [handler, item] : inMenu)
         EXPECT_TRUE(classification().count(handler))
-            << handler << " is a menu command this test does not know: classify it in the table";
-    for (const auto& [handler, how] : classification())
-        EXPECT_TRUE(inMenu.count(handler)) << handler << " is classified but no menu item runs it";
+            << item << " runs a menu command this test does not know: classify it in the table";
+    int index = 0;
+    for (const auto& [handler, how] : classification()) {
+        EXPECT_TRUE(inMenu.count(handler)) << "classified handler " << index << " is run by no menu item";
+        ++index;
+    }
     // What stays usable while a command runs must leave the document alone.
     for (const CommandRow& row : commandTable()) {
-        const auto found = classification().find(row.handler.name());
+        const auto found = classification().find(row.handler);
         if (row.flags & CommandRow::DuringRun) {
             EXPECT_TRUE(found != classification().end() && found->second.effect == Effect::Leaves)
                 << row.name << " is usable during a run but changes the document";
@@ -267,15 +278,15 @@ TEST(UndoEveryCommand, OneCtrlZRestoresTheDocument)
 {
     int changing = 0;
     for (const CommandRow& row : commandTable()) {
-        if (!*row.handler)
+        if (!row.handler)
             continue;
-        const auto found = classification().find(row.handler.name());
+        const auto found = classification().find(row.handler);
         if (found == classification().end())
             continue; // reported by EveryMenuHandlerIsClassified
         const Classified& how = found->second;
         if (how.effect == Effect::Excluded)
             continue;
-        SCOPED_TRACE(row.handler);
+        SCOPED_TRACE(row.name);
 
         Bench b;
         b.memo().loadText(kDocument);

@@ -4,9 +4,9 @@
 #include "ui/commands/CommandTable.h"
 #include "ui/commands/ItemStates.h"
 #include "core/DocumentFlow.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/ViewToggles.h"
 
 #include <QAction>
@@ -482,15 +482,6 @@ CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const
 {
     const ToolWindowRun run(runner, window);
     return runner.runCommand(command, kind);
-}
-
-MenuHandler documentCommandHandler(DocumentCommand command)
-{
-    return [command](TAppForm& form) {
-        form.runner().runCommand([command](const QString& document, const Progress& progress) {
-            return command(document, &progress);
-        });
-    };
 }
 
 } // namespace ql

@@ -202,9 +202,4 @@ private:
 CommandRunner::Outcome runClosable(CommandRunner& runner, QWidget* window, const CommandRunner::Command& command,
                                    CommandRunner::Replacement kind = CommandRunner::Replacement::Normalising);
 
-// A command on the whole document that reports progress, and the menu handler that runs it
-// through the window's runner.
-using DocumentCommand = CommandResult (*)(QStringView document, const Progress* progress);
-MenuHandler documentCommandHandler(DocumentCommand command);
-
 } // namespace ql

@@ -1,6 +1,15 @@
 #include "ui/commands/CommandTable.h"
 
-#include <cstring>
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/HelpMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/TextMenu.h"
+#include "ui/commands/ToolsMenu.h"
+#include "ui/commands/RecipesMenu.h"
+#include "ui/commands/ViewMenu.h"
 
 namespace ql {
 
@@ -13,21 +22,12 @@ constexpr auto X = R::Separator;
 constexpr int Chk = R::Checkable;
 constexpr int On = R::CheckedAtStart;
 constexpr int Run = R::DuringRun;
-constexpr HandlerId none{};
+constexpr MenuHandler none = nullptr;
 using namespace handler;
 
-// Where each menu's handlers are registered (all in ui/commands/):
-//   File               DocumentHandlers.cpp; Print Setup and Print: PrintHandlers.cpp
-//   Edit               EditHandlers.cpp; WordWrap: ViewHandlers.cpp
-//   View               ViewHandlers.cpp
-//   Options            ViewHandlers.cpp; Encoding: DocumentHandlers.cpp
-//   INSERT             Date: TextHandlers.cpp; Numbers and Text: LineCommandHandlers.cpp
-//   TOOLS              ToolsHandlers.cpp
-//   TEXT               LineCommandHandlers.cpp (line order, combine, clip, filter),
-//                      LineCleanupHandlers.cpp (delete lines, trim), TextHandlers.cpp (the rest)
-//   FUN                FunHandlers.cpp
-//   RECIPES            RecipeHandlers.cpp
-//   Help               HelpHandlers.cpp
+// The handler column names the handler function itself: File's are declared in FileMenu.h
+// and defined in FileMenu.cpp, Edit's in EditMenu.*, and so on for every menu (all in
+// ui/commands/); RECIPES's in RecipesMenu.*.
 // depth, kind, name, caption, hint, shortcut, icon, handler, flags
 const std::vector<CommandRow> rows = {
     {0, M, "File1", "&File", "File related commands", "", -1, none, 0},
@@ -183,12 +183,18 @@ QString CommandRow::longHint() const
 
 const std::vector<CommandRow>& commandTable() { return rows; }
 
-bool usableDuringRun(HandlerId handler)
+const CommandRow* rowOf(MenuHandler handler)
 {
     for (const CommandRow& row : rows)
-        if (!handler.isNone() && std::strcmp(row.handler.name(), handler.name()) == 0)
-            return row.flags & R::DuringRun;
-    return false;
+        if (handler && row.handler == handler)
+            return &row;
+    return nullptr;
+}
+
+bool usableDuringRun(MenuHandler handler)
+{
+    const CommandRow* row = rowOf(handler);
+    return row && (row->flags & R::DuringRun);
 }
 
 } // namespace ql

@@ -24,8 +24,8 @@ struct CommandRow {
     const char* hint;     // "short|long"; a hint without "|" serves as both
     const char* shortcut; // QKeySequence text, or ""
     int icon;             // index of the menu icon, or -1
-    HandlerId handler;    // the registered handler it runs (none when empty); a submenu's
-                          // handler runs when the submenu is about to open
+    MenuHandler handler;  // the handler it runs, declared in the menu's header (FileMenu.h,
+                          // ...); nullptr for none. A submenu's handler runs as it opens.
     int flags;
 
     QString shortHint() const;
@@ -34,7 +34,10 @@ struct CommandRow {
 
 const std::vector<CommandRow>& commandTable();
 
+// The row that runs handler; nullptr when none does.
+const CommandRow* rowOf(MenuHandler handler);
+
 // Whether the menu item that runs handler may be used while a command runs.
-bool usableDuringRun(HandlerId handler);
+bool usableDuringRun(MenuHandler handler);
 
 } // namespace ql

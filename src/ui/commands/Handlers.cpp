@@ -1,33 +1,16 @@
 #include "ui/commands/Handlers.h"
 
-#include <QHash>
 #include <vector>
 
 namespace ql {
 
 namespace {
-QHash<QString, MenuHandler>& handlers()
-{
-    static QHash<QString, MenuHandler> map;
-    return map;
-}
 std::vector<WindowSetupFn>& setups()
 {
     static std::vector<WindowSetupFn> list;
     return list;
 }
 } // namespace
-
-HandlerRegistration::HandlerRegistration(HandlerId id, MenuHandler handler)
-{
-    handlers().insert(QString::fromLatin1(id.name()), std::move(handler));
-}
-
-const MenuHandler* findHandler(HandlerId id)
-{
-    const auto it = handlers().constFind(QString::fromLatin1(id.name()));
-    return it == handlers().constEnd() ? nullptr : &it.value();
-}
 
 WindowSetup::WindowSetup(WindowSetupFn setup) { setups().push_back(std::move(setup)); }
 

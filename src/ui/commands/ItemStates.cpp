@@ -1,9 +1,8 @@
 #include "ui/commands/ItemStates.h"
 
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/commands/Handlers.h"
 #include "ui/window/AppForm.h"
 
 #include <QAction>
@@ -70,8 +69,8 @@ void updateItemStates(TAppForm& form)
         QAction* a = form.menuAction(QString::fromLatin1(row.name));
         if (!a)
             continue;
-        const bool registered = row.kind == CommandRow::Submenu || findHandler(row.handler);
-        a->setEnabled(registered && itemEnabled(row, s));
+        const bool runsSomething = row.kind == CommandRow::Submenu || row.handler;
+        a->setEnabled(runsSomething && itemEnabled(row, s));
     }
 }
 

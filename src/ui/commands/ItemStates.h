@@ -22,8 +22,8 @@ struct ItemState {
 // (CommandRow::DuringRun); the Edit items are on only while their command can act.
 bool itemEnabled(const CommandRow& row, const ItemState& state);
 
-// Reads the state of form and sets every item of its menu bar. An item whose handler is not
-// registered stays off.
+// Reads the state of form and sets every item of its menu bar. An item without a handler
+// stays off.
 void updateItemStates(TAppForm& form);
 
 } // namespace ql

@@ -1,8 +1,17 @@
 #include "ui/commands/RecipeRecorder.h"
 #include "core/Recipe.h"
+#include "ui/commands/EditMenu.h"
+#include "ui/commands/FileMenu.h"
+#include "ui/commands/FunMenu.h"
+#include "ui/commands/HelpMenu.h"
+#include "ui/commands/InsertMenu.h"
+#include "ui/commands/OptionsMenu.h"
+#include "ui/commands/RecipesMenu.h"
+#include "ui/commands/TextMenu.h"
+#include "ui/commands/ToolsMenu.h"
+#include "ui/commands/ViewMenu.h"
 #include "ui/window/AppForm.h"
 
-#include <cstring>
 
 namespace ql {
 
@@ -30,7 +39,7 @@ namespace {
 enum class Reads { Lines, Rows };
 
 struct StepRow {
-    HandlerId id;
+    MenuHandler id;
     const char* command;
     Reads reads;
     bool alphabet; // the step names the alphabet ticked
@@ -73,7 +82,7 @@ const StepRow kSteps[] = {
 };
 
 // Menu commands whose dialog or window names the step as it runs.
-const HandlerId kDialogSteps[] = {
+const MenuHandler kDialogSteps[] = {
     SeparateLines1Click,     // combine-lines SEPARATOR
     oBeginningOfLines1Click, // insert-beginning TEXT
     oEndOfLines1Click,       // insert-end TEXT
@@ -85,7 +94,7 @@ const HandlerId kDialogSteps[] = {
 };
 
 struct NotRecordedRow {
-    HandlerId id;
+    MenuHandler id;
     const char* reason;
 };
 
@@ -145,27 +154,25 @@ const NotRecordedRow kNotRecorded[] = {
     {RecentRecipe10Click, "its steps are recorded as they are"},
 };
 
-bool same(HandlerId a, HandlerId b) { return std::strcmp(a.name(), b.name()) == 0; }
-
-const StepRow* stepRow(HandlerId id)
+const StepRow* stepRow(MenuHandler id)
 {
     for (const StepRow& row : kSteps)
-        if (same(row.id, id))
+        if (row.id == id)
             return &row;
     return nullptr;
 }
 
 } // namespace
 
-Recording recordingOf(HandlerId id, const char** reason)
+Recording recordingOf(MenuHandler id, const char** reason)
 {
     if (stepRow(id))
         return Recording::Step;
-    for (const HandlerId dialog : kDialogSteps)
-        if (same(dialog, id))
+    for (const MenuHandler dialog : kDialogSteps)
+        if (dialog == id)
             return Recording::DialogStep;
     for (const NotRecordedRow& row : kNotRecorded) {
-        if (same(row.id, id)) {
+        if (row.id == id) {
             if (reason)
                 *reason = row.reason;
             return Recording::NotRecorded;
@@ -174,7 +181,7 @@ Recording recordingOf(HandlerId id, const char** reason)
     return Recording::Unlisted;
 }
 
-QStringList recipeStepOf(TAppForm& form, HandlerId id)
+QStringList recipeStepOf(TAppForm& form, MenuHandler id)
 {
     const StepRow* row = stepRow(id);
     if (!row || (row->reads == Reads::Rows && form.isChecked(QStringLiteral("Wordwrap1"))))

@@ -39,11 +39,11 @@ enum class Recording {
     DialogStep,  // its dialog or window names the step, with the values given to it
     NotRecorded, // on purpose: it changes nothing, or nothing a step can repeat (reason says why)
 };
-Recording recordingOf(HandlerId id, const char** reason = nullptr);
+Recording recordingOf(MenuHandler handler, const char** reason = nullptr);
 
 // The step a Step command is now (the alphabet ticked counts); empty for any other command,
 // and for a command on the display rows while word wrap is on (no step repeats those).
-QStringList recipeStepOf(TAppForm& form, HandlerId id);
+QStringList recipeStepOf(TAppForm& form, MenuHandler handler);
 
 // The recorder of a window.
 RecipeRecorder& recipeRecorder(TAppForm& form);

@@ -2,7 +2,7 @@
 
 #include "core/Progress.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/widgets/StringGrid.h"
 
 #include <QPushButton>

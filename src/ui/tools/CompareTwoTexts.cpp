@@ -4,8 +4,8 @@
 #include "core/TextComparison.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/widgets/StringGrid.h"
 
 #include <QLabel>

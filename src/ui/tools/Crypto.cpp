@@ -2,8 +2,8 @@
 #include "platform/KeyFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/Prompts.h"
 #include "ui/tools/StatisticsPages.h"
 

@@ -8,8 +8,8 @@
 #include "platform/InetFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "core/Find.h"
 #include "ui/window/AppForm.h"
 #include "ui/widgets/DialogLook.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "core/Strings.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "platform/BitmapFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 
 namespace ql {
 namespace {

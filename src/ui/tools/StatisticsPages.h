@@ -3,7 +3,7 @@
 // progress in a caption, the grid pages with their "Save As CSV..." buttons, and the export.
 #include "core/Strings.h"
 #include "core/TextStatistics.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 
 #include <QPointer>
 #include <QString>

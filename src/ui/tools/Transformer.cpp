@@ -3,8 +3,8 @@
 #include "core/LineList.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
-#include "ui/TextView.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/StatisticsPages.h"
 
 #include <QLabel>

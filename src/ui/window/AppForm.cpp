@@ -11,9 +11,9 @@
 #include "ui/commands/CommandTable.h"
 #include "ui/commands/RecipeRecorder.h"
 #include "ui/window/DialogPrompts.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
-#include "ui/MemoEdit.h"
+#include "ui/editor/MemoEdit.h"
 #include "ui/window/MenuIcons.h"
 #include "ui/window/ViewToggles.h"
 #include "ui/window/WindowDocument.h"
@@ -253,14 +253,13 @@ void TAppForm::setChecked(const QString& itemName, bool on)
         a->setChecked(on);
 }
 
-bool TAppForm::runHandler(HandlerId id)
+bool TAppForm::runHandler(MenuHandler handler)
 {
-    const MenuHandler* h = findHandler(id);
-    if (!h || (m_runner->busy() && !usableDuringRun(id)))
+    if (!handler || (m_runner->busy() && !usableDuringRun(handler)))
         return false;
     // A recording takes the step of a command that is always the same step; a dialog names its own.
-    m_runner->setNextStep(recipeStepOf(*this, id));
-    runGuarded([&] { (*h)(*this); });
+    m_runner->setNextStep(recipeStepOf(*this, handler));
+    runGuarded([&] { handler(*this); });
     m_runner->setNextStep({});
     return true;
 }
@@ -340,13 +339,13 @@ void TAppForm::buildMenus()
             menu->setToolTipsVisible(false);
             action = menu->menuAction();
             open.push_back(menu);
-            const HandlerId handler = row.handler;
-            if (!handler.isNone())
+            const MenuHandler handler = row.handler;
+            if (handler)
                 connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
         } else {
             action = into->addAction(caption);
-            const HandlerId handler = row.handler;
-            if (!findHandler(handler)) {
+            const MenuHandler handler = row.handler;
+            if (!handler) {
                 action->setEnabled(false); // its command is not built (yet)
             } else {
                 connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {

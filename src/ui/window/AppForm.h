@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the editor, the menu bar built from the command table, the status bar,
 // the settings store, and the seams through which the handler files reach them. Handlers
-// (registered under a HandlerId, see Handlers.h) touch the window only through the public
-// API below.
+// (the functions the command table's rows name, see Handlers.h) touch the window only
+// through the public API below.
 #include "core/CodePage.h"
 #include "core/DocumentFlow.h"
 #include "core/CommandResult.h"
@@ -91,9 +91,9 @@ public:
     QAction* menuAction(const QString& itemName) const;
     bool isChecked(const QString& itemName) const;
     void setChecked(const QString& itemName, bool on);
-    // Runs a registered handler inside the error guard (as its menu item would); false when
-    // none is registered under id, or while a run is going (see CommandRunner).
-    bool runHandler(HandlerId id);
+    // Runs a menu handler inside the error guard (as its menu item would); false for nullptr,
+    // or while a run is going and its row is not usable during one (see CommandRunner).
+    bool runHandler(MenuHandler handler);
     // The one error guard: a ql::Error (or any exception) ends fn and shows the standard
     // error box. A cancelled run (Cancelled) ends fn silently.
     void runGuarded(const std::function<void()>& fn);

@@ -3,10 +3,10 @@
 #include "platform/RecoveryWriter.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/Prompts.h"
-#include "ui/TextView.h"
+#include "ui/editor/TextView.h"
 #include "ui/window/WindowDocument.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "core/Strings.h"
 #include "platform/IniFile.h"
 #include "ui/window/AppForm.h"
-#include "ui/EditorAdapter.h"
-#include "ui/MemoEdit.h"
+#include "ui/editor/EditorAdapter.h"
+#include "ui/editor/MemoEdit.h"
 #include "ui/window/SettingKeys.h"
 #include "ui/window/ViewToggles.h"
 

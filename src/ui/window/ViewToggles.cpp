@@ -2,7 +2,7 @@
 
 #include "core/SettingValues.h"
 #include "platform/IniFile.h"
-#include "ui/EditorAdapter.h"
+#include "ui/editor/EditorAdapter.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/window/AppForm.h"
 #include "ui/window/SettingKeys.h"

@@ -1,14 +1,17 @@
 #pragma once
 // The main window's side of the document's life: the steps are core's (DocumentFlow), the
-// editor, dialogs and files are the window's (DocumentHandlers.cpp).
+// editor, dialogs and files are the window's (WindowDocument.cpp).
 #include "core/CodePage.h"
 
 #include <QString>
 
 namespace ql {
 
+class DocumentHost;
 class TAppForm;
 
+// Runs one of core's document steps (newDocument, openDocument, ...) on the window's document.
+void onWindowDocument(TAppForm& form, void (*step)(DocumentHost&));
 // Reads path into the editor and makes it the document's file, as an open does once the
 // name is chosen. Throws ql::Error when the file cannot be read; the document stays.
 void loadWindowDocument(TAppForm& form, const QString& path);
