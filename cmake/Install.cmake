@@ -9,7 +9,7 @@ set(QUILLORY_PACKAGE_VERSION ${PROJECT_VERSION}-${QUILLORY_DEBIAN_REVISION})
 set(QUILLORY_ID example.velbrook.Quillory) # the desktop entry's and the AppStream id
 
 target_compile_definitions(quillory PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
-target_compile_definitions(quillory-text PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(quillory_textcommands PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
 
 # The manual page's command list and the shell completion come from the command registry,
 # the one --help is made from, so they cannot drift from the commands.

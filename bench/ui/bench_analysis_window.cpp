@@ -9,6 +9,7 @@
 #include "ui/window/AppForm.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/tools/StatisticsPages.h"
+#include "ui/tools/ToolRun.h"
 #include "ui/widgets/StringGrid.h"
 
 #include <QApplication>
@@ -80,8 +81,9 @@ int main(int argc, char** argv)
     const ql::EditorAdapter::RowViews rows = form.Memo1().rowViews();
     step.report("rows of the editor");
     step.start();
+    ql::ToolRun run(form.runner(), &form);
     const ql::TextStatistics stats = ql::analyzeShowingProgress(
-        form, &form, [&rows] { return rows; }, form.Memo1().snapshot(), true);
+        run, form, &form, [&rows] { return rows; }, form.Memo1().snapshot(), true);
     step.report("analysis on the runner (text included)");
     step.start();
     ql::StringGrid grids[] = {{2, 0, 125}, {3, 1, 76}, {3, 1, 76}, {3, 1, 76}};

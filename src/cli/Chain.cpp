@@ -47,17 +47,17 @@ std::vector<ChainStep> chainOf(const std::vector<RecipeStep>& steps, const QLoca
     return chain;
 }
 
-QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi)
+QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi, TextEncoding* found)
 {
     // The bytes read are not kept beside the document.
     switch (first.command->input) {
     case CliCommand::Input::Exact: {
-        QString text = decodeText(bytes, ansi);
+        QString text = decodeText(bytes, ansi, found);
         bytes = QByteArray();
         return text;
     }
     case CliCommand::Input::Document:
-        return decodeDocument(std::move(bytes), ansi);
+        return decodeDocument(std::move(bytes), ansi, found);
     case CliCommand::Input::None:
         break;
     }
@@ -104,7 +104,10 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
     for (size_t k = 0; k < steps.size(); ++k) {
         const ChainStep& step = steps[k];
         const CliCommand& command = *step.command;
-        Invocation inv = invocationOf(step, progress);
+        // One bar over the whole chain: each step fills its share.
+        constexpr qint64 kShare = 1000;
+        const Progress share(progress, qint64(k) * kShare, kShare, qint64(steps.size()) * kShare);
+        Invocation inv = invocationOf(step, share);
         // What the step reads, as its standard input after the step before would give it.
         if (k == 0 || command.input == CliCommand::Input::Exact)
             inv.document = std::move(document);
@@ -140,35 +143,65 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
     return outcome;
 }
 
+FileOutcome runOnFile(const std::vector<ChainStep>& steps, const QString& path, const QString& backupSuffix,
+                      std::optional<TextEncoding> encoding, const CodePage& ansi, const Progress& progress)
+{
+    FileOutcome file;
+    try {
+        const QByteArray bytes = readRegularFile(path);
+        TextEncoding found = TextEncoding::Utf8;
+        QString document = readInput(steps.front(), QByteArray(bytes), ansi, &found);
+        file.linesBefore = lineCount(document);
+        ChainOutcome outcome = runChain(steps, std::move(document), progress,
+                                        [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
+        if (outcome.refused) {
+            file.kind = FileOutcome::Kind::Refused;
+            // The refusing step's message is the last one; the steps before it changed nothing.
+            file.message = outcome.messages.value(outcome.messages.size() - 1);
+            file.linesAfter = file.linesBefore;
+            return file;
+        }
+        const TextEncoding written = outcome.encoding.value_or(encoding.value_or(found));
+        // What the code page cannot hold would be written as "?": the file is left alone instead.
+        if (written == TextEncoding::Ansi && !ansi.canEncode(outcome.text))
+            throw Error(QStringLiteral("left unchanged, the new text has characters that the file's ANSI code page "
+                                       "cannot hold; give --encoding utf8 to write it as UTF-8"));
+        if (!backupSuffix.isEmpty()) {
+            const QString backupPath = path + backupSuffix;
+            const WriteOutcome backup = writeFileContent(backupPath, bytes);
+            if (!backup.ok)
+                throw Error(cannotCreateFileMessage(backupPath, backup.reason));
+        }
+        writeDocumentFile(path, outcome.text, written, ansi, &progress);
+        file.kind = FileOutcome::Kind::Written;
+        file.linesAfter = lineCount(outcome.text);
+    } catch (const Error& e) {
+        file.kind = FileOutcome::Kind::Failed;
+        file.message = e.text();
+    }
+    return file;
+}
+
 int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, const QString& backupSuffix,
-               TextEncoding encoding, const CodePage& ansi, const Progress& progress, const MessageSink& report)
+               std::optional<TextEncoding> encoding, const CodePage& ansi, const Progress& progress,
+               const MessageSink& report)
 {
     bool failed = false;
     bool refused = false;
     for (const QString& path : files) {
-        try {
-            const QByteArray bytes = readRegularFile(path);
-            QString document = readInput(steps.front(), QByteArray(bytes), ansi);
-            const qsizetype before = lineCount(document);
-            ChainOutcome outcome = runChain(steps, std::move(document), progress,
-                                            [&] { return readInput(steps.front(), QByteArray(bytes), ansi); });
-            if (outcome.refused) {
-                refused = true;
-                // The refusing step's message is the last one; the steps before it changed nothing.
-                report(named(path, QStringLiteral("left unchanged, ") + outcome.messages.value(outcome.messages.size() - 1)));
-                continue;
-            }
-            if (!backupSuffix.isEmpty()) {
-                const QString backupPath = path + backupSuffix;
-                const WriteOutcome written = writeFileContent(backupPath, bytes);
-                if (!written.ok)
-                    throw Error(cannotCreateFileMessage(backupPath, written.reason));
-            }
-            writeDocumentFile(path, outcome.text, outcome.encoding.value_or(encoding), ansi, &progress);
-            report(named(path, QStringLiteral("%1 lines -> %2 lines").arg(before).arg(lineCount(outcome.text))));
-        } catch (const Error& e) {
+        const FileOutcome file = runOnFile(steps, path, backupSuffix, encoding, ansi, progress);
+        switch (file.kind) {
+        case FileOutcome::Kind::Written:
+            report(named(path, QStringLiteral("%1 lines -> %2 lines").arg(file.linesBefore).arg(file.linesAfter)));
+            break;
+        case FileOutcome::Kind::Refused:
+            refused = true;
+            report(named(path, QStringLiteral("left unchanged, ") + file.message));
+            break;
+        case FileOutcome::Kind::Failed:
             failed = true;
-            report(named(path, e.text()));
+            report(named(path, file.message));
+            break;
         }
     }
     return failed ? 2 : refused ? 1 : 0;

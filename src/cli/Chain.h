@@ -25,8 +25,9 @@ struct ChainStep {
 std::vector<ChainStep> chainOf(const std::vector<RecipeStep>& steps, const QLocale& locale,
                                const std::function<QString(int line)>& where);
 
-// The input bytes as the first step reads them.
-QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi);
+// The input bytes as the first step reads them; found, when given, gets the encoding they
+// were read in (left as it was when the first step reads no input).
+QString readInput(const ChainStep& first, QByteArray&& bytes, const CodePage& ansi, TextEncoding* found = nullptr);
 
 // The invocation of a step before its document is given (its locale, collator, code page and
 // arguments); the second also reads the arguments against the command's description, and
@@ -51,14 +52,30 @@ ChainOutcome runChain(const std::vector<ChainStep>& steps, QString document, con
 // One line for standard error.
 using MessageSink = std::function<void(const QString& line)>;
 
-// The batch of quillory-text run --in-place: every file read, changed by the steps and
-// written back through the editor's safe writer (and first copied to FILE + backupSuffix when
-// that is not empty); a line per file on report. A file that fails or refuses is left as it
-// was and the others go on. Returns the exit status: 2 when a file failed, else 1 when a step
-// refused for some file, else 0. A stop throws Cancelled between two files or inside the
-// write of one, which then stays as it was.
+// What the chain did to one file of a batch.
+struct FileOutcome {
+    enum class Kind { Written, Refused, Failed };
+    Kind kind = Kind::Failed;
+    qsizetype linesBefore = 0;
+    qsizetype linesAfter = 0;
+    QString message; // the refusing step's message, or the error
+};
+
+// One file of a batch: read, changed by the steps and written back through the editor's safe
+// writer (first copied to path + backupSuffix when that is not empty). The file is written in
+// encoding when given, else in the one it was read in (as a save writes a document back), or in
+// the one the last step asks for. A refusal or failure leaves the file as it was; a
+// stop throws Cancelled, inside the write too, and the file then stays as it was.
+FileOutcome runOnFile(const std::vector<ChainStep>& steps, const QString& path, const QString& backupSuffix,
+                      std::optional<TextEncoding> encoding, const CodePage& ansi, const Progress& progress);
+
+// The batch of quillory-text run --in-place: runOnFile for every file, a line per file on
+// report. A file that fails or refuses is left as it was and the others go on. Returns the
+// exit status: 2 when a file failed, else 1 when a step refused for some file, else 0. A stop
+// throws Cancelled between two files or inside one.
 int runInPlace(const std::vector<ChainStep>& steps, const QStringList& files, const QString& backupSuffix,
-               TextEncoding encoding, const CodePage& ansi, const Progress& progress, const MessageSink& report);
+               std::optional<TextEncoding> encoding, const CodePage& ansi, const Progress& progress,
+               const MessageSink& report);
 
 // quillory-text run RECIPE [FILE...] [--in-place] [--backup-suffix SUFFIX], and the checks of
 // the values together (FILE only with --in-place, a suffix without "/").

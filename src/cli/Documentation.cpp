@@ -106,9 +106,10 @@ const Topic kChainTopics[] = {
      "command known, every value good); an error names the line (RECIPE:LINE: message) and nothing runs."},
     {"run RECIPE --in-place [--backup-suffix SUFFIX] FILE...",
      "Runs the recipe on every FILE instead of standard input and writes each back as the editor saves "
-     "(owner, mode and hard links kept; nothing written on a failure), in the output encoding (utf8 "
-     "unless --encoding says otherwise), after copying the old bytes to FILE followed by SUFFIX when that "
-     "is given. One line per file on standard error: \"FILE: N lines -> M lines\", or what went wrong; a "
+     "(owner, mode and hard links kept; nothing written on a failure), in the encoding it was read in "
+     "(ANSI, UTF-8 with or without a byte-order mark, UTF-16 LE or BE) unless --encoding is given; a file "
+     "read as ANSI whose new text the code page cannot hold is left as it was. The old bytes are copied "
+     "first to FILE followed by SUFFIX when that is given. One line per file on standard error: \"FILE: N lines -> M lines\", or what went wrong; a "
      "file that fails or refuses is left as it was and the others go on. Nothing is written to standard "
      "output. Without --in-place, FILE arguments are refused: give the file on standard input to see the "
      "result. An interrupt stops the batch between two files or inside a write, which then leaves that "

@@ -23,46 +23,6 @@
 using namespace ql;
 using namespace ql::cli;
 
-namespace ql::cli {
-
-std::vector<CliCommand>& commandRegistry()
-{
-    static std::vector<CliCommand> commands;
-    return commands;
-}
-
-std::optional<QString> Invocation::option(const QString& name)
-{
-    const qsizetype i = args.indexOf(name);
-    if (i < 0)
-        return std::nullopt;
-    if (i + 1 >= args.size())
-        throw Error(QStringLiteral("Missing value for %1").arg(name));
-    QString value = args[i + 1];
-    args.remove(i, 2);
-    return value;
-}
-
-bool Invocation::flag(const QString& name)
-{
-    return args.removeAll(name) > 0;
-}
-
-QString Invocation::takeArgument(const QString& what)
-{
-    if (args.isEmpty())
-        throw Error(QStringLiteral("Missing argument: %1").arg(what));
-    return args.takeFirst();
-}
-
-void Invocation::expectNoMoreArguments() const
-{
-    if (!args.isEmpty())
-        throw Error(QStringLiteral("Unexpected argument: %1").arg(args.first()));
-}
-
-} // namespace ql::cli
-
 namespace {
 
 QByteArray readAll(FILE* f)
@@ -151,6 +111,7 @@ int main(int argc, char** argv)
         QLocale locale = QLocale::system();
         TextEncoding encoding = TextEncoding::Utf8;
         std::optional<qint64> memory;
+        bool encodingGiven = false; // --in-place keeps each file's own encoding unless told
         while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
             const QString opt = args.takeFirst();
             // Texts made from the command registry: the help, the manual page, the completion.
@@ -172,6 +133,7 @@ int main(int argc, char** argv)
             } else if (opt == QLatin1String("--memory")) {
                 memory = memoryBudgetFromText(value);
             } else if (opt == QLatin1String("--encoding")) {
+                encodingGiven = true;
                 if (value == QLatin1String("utf8"))
                     encoding = TextEncoding::Utf8;
                 else if (value == QLatin1String("utf8-bom"))
@@ -239,7 +201,9 @@ int main(int argc, char** argv)
             // Every interrupt only asks to stop: a file being written is finished or left whole.
             stopOnlyOnInterrupt = true;
             std::signal(SIGINT, onInterrupt);
-            const int status = runInPlace(steps, files, backupSuffix, encoding, ansi, progress, writeMessage);
+            const int status = runInPlace(steps, files, backupSuffix,
+                                           encodingGiven ? std::optional(encoding) : std::nullopt, ansi, progress,
+                                           writeMessage);
             std::signal(SIGINT, SIG_DFL);
             progress.throwIfStopped();
             return status;

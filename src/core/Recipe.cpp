@@ -87,6 +87,30 @@ QStringList splitShellWords(QStringView line)
     return words;
 }
 
+QString shellQuoted(const QString& word)
+{
+    if (word.contains(QLatin1Char('\r')) || word.contains(QLatin1Char('\n')))
+        throw Error(QStringLiteral("A recipe step cannot hold a line break"));
+    const bool plain = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringView(u"-_.,:/=@%+").contains(c);
+    });
+    if (plain)
+        return word;
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : word)
+        quoted += c == QLatin1Char('\'') ? QStringLiteral("'\\''") : QString(c);
+    return quoted + QLatin1Char('\'');
+}
+
+QString recipeLine(const QStringList& words)
+{
+    QStringList quoted;
+    for (const QString& word : words)
+        quoted << shellQuoted(word);
+    return quoted.join(QLatin1Char(' '));
+}
+
 RecipeStep recipeStep(QStringList words, int line)
 {
     RecipeStep step;

@@ -49,6 +49,13 @@ private:
 // a backslash at the end.
 QStringList splitShellWords(QStringView line);
 
+// One word as a recipe line writes it, so that splitShellWords reads it back: as it is when
+// nothing in it needs quoting, else in single quotes (a ' inside as '\''). Throws ql::Error
+// for a word with a line break, which no recipe line can hold.
+QString shellQuoted(const QString& word);
+// A step's words as its line of a recipe file.
+QString recipeLine(const QStringList& words);
+
 // A step from its words: "--locale NAME" may come first, then the command and its arguments,
 // which are checked against the command's description. Throws ql::Error naming what is wrong.
 RecipeStep recipeStep(QStringList words, int line);

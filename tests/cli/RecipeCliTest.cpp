@@ -1,6 +1,7 @@
 // Chains and recipes through the built quillory-text: the same bytes as the commands piped
 // one by one, refusals and errors named by their step, and the in-place batch.
 #include "CliRunner.h"
+#include "core/CodePage.h"
 #include "core/CommandParameters.h"
 #include "platform/LocalHttpServer.h"
 
@@ -416,4 +417,55 @@ TEST(RecipeCli, ACodedTextGoesFromStepToStepWhole)
     const CliRun coded = runCli({"trim-both", "+", "code", "--key", "\x01"}, input);
     EXPECT_EQ(coded.exitCode, 0);
     EXPECT_TRUE(coded.out.startsWith("\xFF\xFE"));
+}
+
+// --in-place writes each file back in the encoding it was read in, as a save of the editor
+// does, unless --encoding is given.
+struct KeptEncodingCase {
+    const char* name;
+    ql::TextEncoding encoding;
+};
+
+class RecipeCliKeepsEncoding : public ::testing::TestWithParam<KeptEncodingCase> {};
+
+TEST_P(RecipeCliKeepsEncoding, InPlaceWritesTheReadEncoding)
+{
+    const ql::CodePage ansi = ql::CodePage::byNumber(1252);
+    const ql::TextEncoding encoding = GetParam().encoding;
+    QTemporaryDir dir;
+    const QString recipe = dir.filePath(QStringLiteral("r"));
+    writeFile(recipe, "trim-both\ninsert-end ' ok'\n");
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    writeFile(file, ql::encodeText(u" café \r\nnaïve  \r\n", encoding, ansi));
+    const CliRun r = runCli(kLocale + QStringList{"run", recipe, "--in-place", file}, {});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(readFile(file), ql::encodeText(u"café ok\r\nnaïve ok\r\n", encoding, ansi));
+
+    // Told, the batch writes the encoding it is told.
+    const CliRun told = runCli(kLocale + QStringList{"--encoding", "utf8-bom", "run", recipe, "--in-place", file}, {});
+    EXPECT_EQ(told.exitCode, 0) << told.err.constData();
+    EXPECT_EQ(readFile(file), ql::encodeText(u"café ok ok\r\nnaïve ok ok\r\n", ql::TextEncoding::Utf8Bom, ansi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RecipeCliKeepsEncoding,
+                         ::testing::Values(KeptEncodingCase{"Ansi", ql::TextEncoding::Ansi},
+                                           KeptEncodingCase{"Utf8", ql::TextEncoding::Utf8},
+                                           KeptEncodingCase{"Utf8Bom", ql::TextEncoding::Utf8Bom},
+                                           KeptEncodingCase{"Utf16Le", ql::TextEncoding::Utf16LeBom},
+                                           KeptEncodingCase{"Utf16Be", ql::TextEncoding::Utf16BeBom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file read as ANSI whose new text its code page cannot hold is left as it was: writing it
+// would turn those characters into "?".
+TEST(RecipeCli, InPlaceLeavesAnAnsiFileThatCannotHoldTheResult)
+{
+    QTemporaryDir dir;
+    const QString recipe = dir.filePath(QStringLiteral("r"));
+    writeFile(recipe, "insert-beginning ş\n");
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    writeFile(file, "caf\xE9\r\n");
+    const CliRun r = runCli(kLocale + QStringList{"run", recipe, "--in-place", file}, {});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith((file + QStringLiteral(": left unchanged")).toUtf8())) << r.err.constData();
+    EXPECT_EQ(readFile(file), QByteArray("caf\xE9\r\n"));
 }

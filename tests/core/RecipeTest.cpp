@@ -120,3 +120,29 @@ TEST(Recipe, ChainStepsSplitAtALonePlus)
         }
     }
 }
+
+// A step written as a recipe line reads back as the same words, quoted only where needed.
+TEST(Recipe, WordsWrittenAsALineReadBack)
+{
+    const struct {
+        QStringList words;
+        const char* line;
+    } cases[] = {
+        {{"trim-both"}, "trim-both"},
+        {{"insert-beginning", "- "}, "insert-beginning '- '"},
+        {{"replace", "it's", ""}, R"(replace 'it'\''s' '')"},
+        {{"filter-wanted-text", "#tag"}, "filter-wanted-text '#tag'"},
+        {{"x", "a\\b \"c\" $HOME *"}, R"(x 'a\b "c" $HOME *')"},
+        {{"clip-lines", "2", "-3"}, "clip-lines 2 -3"},
+        {{"insert-end", "çay\tşeker"}, "insert-end 'çay\tşeker'"},
+        {{"--locale", "tr_TR", "sort-alphabetical"}, "--locale tr_TR sort-alphabetical"},
+    };
+    for (const auto& c : cases) {
+        const QString line = recipeLine(c.words);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(line, QString::fromUtf8(c.line));
+        EXPECT_EQ(splitShellWords(line), c.words);
+    }
+    EXPECT_THROW(recipeLine({"insert-end", "a\nb"}), Error);
+    EXPECT_THROW(recipeLine({"insert-end", "a\rb"}), Error);
+}

@@ -125,7 +125,7 @@ TEST(AppForm, TheMenuFollowsTheCommandTable)
     for (QAction* a : w.form->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&INSERT", "&TOOLS",
-                                   "TE&XT", "F&UN", "&LISTS", "&Help"}));
+                                   "TE&XT", "F&UN", "&LISTS", "&RECIPES", "&Help"}));
     // Spot checks of the table itself.
     EXPECT_EQ(w.form->menuAction("FullScreen1")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(w.form->menuAction("FileOpenItem")->text(), QStringLiteral("&Open..."));
@@ -370,7 +370,8 @@ TEST(AppForm, StatusPanelsWidenForLargeFiguresAndKeepTheirWidthsAsMinimums)
     const int designWidths[] = {250, 80, 100, 100, 90, 50};
     QList<QLabel*> panels;
     for (QLabel* l : w.form->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        panels << l;
+        if (l->objectName() != QLatin1String("RecordingPanel")) // shown only while a recipe is recorded
+            panels << l;
     ASSERT_EQ(panels.size(), 6);
     const auto settle = [&] { w.form->statusBar()->layout()->activate(); };
     settle();
@@ -411,6 +412,7 @@ TEST(AppForm, TheLastStatusPanelStaysInANarrowWindow)
     form.statusBar()->layout()->activate();
     EXPECT_LE(form.width(), 640);
     QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    panels.removeIf([](QLabel* l) { return l->objectName() == QLatin1String("RecordingPanel"); });
     ASSERT_EQ(panels.size(), 6);
     QLabel* last = panels[5];
     EXPECT_TRUE(last->isVisible());

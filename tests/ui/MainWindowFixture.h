@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 struct MainWindowFixture {
@@ -25,6 +27,40 @@ struct MainWindowFixture {
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
     }
+    void run(ql::MenuHandler handler) { ASSERT_TRUE(form->runHandler(handler)); }
+
+    // Runs a handler that shows a modal dialog; act gets the dialog once it is up.
+    template <class Dialog>
+    void runWithDialog(ql::MenuHandler handler, std::function<void(Dialog&)> act)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+                return;
+            }
+            seen = true;
+            act(*d);
+            // A dialog the action left open is closed here, as its Cancel or close box would.
+            if (d->isVisible())
+                d->reject();
+        });
+        run(handler);
+        EXPECT_TRUE(seen) << "no dialog of the expected kind was shown";
+    }
+
+    template <class Window>
+    QList<Window*> windows() const
+    {
+        QList<Window*> open;
+        for (Window* w : form->findChildren<Window*>())
+            if (w->isVisible())
+                open << w;
+        return open;
+    }
+
     void key(int key, const QString& text = QString())
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

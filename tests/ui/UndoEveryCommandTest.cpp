@@ -16,6 +16,7 @@
 #include "ui/commands/HelpMenu.h"
 #include "ui/commands/InsertMenu.h"
 #include "ui/commands/ListsMenu.h"
+#include "ui/commands/RecipesMenu.h"
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/commands/ToolsMenu.h"
@@ -258,6 +259,23 @@ const std::map<MenuHandler, Classified>& classification()
         {handler::ReorderColumns1Click, listDialog({{"--delimiter", " "}, {"LIST", "2,1"}})},
         {handler::SplitLinesAt1Click, listDialog({{"DELIMITER", " "}})},
         {handler::JoinLinesWith1Click, listDialog({{"SEPARATOR", "+"}})},
+        {handler::RecipesMenuPopup, leaves()},
+        {handler::RecordRecipe1Click, leaves()},
+        {handler::SaveRecipeAs1Click, excluded("writes the recorded steps to a file chosen in a dialog")},
+        {handler::RunRecipe1Click, excluded("runs a recipe file chosen in a dialog; its one undo step is "
+                                            "checked where recipes are")},
+        {handler::EditRecipe1Click, excluded("opens the recipe's steps in their own dialog")},
+        {handler::RunRecipeOnFiles1Click, excluded("writes the files chosen in a dialog, never the document")},
+        {handler::RecentRecipe1Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe2Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe3Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe4Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe5Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe6Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe7Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe8Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe9Click, leaves()}, // no recipe run yet: the item is empty
+        {handler::RecentRecipe10Click, leaves()}, // no recipe run yet: the item is empty
     };
     return table;
 }

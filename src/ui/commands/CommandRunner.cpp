@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <vector>
 #include <thread>
@@ -257,6 +258,7 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, Replace
 
 CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const Apply& apply)
 {
+    const QStringList step = std::exchange(m_nextStep, QStringList());
     if (busy())
         return Outcome::Busy;
     Outcome outcome = Outcome::Failed;
@@ -271,6 +273,8 @@ CommandRunner::Outcome CommandRunner::runCommand(const Command& command, const A
             } else if (result.text) {
                 apply(result);
                 outcome = Outcome::Applied;
+                if (m_stepObserver)
+                    m_stepObserver(step);
             } else {
                 outcome = Outcome::Unchanged;
             }

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -111,6 +112,13 @@ public:
     // Asks the run going (if any) to stop. Any thread.
     void cancel();
 
+    // Recording a recipe: the step (a quillory-text command line's words) that the next
+    // runCommand is, set by the handler or dialog just before it runs. Each runCommand that
+    // writes a new text hands its step (empty when none was set) to the observer; the step is
+    // forgotten when that run ends.
+    void setNextStep(QStringList words) { m_nextStep = std::move(words); }
+    void setStepObserver(std::function<void(const QStringList& step)> observer) { m_stepObserver = std::move(observer); }
+
     // Called on the worker thread at each progress report (a download's bytes too), after the
     // runner's own handling; lets a test stop a run at a point it chooses.
     void setReportObserver(Progress::Report observer) { m_observer = std::move(observer); }
@@ -166,6 +174,8 @@ private:
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};
     Progress::Report m_observer;
+    QStringList m_nextStep;
+    std::function<void(const QStringList& step)> m_stepObserver;
     QSet<QWidget*> m_frozen;
     bool m_cursorSet = false;
     bool m_statusBarLent = false;

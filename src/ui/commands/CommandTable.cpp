@@ -9,6 +9,7 @@
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/commands/ToolsMenu.h"
+#include "ui/commands/RecipesMenu.h"
 #include "ui/commands/ViewMenu.h"
 
 namespace ql {
@@ -27,7 +28,7 @@ using namespace handler;
 
 // The handler column names the handler function itself: File's are declared in FileMenu.h
 // and defined in FileMenu.cpp, Edit's in EditMenu.*, and so on for every menu (all in
-// ui/commands/).
+// ui/commands/); RECIPES's in RecipesMenu.*.
 // depth, kind, name, caption, hint, shortcut, icon, handler, flags
 const std::vector<CommandRow> rows = {
     {0, M, "File1", "&File", "File related commands", "", -1, none, 0},
@@ -169,6 +170,24 @@ const std::vector<CommandRow> rows = {
     {2, X, "N16", "", "", "", -1, none, 0},
     {2, I, "SplitLinesAt1", "&Split Lines At...", "Split Lines At|One line for each piece between the delimiters", "", -1, SplitLinesAt1Click, 0},
     {2, I, "JoinLinesWith1", "&Join Lines With...", "Join Lines With|All lines joined into one with exactly the separator", "", -1, JoinLinesWith1Click, 0},
+
+    {0, M, "Recipes1", "&RECIPES", "Recipes|Record, edit and run chains of commands", "", -1, RecipesMenuPopup, Run},
+    {1, I, "RecordRecipe1", "&Record", "Record|Record the commands that change the document as a recipe", "", -1, RecordRecipe1Click, 0},
+    {1, I, "SaveRecipeAs1", "&Save Recipe As...", "Save Recipe As|Save the recipe in a file", "", -1, SaveRecipeAs1Click, 0},
+    {1, I, "RunRecipe1", "R&un Recipe...", "Run Recipe|Run a recipe file on the document", "", -1, RunRecipe1Click, 0},
+    {1, I, "EditRecipe1", "&Edit Recipe...", "Edit Recipe|Edit the steps of the recipe", "", -1, EditRecipe1Click, 0},
+    {1, I, "RunRecipeOnFiles1", "Run Recipe on &Files...", "Run Recipe on Files|Run the recipe on files and save them", "", -1, RunRecipeOnFiles1Click, 0},
+    {1, X, "RecentRecipesLine", "", "", "", -1, none, 0},
+    {1, I, "RecentRecipe1", " ", "", "", -1, RecentRecipe1Click, 0},
+    {1, I, "RecentRecipe2", " ", "", "", -1, RecentRecipe2Click, 0},
+    {1, I, "RecentRecipe3", " ", "", "", -1, RecentRecipe3Click, 0},
+    {1, I, "RecentRecipe4", " ", "", "", -1, RecentRecipe4Click, 0},
+    {1, I, "RecentRecipe5", " ", "", "", -1, RecentRecipe5Click, 0},
+    {1, I, "RecentRecipe6", " ", "", "", -1, RecentRecipe6Click, 0},
+    {1, I, "RecentRecipe7", " ", "", "", -1, RecentRecipe7Click, 0},
+    {1, I, "RecentRecipe8", " ", "", "", -1, RecentRecipe8Click, 0},
+    {1, I, "RecentRecipe9", " ", "", "", -1, RecentRecipe9Click, 0},
+    {1, I, "RecentRecipe10", " ", "", "", -1, RecentRecipe10Click, 0},
 
     {0, M, "Help1", "&Help", "Help related commands", "", -1, none, 0},
     {1, I, "HelpAboutItem", "&About...", "About|Display program information", "", -1, HelpAbout1Execute, 0},

@@ -21,6 +21,7 @@ void TCroplines::BitBtn1Click()
     // "OK" reads the edits, not the arrows. A count that is no integer keeps the dialog open.
     const QString head = Edit1->text();
     const QString tail = Edit2->text();
+    m_run.setNextStep({QStringLiteral("clip-lines"), head, tail});
     const auto outcome = m_run.runCommand([head, tail](const QString& document, const Progress& progress) {
         return ClipLines(document, head, tail, &progress);
     });

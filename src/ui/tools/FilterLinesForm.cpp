@@ -14,7 +14,7 @@
 namespace ql {
 
 TwoOptionFilterWindow::TwoOptionFilterWindow(CommandRunner& runner, const Look& look, QWidget* parent)
-    : QWidget(parent), m_run(runner, this)
+    : QWidget(parent), m_run(runner, this), m_firstStep(look.firstStep), m_secondStep(look.secondStep)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setUpFixedWindow(this, look.caption, look.clientSize);
@@ -48,6 +48,8 @@ void TwoOptionFilterWindow::Button1Click()
     // A length that is no integer shows the error and keeps the window and the document; on
     // an empty document nothing happens and the window stays open.
     const QPointer<TwoOptionFilterWindow> alive(this);
+    const bool first = RadioButton1->isChecked();
+    m_run.setNextStep({QString::fromLatin1(first ? m_firstStep : m_secondStep), (first ? Edit1 : Edit2)->text()});
     if (m_run.runCommand(filter(), CommandRunner::Replacement::Plain) == CommandRunner::Outcome::Applied
         && alive)
         close();
@@ -56,7 +58,7 @@ void TwoOptionFilterWindow::Button1Click()
 TFilter::TFilter(CommandRunner& runner, QWidget* parent)
     : TwoOptionFilterWindow(runner,
                             {QStringLiteral("Filter Lines"), QSize(340, 99), QStringLiteral("Unwanted Text:"),
-                             QStringLiteral("Wanted Text:"), 0, 21},
+                             QStringLiteral("Wanted Text:"), 0, 21, "filter-unwanted-text", "filter-wanted-text"},
                             parent)
 {
     connect(RadioButton1, &QRadioButton::clicked, this, &TFilter::RadioButton1Click);
@@ -92,7 +94,7 @@ TFilterCharacter::TFilterCharacter(CommandRunner& runner, QWidget* parent)
     : TwoOptionFilterWindow(runner,
                             {QStringLiteral("FilterCharacter"), QSize(344, 101),
                              QStringLiteral("Unwanted Characters:"), QStringLiteral("Wanted Characters:"),
-                             0, 21},
+                             0, 21, "filter-unwanted-chars", "filter-wanted-chars"},
                             parent)
 {
 }
@@ -110,7 +112,7 @@ CommandRunner::Command TFilterCharacter::filter() const
 TFilterUsingLength::TFilterUsingLength(CommandRunner& runner, QWidget* parent)
     : TwoOptionFilterWindow(runner,
                             {QStringLiteral("FilterUsingLength"), QSize(288, 99), QStringLiteral("More Than"),
-                             QStringLiteral("No More Than"), 56, 24},
+                             QStringLiteral("No More Than"), 56, 24, "filter-more-than", "filter-no-more-than"},
                             parent)
 {
     // Both edits are plain white here, Tahoma 10 pt, with arrows and a unit label after them.

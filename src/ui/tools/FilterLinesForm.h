@@ -33,6 +33,9 @@ protected:
         QString secondOption;
         int editWidth;  // 0: up to the window's right edge
         int editHeight;
+        // The recipe steps of the two options; the checked option's edit gives the value.
+        const char* firstStep;
+        const char* secondStep;
     };
     TwoOptionFilterWindow(CommandRunner& runner, const Look& look, QWidget* parent);
     // The filter of the selected option with the edit's text as it is now, for the document.
@@ -42,6 +45,8 @@ private:
     void Button1Click();
 
     ToolRun m_run;
+    const char* m_firstStep;
+    const char* m_secondStep;
 };
 
 // "Filter Lines": by a text that a line must not or must contain.

@@ -1,4 +1,5 @@
 #include "ui/tools/ListToolDialog.h"
+#include "ui/tools/ToolRun.h"
 #include "core/ListTools.h"
 #include "platform/DocumentFile.h"
 #include "ui/widgets/DialogLook.h"
@@ -35,7 +36,7 @@ CommandRunner::Outcome runListCommand(TAppForm& form, QWidget* window, const QSt
         return runListTool(tool, parseArguments(*description, args), document, context, &progress);
     };
     if (window)
-        return runClosable(form.runner(), window, command);
+        return ToolRun(form.runner(), window).runCommand(command);
     return form.runner().runCommand(command);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/tools/NumbersForm.h"
 #include "core/Numbering.h"
+#include "core/Strings.h"
 #include "ui/widgets/UpDown.h"
 
 #include <QKeyEvent>
@@ -55,6 +56,7 @@ void TNumberform::BitBtn1Click()
 {
     const int start = UpDown1->position();
     const int stop = UpDown2->position();
+    m_run.setNextStep({QStringLiteral("append-numbers"), IntToStr(start), IntToStr(stop)});
     const auto outcome = m_run.runCommand([start, stop](const QString& document, const Progress& progress) {
         return AppendNumbers(document, start, stop, &progress);
     });

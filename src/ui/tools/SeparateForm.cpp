@@ -70,6 +70,9 @@ void TSeparate::BitBtn1Click()
     // The combined line replaces the document in one step; the caret ends after it.
     const auto kind = mode == SeparateMode::Separate ? CommandRunner::Replacement::SoleLine
                                                      : CommandRunner::Replacement::Normalising;
+    const char* const steps[] = {"combine-lines", "insert-beginning", "insert-end"};
+    if (mode != SeparateMode::Other)
+        m_run.setNextStep({QString::fromLatin1(steps[int(mode)]), text});
     const auto outcome = m_run.runCommand(
         [mode, text](const QString& document, const Progress& progress) {
             return runSeparateMode(mode, document, text, &progress);

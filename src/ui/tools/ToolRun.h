@@ -62,6 +62,9 @@ public:
     // From the work: runs fn on the window's thread and waits for it (CommandRunner::onWindowThread).
     void onWindowThread(const std::function<void()>& fn) { m_runner->onWindowThread(fn); }
 
+    // The recipe step the next run stands for (CommandRunner::setNextStep).
+    void setNextStep(QStringList words) { m_runner->setNextStep(std::move(words)); }
+
 private:
     void arm();
     static CommandRunner::ProgressText captionProgress(QWidget* captionWindow,

@@ -9,11 +9,13 @@
 #include "ui/window/ColourValues.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/commands/RecipeRecorder.h"
 #include "ui/window/DialogPrompts.h"
 #include "ui/window/FileWatch.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
 #include "ui/commands/ItemStates.h"
+#include "ui/commands/RecipesMenu.h"
 #include "ui/editor/MemoEdit.h"
 #include "ui/window/MenuIcons.h"
 #include "ui/window/ViewToggles.h"
@@ -156,6 +158,7 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
     attachDocumentFlow(*this); // the close query; dropped files open
     followItemStates(*this);   // the menu items follow the editor and the clipboard
     watchDocumentFile(*this);  // the document's file is checked when the window comes back
+    attachRecipes(*this);      // the Recording panel; the runner reports the steps it ran
 }
 
 TAppForm::~TAppForm() = default;
@@ -242,7 +245,10 @@ bool TAppForm::runHandler(MenuHandler handler)
 {
     if (!handler || (m_runner->busy() && !usableDuringRun(handler)))
         return false;
+    // A recording takes the step of a command that is always the same step; a dialog names its own.
+    m_runner->setNextStep(recipeStepOf(*this, handler));
     runGuarded([&] { handler(*this); });
+    m_runner->setNextStep({});
     return true;
 }
 

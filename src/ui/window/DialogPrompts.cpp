@@ -162,6 +162,17 @@ std::optional<QString> DialogPrompts::openFileName(const FileDialogRequest& requ
     return fileDialog(request.owner ? request.owner : m_parent, request, false);
 }
 
+QStringList DialogPrompts::openFileNames(const FileDialogRequest& request)
+{
+    const std::unique_ptr<QFileDialog> d = makeFileDialog(request.owner ? request.owner : m_parent, request, false);
+    d->setFileMode(QFileDialog::ExistingFiles);
+    QStringList chosen;
+    if (d->exec() == QDialog::Accepted)
+        for (const QString& name : d->selectedFiles())
+            chosen << fileNameFromQt(name);
+    return chosen;
+}
+
 std::optional<QString> DialogPrompts::saveFileName(const FileDialogRequest& request)
 {
     return fileDialog(request.owner ? request.owner : m_parent, request, true);

@@ -24,6 +24,7 @@ public:
     using Prompts::confirm;
     bool confirm(const QString& caption, const QString& text, Answer enterAnswers) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
+    QStringList openFileNames(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

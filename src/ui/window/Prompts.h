@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -52,6 +53,12 @@ public:
     // nullopt when the dialog is cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    // Several files to open at once; empty when cancelled. By default the one file openFileName gives.
+    virtual QStringList openFileNames(const FileDialogRequest& request)
+    {
+        const std::optional<QString> one = openFileName(request);
+        return one ? QStringList{*one} : QStringList();
+    }
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
     // The print dialog: sets up printer for the job; false when cancelled.
