@@ -14,6 +14,7 @@
 #include "ui/commands/EditMenu.h"
 #include "ui/commands/InsertMenu.h"
 #include "ui/commands/OptionsMenu.h"
+#include "ui/commands/ListsMenu.h"
 #include "ui/commands/RecipesMenu.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/commands/RecipeHandlers.h"
@@ -123,6 +124,8 @@ const RecordedCase kRecorded[] = {
     {"separate-lines", [](Recipes& r) { r.form->setWordWrap(false); r.run(handler::SeparateLines2Click); }},
     {"word-list", [](Recipes& r) { r.form->setWordWrap(false); r.run(handler::GenerateWordList1Click); }},
     {"email-list", [](Recipes& r) { r.run(handler::GenerateEmailList1Click); }},
+    {"sort-natural", [](Recipes& r) { r.run(handler::SortNatural1Click); }},
+    {"sort-natural --descending", [](Recipes& r) { r.run(handler::SortNaturalDescending1Click); }},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/commands/FunMenu.h"
 #include "ui/commands/HelpMenu.h"
 #include "ui/commands/InsertMenu.h"
+#include "ui/commands/ListsMenu.h"
 #include "ui/commands/OptionsMenu.h"
 #include "ui/commands/RecipesMenu.h"
 #include "ui/commands/TextMenu.h"
@@ -92,6 +93,13 @@ const MenuHandler kDialogSteps[] = {
     FilterLines1Click,       // filter-(un)wanted-text TEXT
     FilterLinesbyCharacters1Click, // filter-(un)wanted-chars CHARS
     FilterLinesbyLength1Click,     // filter-more-than / filter-no-more-than N
+    // The LISTS menu: each names its quillory-text command line as it runs; a set operation
+    // with the clipboard's list is left out, since no command line can name that list.
+    SortNatural1Click, SortNaturalDescending1Click, SortNumeric1Click, SortNumericDescending1Click,
+    SortByField1Click, DeleteSameLinesOptions1Click, KeepUniqueLines1Click, KeepRepeatedLines1Click,
+    CountLines1Click, PatternFilter1Click, LinesAlsoIn1Click, LinesNotIn1Click, AddLinesFrom1Click,
+    LinesInOneOnly1Click, KeepColumns1Click, DeleteColumns1Click, ReorderColumns1Click,
+    SplitLinesAt1Click, JoinLinesWith1Click,
 };
 
 struct NotRecordedRow {

@@ -25,6 +25,10 @@ namespace ql {
 CommandRunner::Outcome runListCommand(TAppForm& form, QWidget* window, const QString& tool, const QStringList& args,
                                    std::function<QString(const QString& file)> otherList)
 {
+    // A recipe replays the step from its command line, so a list taken from the clipboard,
+    // which no command line can name, leaves the run out of a recording.
+    if (!otherList)
+        form.runner().setNextStep(QStringList{tool} + args);
     if (!otherList) {
         const CodePage ansi = form.ansiCodePage();
         otherList = [ansi](const QString& file) { return readDocumentFile(file, ansi); };
