@@ -7,7 +7,6 @@
 #include "core/TwoThreads.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QLocale>
 #include <QScopeGuard>
 #include <algorithm>
@@ -269,39 +268,26 @@ CommandResult sortedBy(const std::vector<QStringView>& lines, const std::vector<
 // A column of keys often holds few distinct values (a category, a country, a word): then each
 // distinct key is collated and compared once instead of every line's, and the lines are placed
 // by the rank of their key in one counting pass, which keeps lines with equal keys in their
-// order as the stable sort does. Where most keys differ this saves nothing: a sample of the
-// first keys decides whether to look for repeats at all.
-constexpr qsizetype kRepeatSample = 16384;
+// order as the stable sort does. Where more than half the keys differ this saves nothing.
+constexpr double kRankedShare = 0.5;
 
 struct RepeatedKeys {
     std::vector<QStringView> distinct; // in the order they first occur
     std::vector<quint32> ofKey;        // ofKey[i]: the index in distinct of keys[i]
 };
 
-// The distinct keys, or nothing when more than a quarter of the sample or half of all keys
-// differ. It only stops: the sort that follows either way reports from the start.
 std::optional<RepeatedKeys> repeatedKeys(const std::vector<QStringView>& keys, const Progress* progress)
 {
-    const qsizetype n = qsizetype(keys.size());
-    if (n < kTwoThreadsFrom)
+    if (qsizetype(keys.size()) < kTwoThreadsFrom)
+        return std::nullopt;
+    std::optional<DistinctViews> d = distinctViews(keys, kRankedShare, progress);
+    if (!d)
         return std::nullopt;
     RepeatedKeys r;
-    r.ofKey.reserve(keys.size());
-    QHash<QStringView, quint32> seen;
-    StopCheck stop(progress);
-    for (qsizetype i = 0; i < n; ++i) {
-        stop.step();
-        const QStringView k = keys[size_t(i)];
-        auto it = seen.constFind(k);
-        if (it == seen.constEnd()) {
-            it = seen.insert(k, quint32(r.distinct.size()));
-            r.distinct.push_back(k);
-            const qsizetype d = qsizetype(r.distinct.size());
-            if ((i < kRepeatSample && 4 * d > kRepeatSample) || 2 * d > n)
-                return std::nullopt;
-        }
-        r.ofKey.push_back(*it);
-    }
+    r.distinct.reserve(d->first.size());
+    for (qsizetype i : d->first)
+        r.distinct.push_back(keys[size_t(i)]);
+    r.ofKey = std::move(d->ofView);
     return r;
 }
 
