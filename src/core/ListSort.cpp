@@ -382,7 +382,7 @@ int compareLeadingNumbers(const std::optional<double>& a, const std::optional<do
 QStringView fieldSortKey(QStringView line, const FieldSort& sort, std::vector<QStringView>& fields, QString& value)
 {
     value = QString();
-    splitFields(line, sort.delimiter, fields);
+    splitFields(line, sort.delimiter, fields, size_t(sort.field));
     if (size_t(sort.field) > fields.size())
         return {};
     const QStringView key = fields[size_t(sort.field) - 1];
