@@ -48,8 +48,22 @@ QString repaired(QStringView s)
 
 } // namespace
 
+namespace {
+
+// \w, \d, \b and the POSIX classes take every script's letters and digits, as Perl does on
+// text: without this they know only ASCII, and \w+ stops inside a word such as "Çağla".
+QRegularExpression::PatternOptions patternOptions(bool ignoreCase)
+{
+    QRegularExpression::PatternOptions o = QRegularExpression::UseUnicodePropertiesOption;
+    if (ignoreCase)
+        o |= QRegularExpression::CaseInsensitiveOption;
+    return o;
+}
+
+} // namespace
+
 LinePattern::LinePattern(const QString& pattern, bool ignoreCase)
-    : m_expression(pattern, ignoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption)
+    : m_expression(pattern, patternOptions(ignoreCase))
 {
     if (!m_expression.isValid())
         throw Error(QStringLiteral("Invalid pattern %1: %2 (at offset %3)")

@@ -37,6 +37,11 @@ const PatternCase kCases[] = {
     {"replace braces dollar backslash", "x7", "x[7]$\\$`", [](const QString& d) { return ReplaceMatching(d, "\\d", "[${0}]$$\\\\$`", false); }},
     {"replace empty matches", "ab", "-a-b-", [](const QString& d) { return ReplaceMatching(d, "", "-", false); }},
     {"replace with a line break", "a,b", "a\nb", [](const QString& d) { return ReplaceMatching(d, ",", "\n", false); }},
+    // Word, digit and boundary classes know every script's letters, not only a-z.
+    {"keep words of any letters", "Çağla\nışık\nab-c\nZoë", "Çağla\nışık\nZoë",
+     [](const QString& d) { return KeepMatchingLines(d, "^\\w+$", false); }},
+    {"replace word boundaries", "Çağla Öz", "<Çağla> <Öz>",
+     [](const QString& d) { return ReplaceMatching(d, "\\b(\\w+)\\b", "<$1>", false); }},
 };
 
 } // namespace

@@ -171,6 +171,33 @@ TEST(TextView, ScreenReaderReadsTextAndFollowsTheCaret)
     EXPECT_EQ(v.view.buffer().text(), QStringLiteral(">first line\r\nsecond"));
 }
 
+// Plain text is one attribute run: a reader that walks the runs from the offset it asked
+// about on to the run's end must get past that offset (an empty run left it where it was).
+TEST(TextView, ScreenReaderGetsOneAttributeRunOverThePlainText)
+{
+    View v(QStringLiteral("first line\r\nsecond"));
+    v.view.setCursorPosition(4);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&v.view);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        int offset;
+        int start;
+        int end;
+    };
+    // -2 asks at the caret and -1 at the end (IAccessible2); past the text there is no run.
+    const Case cases[] = {{0, 0, 18}, {11, 0, 18}, {17, 0, 18}, {18, 0, 18}, {-2, 0, 18}, {-1, 0, 18}, {19, -1, -1},
+                          {-3, -1, -1}};
+    for (const Case& c : cases) {
+        int start = 7;
+        int end = 7;
+        EXPECT_EQ(text->attributes(c.offset, &start, &end), QString()) << c.offset;
+        EXPECT_EQ(start, c.start) << c.offset;
+        EXPECT_EQ(end, c.end) << c.offset;
+    }
+}
+
 TEST(TextView, MiddleClickPastesThePrimarySelection)
 {
     QClipboard* cb = QGuiApplication::clipboard();

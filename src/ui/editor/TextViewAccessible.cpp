@@ -108,9 +108,21 @@ public:
         view()->ensureCursorVisible();
         view()->setSelection(keep.anchor, keep.position);
     }
+    // Plain text has no attributes: the whole text is one run. A reader walks the runs from
+    // the offset it asked about to the run's end, so the run must contain that offset.
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = *end = offset;
+        const int count = characterCount();
+        if (offset == -2) // at the caret
+            offset = cursorPosition();
+        else if (offset == -1) // at the end
+            offset = count;
+        if (count == 0 || offset < 0 || offset > count) {
+            *start = *end = -1;
+            return QString();
+        }
+        *start = 0;
+        *end = count;
         return QString();
     }
 
