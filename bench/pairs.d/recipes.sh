@@ -5,16 +5,7 @@
 # all three give the same bytes.
 # Usage: bash bench/pairs.d/recipes.sh [LINES]   (bench/run.sh runs it too)
 source "$(dirname "$0")/../common.sh"
-recipe="$work/five-steps.recipe"
-cat > "$recipe" <<'RECIPE'
-trim-both
-delete-empty-lines
-delete-same-lines
-sort-alphabetical
-insert-beginning "- "
-RECIPE
-pipes="$qt trim-both < $doc 2>/dev/null | $qt delete-empty-lines 2>/dev/null | $qt delete-same-lines 2>/dev/null \
-| $qt sort-alphabetical | $qt insert-beginning '- ' > $work/out-t.txt"
+source "$(dirname "$0")/../five_steps.sh"
 chain="$qt trim-both + delete-empty-lines + delete-same-lines + sort-alphabetical + insert-beginning '- ' \
 < $doc > $work/out-c.txt 2>/dev/null"
 bench_pair recipe-vs-pipes "$qt run $recipe < $doc > $work/out-q.txt 2>/dev/null" "$pipes"
