@@ -1,11 +1,13 @@
 // A recipe run in the window on a large document, offscreen, through RECIPES > Run Recipe...
 // (the file dialog answered with the recipe's path): the time from the menu item's trigger
 // until the result is painted, and the longest gap between two ticks of a 10 ms timer
-// meanwhile (how long the window's thread was kept from its events at a time). Then one
+// meanwhile (how long the window's thread was kept from its events at a time), also less
+// the thread's waits for a core (on a busy machine most of a gap can be that). Then one
 // Undo, and whether it gives the document back. The result of the last run is written as
 // UTF-8 to OUT, for the script to compare with quillory-text run.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recipe_window DOCUMENT RECIPE OUT [RUNS]
-// Prints one line per run: run <ms> <longest gap ms>; then: undo <ms> <gap ms> whole|NOT-WHOLE
+// Prints one line per run: run <ms> <longest gap ms> <the same without waits for a core>;
+// then: undo <ms> <gap ms> <gap without waits ms> whole|NOT-WHOLE
 #include "BenchWindow.h"
 #include "platform/HugePages.h"
 #include "ui/EditorView.h"
@@ -16,7 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
-#include <utility>
+#include <tuple>
 
 int main(int argc, char** argv)
 {
@@ -39,7 +41,8 @@ int main(int argc, char** argv)
         window.form.menuAction(QString::fromLatin1(item))->trigger();
         editorView(window.form)->viewport()->repaint();
         const qint64 ms = t.elapsed();
-        return std::make_pair(ms, gaps.stop());
+        const qint64 gap = gaps.stop();
+        return std::make_tuple(ms, gap, gaps.longestOwn());
     };
     bool ran = true;
     for (int i = 0; i < runs; ++i) {
@@ -52,9 +55,9 @@ int main(int argc, char** argv)
             return 1;
         }
         window.prompts.fileNames.push_back(copy);
-        const auto [ms, gap] = timed("RunRecipe1");
+        const auto [ms, gap, own] = timed("RunRecipe1");
         ran = ran && window.memo.canUndo() && window.prompts.errors().isEmpty();
-        std::printf("run %lld %lld\n", ms, gap);
+        std::printf("run %lld %lld %lld\n", ms, gap, own);
         std::fflush(stdout);
     }
     QFile out(QString::fromLocal8Bit(argv[3]));
@@ -65,9 +68,9 @@ int main(int argc, char** argv)
     out.close();
 
     // The whole chain is one undo step.
-    const auto [undoMs, undoGap] = timed("Undo1");
+    const auto [undoMs, undoGap, undoOwn] = timed("Undo1");
     const bool whole = window.memo.text() == window.original && !window.memo.canUndo();
-    std::printf("undo %lld %lld %s\n", undoMs, undoGap, whole ? "whole" : "NOT-WHOLE");
+    std::printf("undo %lld %lld %lld %s\n", undoMs, undoGap, undoOwn, whole ? "whole" : "NOT-WHOLE");
     for (const QString& e : window.prompts.errors())
         std::fprintf(stderr, "error box: %s\n", qPrintable(e));
     return ran && whole ? 0 : 1;
