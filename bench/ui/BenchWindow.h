@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <time.h>
 
 // A window with scripted prompts and its settings in a temporary folder, word wrap off and
 // the English alphabet, shown; original is the document's text as File > Open reads it.
@@ -34,9 +35,10 @@ struct BenchWindow {
 
 // The longest time between two ticks of a 10 ms timer while it runs, that is how long the
 // window's thread was kept from its event loop at a time. On a busy machine much of a gap can
-// be the thread waiting for a core (run_delay in /proc/thread-self/schedstat): stop() also
-// gives the longest gap less that wait, the time the thread ran or was blocked (a lock, a
-// disk, a page fault) within one gap.
+// be the thread waiting for a core (run_delay in /proc/thread-self/schedstat), so it also
+// gives, over all gaps, the most processor time the thread used within one gap (the window's
+// own work) and the longest time within one gap that it neither ran nor waited for a core
+// (blocked: a lock, a disk, a page fault; or idle until the tick was due).
 class GapMeter {
 public:
     GapMeter()
@@ -47,8 +49,10 @@ public:
     void start()
     {
         m_longest = 0;
-        m_longestOwn = 0;
+        m_busiest = 0;
+        m_blocked = 0;
         m_queued = queuedNs();
+        m_cpu = cpuNs();
         m_clock.start();
         m_timer.start();
     }
@@ -58,8 +62,10 @@ public:
         tick();
         return m_longest;
     }
-    // After stop(): the longest gap without the thread's waits for a core in it.
-    qint64 longestOwn() const { return m_longestOwn; }
+    // After stop(): the most processor time within one gap, and the longest time within one
+    // gap neither running nor waiting for a core, in ms.
+    qint64 busiest() const { return m_busiest; }
+    qint64 blocked() const { return m_blocked; }
 
 private:
     static qint64 queuedNs()
@@ -69,18 +75,30 @@ private:
             return 0;
         return f.readAll().split(' ').value(1).toLongLong();
     }
+    static qint64 cpuNs()
+    {
+        timespec c{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+        return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+    }
     void tick()
     {
         const qint64 gap = m_clock.restart();
         const qint64 queued = queuedNs();
+        const qint64 cpu = cpuNs();
+        const qint64 ran = (cpu - m_cpu) / 1000000;
         m_longest = std::max(m_longest, gap);
-        m_longestOwn = std::max(m_longestOwn, gap - (queued - m_queued) / 1000000);
+        m_busiest = std::max(m_busiest, ran);
+        m_blocked = std::max(m_blocked, gap - ran - (queued - m_queued) / 1000000);
         m_queued = queued;
+        m_cpu = cpu;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_queued = 0;
+    qint64 m_cpu = 0;
     qint64 m_longest = 0;
-    qint64 m_longestOwn = 0;
+    qint64 m_busiest = 0;
+    qint64 m_blocked = 0;
 };

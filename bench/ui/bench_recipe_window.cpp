@@ -1,13 +1,14 @@
 // A recipe run in the window on a large document, offscreen, through RECIPES > Run Recipe...
 // (the file dialog answered with the recipe's path): the time from the menu item's trigger
 // until the result is painted, and the longest gap between two ticks of a 10 ms timer
-// meanwhile (how long the window's thread was kept from its events at a time), also less
-// the thread's waits for a core (on a busy machine most of a gap can be that). Then one
+// meanwhile (how long the window's thread was kept from its events at a time), with how much
+// of a gap at most was the thread's own work and how much blocked (GapMeter). Then one
 // Undo, and whether it gives the document back. The result of the last run is written as
 // UTF-8 to OUT, for the script to compare with quillory-text run.
 // Usage: QT_QPA_PLATFORM=offscreen bench_recipe_window DOCUMENT RECIPE OUT [RUNS]
-// Prints one line per run: run <ms> <longest gap ms> <the same without waits for a core>;
-// then: undo <ms> <gap ms> <gap without waits ms> whole|NOT-WHOLE
+// Prints one line per run: run <ms> <longest gap> <most processor time in a gap> <longest
+// time in a gap neither running nor waiting for a core> (all ms); then the same for the
+// Undo, and whole|NOT-WHOLE.
 #include "BenchWindow.h"
 #include "platform/HugePages.h"
 #include "ui/EditorView.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         editorView(window.form)->viewport()->repaint();
         const qint64 ms = t.elapsed();
         const qint64 gap = gaps.stop();
-        return std::make_tuple(ms, gap, gaps.longestOwn());
+        return std::make_tuple(ms, gap, gaps.busiest(), gaps.blocked());
     };
     bool ran = true;
     for (int i = 0; i < runs; ++i) {
@@ -55,9 +56,9 @@ int main(int argc, char** argv)
             return 1;
         }
         window.prompts.fileNames.push_back(copy);
-        const auto [ms, gap, own] = timed("RunRecipe1");
+        const auto [ms, gap, busiest, blocked] = timed("RunRecipe1");
         ran = ran && window.memo.canUndo() && window.prompts.errors().isEmpty();
-        std::printf("run %lld %lld %lld\n", ms, gap, own);
+        std::printf("run %lld %lld %lld %lld\n", ms, gap, busiest, blocked);
         std::fflush(stdout);
     }
     QFile out(QString::fromLocal8Bit(argv[3]));
@@ -68,9 +69,9 @@ int main(int argc, char** argv)
     out.close();
 
     // The whole chain is one undo step.
-    const auto [undoMs, undoGap, undoOwn] = timed("Undo1");
+    const auto [undoMs, undoGap, undoBusiest, undoBlocked] = timed("Undo1");
     const bool whole = window.memo.text() == window.original && !window.memo.canUndo();
-    std::printf("undo %lld %lld %lld %s\n", undoMs, undoGap, undoOwn, whole ? "whole" : "NOT-WHOLE");
+    std::printf("undo %lld %lld %lld %lld %s\n", undoMs, undoGap, undoBusiest, undoBlocked, whole ? "whole" : "NOT-WHOLE");
     for (const QString& e : window.prompts.errors())
         std::fprintf(stderr, "error box: %s\n", qPrintable(e));
     return ran && whole ? 0 : 1;
