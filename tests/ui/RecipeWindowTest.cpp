@@ -5,6 +5,7 @@
 #include "cli/CliRunner.h"
 #include "core/CodePage.h"
 #include "core/Recipe.h"
+#include "platform/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +37,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,6 +325,64 @@ TEST(RecipeWindow, SavedRecipesRunAndAreRemembered)
     again->Memo1().loadText(QStringLiteral("a\r\n\r\nb\r\n"));
     again->menuAction(QStringLiteral("RecentRecipe1"))->trigger();
     EXPECT_EQ(again->Memo1().text(), QStringLiteral("a!\r\n!\r\nb!\r\n"));
+}
+
+// How many times a file of a folder was written whole since the last call: the settings are
+// written to a new file that then takes the old one's name.
+class Rewrites {
+public:
+    Rewrites(const QString& folder, const QString& name) : m_name(name.toUtf8())
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(m_fd, 0);
+        // Both halves of a move: the kernel folds an event into the one before it when they are
+        // the same, and each new file's own name between them keeps them apart.
+        EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVE), 0);
+    }
+    ~Rewrites() { ::close(m_fd); }
+    int count()
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && m_name == event->name)
+                    ++n;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return n;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+// Each write of the settings waits for the disk on the window's thread: a run puts its recipe
+// first among the recent ones in one write, and a run of the recipe already first writes none.
+TEST(RecipeWindow, ARunRemembersItsRecipeInOneWrite)
+{
+    Recipes r;
+    r.memo().loadText(kList);
+    const QString first = r.path("first.recipe");
+    const QString second = r.path("second.recipe");
+    writeBytes(first, "trim-both\n");
+    writeBytes(second, "insert-end !\n");
+    const QFileInfo ini(r.form->Ini().path());
+    Rewrites settings(ini.absolutePath(), ini.fileName());
+    const std::pair<QString, int> runs[] = {{first, 1}, {second, 1}, {second, 0}, {first, 1}};
+    for (const auto& [recipe, writes] : runs) {
+        r.prompts.fileNames.push_back(recipe);
+        r.run(handler::RunRecipe1Click);
+        EXPECT_EQ(settings.count(), writes) << recipe.toStdString();
+    }
+    EXPECT_EQ(recentRecipes(*r.form), QStringList({first, second}));
+    EXPECT_EQ(r.memo().text(), QStringLiteral("Pay pal!!\r\nçay!!\r\n!!\r\nbanana!!\r\ncat concat!!\r\npay!!\r\n"
+                                              "Pay pal!!\r\nİstanbul ılık!!\r\nzeta!!\r\n!!\r\nAlpha beta!!\r\n"
+                                              "x@example.com y!!\r\n"));
 }
 
 // The RECIPES menu stands after the menus of the description and before Help.
