@@ -16,10 +16,10 @@ q="$qt --locale en_US"
 source "$(dirname "$0")/five_steps.sh"
 export QT_QPA_PLATFORM=offscreen
 window_runs="${WINDOW_RUNS:-3}"
-window="$work/recipe-window-$lines.txt"
+window="$work/recipe-window-times-$lines.txt"
 status=0
-"$build/bench/bench_recipe_window" "$doc" "$recipe" "$work/out-w.txt" "$window_runs" > "$window" || status=$?
-run_s=$(bench_time "$q run $recipe < $doc > $work/out-q.txt 2>/dev/null")
+"$build/bench/bench_recipe_window" "$doc" "$recipe" "$work/recipe-window.txt" "$window_runs" > "$window" || status=$?
+run_s=$(bench_time "$q run $recipe < $doc > $work/recipe-run.txt 2>/dev/null")
 pipes_s=$(bench_time "$pipes")
 window_s=$(awk '$1 == "run" { print $2 / 1000 }' "$window" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 stall_ms=$(awk '$1 == "run" && $3 > m { m = $3 } END { print m + 0 }' "$window")
@@ -47,7 +47,7 @@ awk -v o="$run_s" -v b="$pipes_s" -v w="$window_s" -v s="$stall_ms" -v sb="$busy
 printf '%-34s %9.3f %9s %7s %9s %5s\n' "window Undo of the run (stall ${undo_gap} ms)" \
   "$(awk -v m="$undo_ms" 'BEGIN { print m / 1000 }')" - - "one step" "$([ "$undo_whole" = whole ] && echo yes || echo NO)"
 echo "window runs (ms/longest gap/processor/blocked, ms): $(awk '$1 == "run" { printf "%s/%s/%s/%s ", $2, $3, $4, $5 }' "$window")"
-if cmp -s "$work/out-q.txt" "$work/out-t.txt" && cmp -s "$work/out-q.txt" "$work/out-w.txt"; then
+if cmp -s "$work/recipe-run.txt" "$work/recipe-pipes.txt" && cmp -s "$work/recipe-run.txt" "$work/recipe-window.txt"; then
   echo "run, pipes and window: the same bytes"
 else
   echo "run, pipes and window DIFFER" >&2
