@@ -37,7 +37,10 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -432,6 +435,23 @@ TEST(RecipeWindow, TheEditorChecksEveryStepAsTyped)
 
 // Run Recipe on Files: each file written through the safe writer (backup beside it), one that
 // cannot be written left as it was and reported, the table saying what happened to each.
+// Sets or clears the immutable flag of a file, which keeps even root from replacing it (where
+// the file system has the flag and the process may change it).
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
 {
     Recipes r;
@@ -442,8 +462,9 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     writeBytes(a, " b \n\n a\n");
     writeBytes(locked, " y \n");
     writeBytes(c, ql::encodeText(u" ç \r\n", TextEncoding::Utf16LeBom, CodePage::byNumber(1252)));
-    const bool root = ::geteuid() == 0;
-    if (!root) {
+    // Root writes read-only files: it is kept from it by the immutable flag where it can be set.
+    const bool unprotected = ::geteuid() == 0 && !setImmutable(locked, true);
+    if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(r.path("locked")).constData(), 0555), 0);
     }
@@ -452,6 +473,8 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     batch.BackupSuffix->setText(QStringLiteral(".bak"));
     batch.run();
     ::chmod(QFile::encodeName(r.path("locked")).constData(), 0755);
+    if (::geteuid() == 0)
+        setImmutable(locked, false);
 
     ASSERT_EQ(batch.Summary->rowCount(), 3);
     const auto cell = [&](int row, int column) { return batch.Summary->item(row, column)->text(); };
@@ -463,9 +486,9 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     // Written back in the encoding it was read in.
     EXPECT_EQ(readBytes(c), ql::encodeText(u"ç\r\n", TextEncoding::Utf16LeBom, CodePage::byNumber(1252)));
     EXPECT_EQ(cell(2, 3), QStringLiteral("written"));
-    if (root) {
+    if (unprotected) {
         EXPECT_EQ(readBytes(locked), QByteArray("y\r\n"));
-        GTEST_SKIP() << "root writes read-only files; the files around it were checked";
+        GTEST_SKIP() << "root writes read-only files and no immutable flag could be set here; the files around it were checked";
     }
     EXPECT_EQ(readBytes(locked), QByteArray(" y \n"));
     EXPECT_TRUE(cell(1, 3).startsWith(QStringLiteral("Cannot create file"))) << cell(1, 3).toStdString();
