@@ -5,21 +5,12 @@
 # all three give the same bytes.
 # Usage: bash bench/pairs.d/recipes.sh [LINES]   (bench/run.sh runs it too)
 source "$(dirname "$0")/../common.sh"
-recipe="$work/five-steps.recipe"
-cat > "$recipe" <<'RECIPE'
-trim-both
-delete-empty-lines
-delete-same-lines
-sort-alphabetical
-insert-beginning "- "
-RECIPE
-pipes="$qt trim-both < $doc 2>/dev/null | $qt delete-empty-lines 2>/dev/null | $qt delete-same-lines 2>/dev/null \
-| $qt sort-alphabetical | $qt insert-beginning '- ' > $work/out-t.txt"
+source "$(dirname "$0")/../five_steps.sh"
 chain="$qt trim-both + delete-empty-lines + delete-same-lines + sort-alphabetical + insert-beginning '- ' \
-< $doc > $work/out-c.txt 2>/dev/null"
-bench_pair recipe-vs-pipes "$qt run $recipe < $doc > $work/out-q.txt 2>/dev/null" "$pipes"
-bench_pair recipe-vs-chain "$qt run $recipe < $doc > $work/out-q.txt 2>/dev/null" "$chain"
-if cmp -s "$work/out-q.txt" "$work/out-t.txt" && cmp -s "$work/out-q.txt" "$work/out-c.txt"; then
+< $doc > $work/recipe-chain.txt 2>/dev/null"
+bench_pair recipe-vs-pipes "$qt run $recipe < $doc > $work/recipe-run.txt 2>/dev/null" "$pipes"
+bench_pair recipe-vs-chain "$qt run $recipe < $doc > $work/recipe-run.txt 2>/dev/null" "$chain"
+if cmp -s "$work/recipe-run.txt" "$work/recipe-pipes.txt" && cmp -s "$work/recipe-run.txt" "$work/recipe-chain.txt"; then
   echo "recipe, chain and pipes: the same bytes"
 else
   echo "recipe, chain and pipes DIFFER" >&2

@@ -16,6 +16,7 @@
 #include "ui/editor/TextView.h"
 #include "ui/commands/TextMenu.h"
 #include "ui/EditorView.h"
+#include "BenchWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,34 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-// The longest time between two ticks of a 10 ms timer while it runs.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 struct Item {
     const char* name;   // as the script prints it
@@ -82,14 +55,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DOCUMENT\n", argv[0]);
         return 2;
     }
-    QTemporaryDir dir;
-    ql::ScriptedPrompts prompts;
-    ql::TAppForm form(testWindowOptions(&prompts, dir.path()));
-    form.setWordWrap(false);
-    form.runHandler(ql::handler::English1Click);
-    form.show();
-    ql::EditorAdapter& memo = form.Memo1();
-    const QString original = ql::readDocumentFile(QString::fromLocal8Bit(argv[1]), form.ansiCodePage());
+    BenchWindow window(argv[1]);
+    ql::ScriptedPrompts& prompts = window.prompts;
+    ql::TAppForm& form = window.form;
+    ql::EditorAdapter& memo = window.memo;
+    const QString& original = window.original;
     QElapsedTimer t;
     GapMeter gaps;
 

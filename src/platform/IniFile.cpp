@@ -104,6 +104,11 @@ QString IniFile::ReadString(const QString& section, const QString& key) const
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& keyValues)
+{
     const QString failed = QStringLiteral("Unable to write to %1").arg(m_path);
     // A file that is there but cannot be read would be rewritten without its other lines.
     const QByteArray name = nativeFileName(m_path);
@@ -120,14 +125,19 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         ? QStringLiteral("\n")
         : QStringLiteral("\r\n");
     std::vector<QStringView> lines = splitLineViews(text);
-    const QString keyLine = key + u'=' + value;
+    // The new lines, which lines views into until the file is written.
+    std::vector<QString> keyLines;
+    keyLines.reserve(keyValues.size());
     const QString sectionLine = u'[' + section + u']';
 
-    const auto [from, to] = findSection(lines, section);
-    if (from < 0) {
-        lines.push_back(sectionLine);
-        lines.push_back(keyLine);
-    } else {
+    for (const auto& [key, value] : keyValues) {
+        const QString& keyLine = keyLines.emplace_back(key + u'=' + value);
+        const auto [from, to] = findSection(lines, section);
+        if (from < 0) {
+            lines.push_back(sectionLine);
+            lines.push_back(keyLine);
+            continue;
+        }
         const qsizetype at = findKey(lines, from, to, key, nullptr);
         if (at >= 0) {
             lines[size_t(at)] = keyLine;

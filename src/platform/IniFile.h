@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ql {
@@ -27,6 +28,9 @@ public:
     QString ReadString(const QString& section, const QString& key) const;
     // Throws ql::Error("Unable to write to <path>") when the file cannot be written.
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // Several keys of one section, in that order, in one rewrite of the file: each write
+    // waits for the disk, so a list of values is written at once.
+    void WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& keyValues);
 
 private:
     struct Held {

@@ -66,6 +66,32 @@ TEST(IniFile, WritingKeepsEveryOtherLine)
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Options"), QStringLiteral("AlwaysOnTop")), QStringLiteral("True"));
 }
 
+// Several keys in one write give what as many single writes give, in a new section and in one
+// that has some of them, with every other line kept.
+TEST(IniFile, SeveralKeysInOneWrite)
+{
+    const QByteArray starts[] = {"", "; my notes\n[recent]\nRecent2 = b\n\n[Mine]\nx=1\n"};
+    const std::vector<std::pair<QString, QString>> keys = {
+        {QStringLiteral("Recent1"), QStringLiteral("a")},
+        {QStringLiteral("Recent2"), QStringLiteral("c")},
+        {QStringLiteral("Recent3"), QString()},
+    };
+    for (const QByteArray& start : starts) {
+        Store one;
+        Store several;
+        writeBytes(one.path, start);
+        writeBytes(several.path, start);
+        for (const auto& [key, value] : keys)
+            one.ini.WriteString(QStringLiteral("Recent"), key, value);
+        several.ini.WriteStrings(QStringLiteral("Recent"), keys);
+        EXPECT_EQ(readBytes(several.path), readBytes(one.path)) << start.constData();
+        EXPECT_EQ(several.ini.ReadString(QStringLiteral("Recent"), QStringLiteral("Recent2")), QStringLiteral("c"));
+    }
+    Store s;
+    s.ini.WriteStrings(QStringLiteral("Recent"), keys);
+    EXPECT_EQ(readBytes(s.path), QByteArray("[Recent]\r\nRecent1=a\r\nRecent2=c\r\nRecent3=\r\n"));
+}
+
 TEST(IniFile, NonAnsiValuesSurvive)
 {
     Store s;

@@ -5,6 +5,7 @@
 #include "cli/CliRunner.h"
 #include "core/CodePage.h"
 #include "core/Recipe.h"
+#include "platform/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +37,10 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +330,64 @@ TEST(RecipeWindow, SavedRecipesRunAndAreRemembered)
     EXPECT_EQ(again->Memo1().text(), QStringLiteral("a!\r\n!\r\nb!\r\n"));
 }
 
+// How many times a file of a folder was written whole since the last call: the settings are
+// written to a new file that then takes the old one's name.
+class Rewrites {
+public:
+    Rewrites(const QString& folder, const QString& name) : m_name(name.toUtf8())
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(m_fd, 0);
+        // Both halves of a move: the kernel folds an event into the one before it when they are
+        // the same, and each new file's own name between them keeps them apart.
+        EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVE), 0);
+    }
+    ~Rewrites() { ::close(m_fd); }
+    int count()
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && m_name == event->name)
+                    ++n;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return n;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+// Each write of the settings waits for the disk on the window's thread: a run puts its recipe
+// first among the recent ones in one write, and a run of the recipe already first writes none.
+TEST(RecipeWindow, ARunRemembersItsRecipeInOneWrite)
+{
+    Recipes r;
+    r.memo().loadText(kList);
+    const QString first = r.path("first.recipe");
+    const QString second = r.path("second.recipe");
+    writeBytes(first, "trim-both\n");
+    writeBytes(second, "insert-end !\n");
+    const QFileInfo ini(r.form->Ini().path());
+    Rewrites settings(ini.absolutePath(), ini.fileName());
+    const std::pair<QString, int> runs[] = {{first, 1}, {second, 1}, {second, 0}, {first, 1}};
+    for (const auto& [recipe, writes] : runs) {
+        r.prompts.fileNames.push_back(recipe);
+        r.run(handler::RunRecipe1Click);
+        EXPECT_EQ(settings.count(), writes) << recipe.toStdString();
+    }
+    EXPECT_EQ(recentRecipes(*r.form), QStringList({first, second}));
+    EXPECT_EQ(r.memo().text(), QStringLiteral("Pay pal!!\r\nçay!!\r\n!!\r\nbanana!!\r\ncat concat!!\r\npay!!\r\n"
+                                              "Pay pal!!\r\nİstanbul ılık!!\r\nzeta!!\r\n!!\r\nAlpha beta!!\r\n"
+                                              "x@example.com y!!\r\n"));
+}
+
 // The RECIPES menu stands after the menus of the description and before Help.
 TEST(RecipeWindow, TheMenuStandsBeforeHelp)
 {
@@ -371,6 +435,23 @@ TEST(RecipeWindow, TheEditorChecksEveryStepAsTyped)
 
 // Run Recipe on Files: each file written through the safe writer (backup beside it), one that
 // cannot be written left as it was and reported, the table saying what happened to each.
+// Sets or clears the immutable flag of a file, which keeps even root from replacing it (where
+// the file system has the flag and the process may change it).
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
 {
     Recipes r;
@@ -381,8 +462,9 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     writeBytes(a, " b \n\n a\n");
     writeBytes(locked, " y \n");
     writeBytes(c, ql::encodeText(u" ç \r\n", TextEncoding::Utf16LeBom, CodePage::byNumber(1252)));
-    const bool root = ::geteuid() == 0;
-    if (!root) {
+    // Root writes read-only files: it is kept from it by the immutable flag where it can be set.
+    const bool unprotected = ::geteuid() == 0 && !setImmutable(locked, true);
+    if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(r.path("locked")).constData(), 0555), 0);
     }
@@ -391,6 +473,8 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     batch.BackupSuffix->setText(QStringLiteral(".bak"));
     batch.run();
     ::chmod(QFile::encodeName(r.path("locked")).constData(), 0755);
+    if (::geteuid() == 0)
+        setImmutable(locked, false);
 
     ASSERT_EQ(batch.Summary->rowCount(), 3);
     const auto cell = [&](int row, int column) { return batch.Summary->item(row, column)->text(); };
@@ -402,9 +486,9 @@ TEST(RecipeWindow, FilesAreWrittenOrLeftAsTheyWere)
     // Written back in the encoding it was read in.
     EXPECT_EQ(readBytes(c), ql::encodeText(u"ç\r\n", TextEncoding::Utf16LeBom, CodePage::byNumber(1252)));
     EXPECT_EQ(cell(2, 3), QStringLiteral("written"));
-    if (root) {
+    if (unprotected) {
         EXPECT_EQ(readBytes(locked), QByteArray("y\r\n"));
-        GTEST_SKIP() << "root writes read-only files; the files around it were checked";
+        GTEST_SKIP() << "root writes read-only files and no immutable flag could be set here; the files around it were checked";
     }
     EXPECT_EQ(readBytes(locked), QByteArray(" y \n"));
     EXPECT_TRUE(cell(1, 3).startsWith(QStringLiteral("Cannot create file"))) << cell(1, 3).toStdString();

@@ -55,13 +55,19 @@ QString stepLine(const RecipeStep& step)
     return recipeLine(words);
 }
 
+// In one write of the settings: each write waits for the disk, on the window's thread.
 void rememberRecent(TAppForm& form, const QString& path)
 {
-    QStringList recent = recentRecipes(form);
+    const QStringList before = recentRecipes(form);
+    QStringList recent = before;
     recent.removeAll(path);
     recent.prepend(path);
+    if (recent == before)
+        return;
+    std::vector<std::pair<QString, QString>> keys;
     for (int i = 0; i < kRecentCount; ++i)
-        form.Ini().WriteString(kRecentSection, recentKey(i), recent.value(i));
+        keys.emplace_back(recentKey(i), recent.value(i));
+    form.Ini().WriteStrings(kRecentSection, keys);
 }
 
 // The recipe of the window, or one chosen from a file when it has none.
