@@ -6,16 +6,14 @@ file(GLOB_RECURSE windowFiles "${UI}/tools/*" "${UI}/window/*")
 if(NOT windowFiles)
   message(FATAL_ERROR "no files under ${UI}/tools or ${UI}/window")
 endif()
-set(found "")
-foreach(f ${windowFiles})
-  file(STRINGS "${f}" hits REGEX "namespace[ \t]+(ql::)?handler([ \t{]|$)|handler::[A-Za-z0-9_]+[ \t]*\\(TAppForm")
-  if(hits)
-    list(APPEND found "${f}")
-  endif()
-endforeach()
-if(found)
-  message(FATAL_ERROR "a menu handler in a window file (move it to its menu's file in ui/commands): ${found}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/ForbiddenLines.cmake")
+forbid_lines("a menu handler in a window file (move it to its menu's file in ui/commands)"
+  FILES ${windowFiles}
+  PATTERNS
+    # a handler namespace, a handler defined by its qualified name, a registration of one
+    "namespace[ \t]+(ql::)?handler([ \t{]|$)"
+    "handler::[A-Za-z0-9_]+[ \t]*\\(TAppForm"
+    "HandlerRegistration")
 
 # Each menu's header declares its handlers and the file of the same name defines them all.
 file(GLOB menuHeaders "${UI}/commands/*Menu.h")

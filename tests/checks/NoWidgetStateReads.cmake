@@ -16,15 +16,6 @@ set(patterns
   "(^|[^A-Za-z0-9_])panelText[ \t]*\\("
   "currentMessage[ \t]*\\("
 )
-set(found "")
-foreach(f ${files})
-  foreach(p ${patterns})
-    file(STRINGS "${f}" hits REGEX "${p}")
-    if(hits)
-      list(APPEND found "${f}: ${hits}")
-    endif()
-  endforeach()
-endforeach()
-if(found)
-  message(FATAL_ERROR "read the window's state from form.state(), not from a tick or a status panel:\n${found}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/ForbiddenLines.cmake")
+forbid_lines("read the window's state from form.state(), not from a tick or a status panel"
+             FILES ${files} PATTERNS ${patterns})

@@ -18,7 +18,7 @@ struct Main : MainWindowFixture {
     std::vector<int> pauses;
     void noSleep()
     {
-        keyPressSimulator(*form).pause = [this](int ms) { pauses.push_back(ms); };
+        form->keyPressSimulator().pause = [this](int ms) { pauses.push_back(ms); };
     }
 };
 
@@ -61,7 +61,7 @@ TEST(KeyPressSimulator, ComputerRunTypesTheDocumentBack)
         m.form->Memo1().setText(c.document);
         m.form->setModified(false);
         QStringList panel0;
-        keyPressSimulator(*m.form).pause = [&](int ms) {
+        m.form->keyPressSimulator().pause = [&](int ms) {
             m.pauses.push_back(ms);
             panel0 << m.form->panelText(0);
             EXPECT_TRUE(m.form->isChecked(QStringLiteral("Computerwillpresskeys1")));
@@ -91,7 +91,7 @@ TEST(KeyPressSimulator, EscStopsAfterOneMoreCharacterAndPutsTheDocumentBack)
     const QString document = QStringLiteral("a long line of text to type\r\nsecond");
     m.form->Memo1().setText(document);
     QStringList seen;
-    keyPressSimulator(*m.form).pause = [&](int) {
+    m.form->keyPressSimulator().pause = [&](int) {
         seen << m.form->Memo1().text();
         if (seen.size() == 3) {
             // Esc waits in the queue like a real key press until the run lets events through.
@@ -133,7 +133,7 @@ TEST(KeyPressSimulator, OneRunAtATime)
     Main m;
     m.form->Memo1().setText(QStringLiteral("abc"));
     int pauses = 0;
-    keyPressSimulator(*m.form).pause = [&](int) {
+    m.form->keyPressSimulator().pause = [&](int) {
         if (++pauses == 1) {
             // Inside the run, neither a second run nor user-key mode starts.
             m.form->runHandler(ql::handler::Computerwillpresskeys1Click);

@@ -87,7 +87,7 @@ TEST_F(InstalledEditor, SimulatorKeepsAPrivateCopyUntilTheWindowCloses)
     for (const char* item : {"KeyPressSimulator1", "Computerwillpresskeys1"}) {
         SCOPED_TRACE(item);
         auto form = start();
-        KeyPressSimulator& s = keyPressSimulator(*form);
+        KeyPressSimulator& s = form->keyPressSimulator();
         QString copyAtPause;
         s.pause = [&](int) {
             if (copyAtPause.isEmpty() && s.savedCopy)
@@ -116,7 +116,7 @@ TEST_F(InstalledEditor, CancelledCloseKeepsTheSimulatorsCopy)
     auto form = start();
     form->Memo1().setText(QStringLiteral("hi"));
     ASSERT_TRUE(form->runHandler(ql::handler::KeyPressSimulator1Click));
-    const QString copy = keyPressSimulator(*form).savedCopy->fileName();
+    const QString copy = form->keyPressSimulator().savedCopy->fileName();
     form->setModified(true);
     prompts.answers = {Prompts::Answer::Cancel};
     form->show();

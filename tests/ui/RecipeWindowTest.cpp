@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "cli/CliRunner.h"
 #include "core/CodePage.h"
+#include "core/Error.h"
 #include "core/Recipe.h"
 #include "platform/IniFile.h"
 #include "support/FileSizeLimit.h"
@@ -36,6 +37,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -54,7 +57,7 @@ const QString kList = QStringLiteral("  Pay pal  \r\nçay\r\n\r\nbanana\r\ncat c
 
 struct Recipes : MainWindowFixture {
     EditorAdapter& memo() { return form->Memo1(); }
-    RecipeRecorder& recorder() { return recipeRecorder(*form); }
+    RecipeRecorder& recorder() { return form->recipes().recorder; }
 
     // A filter window: the option chosen, its edit filled, its button clicked.
     template <class Window>
@@ -523,20 +526,89 @@ TEST(RecipeWindow, AFailedWriteLeavesThatFileWhole)
     EXPECT_EQ(names.filter(QStringLiteral(".txt")), QStringList({"big.txt", "small.txt"}));
 }
 
+namespace {
+
+// Two small files for a batch of trim-both, and the window that runs it.
+struct TwoFileBatch : Recipes {
+    const QString a = path("a.txt");
+    const QString b = path("b.txt");
+    TRecipeFiles batch{*form, recipeFromLines({"trim-both"})};
+    TwoFileBatch()
+    {
+        writeBytes(a, " a \n");
+        writeBytes(b, " b \n");
+        batch.setFiles({a, b});
+    }
+    // Stopped inside the first file: every file stays as it was, and the table says so.
+    void expectStoppedAsItWas() const
+    {
+        EXPECT_EQ(readBytes(a), QByteArray(" a \n"));
+        EXPECT_EQ(readBytes(b), QByteArray(" b \n"));
+        EXPECT_EQ(batch.Summary->item(0, 3)->text(), QStringLiteral("stopped: left as it was"));
+        EXPECT_EQ(batch.Summary->item(1, 3)->text(), QStringLiteral("stopped: left as it was"));
+    }
+};
+
+} // namespace
+
 // Cancel stops the batch inside the first file: every file stays as it was.
 TEST(RecipeWindow, CancelStopsTheBatch)
 {
+    TwoFileBatch r;
+    r.form->runner().setReportObserver([&](qint64, qint64) { r.form->runner().cancel(); });
+    r.batch.run();
+    r.expectStoppedAsItWas();
+}
+
+// The batch runs as the other tool windows do: the Close button (taking its click while the
+// window is frozen) or closing the window stops the run inside the first file, every file
+// stays as it was, and the window closes once the run is over.
+namespace {
+struct StopCase {
+    const char* name;
+    std::function<void(TRecipeFiles&)> stop;
+};
+
+class RecipeFilesStop : public ::testing::TestWithParam<StopCase> {};
+} // namespace
+
+TEST_P(RecipeFilesStop, StopsTheBatchAndClosesAfter)
+{
+    TwoFileBatch r;
+    r.batch.show();
+    std::atomic<bool> stopped{false};
+    // From the worker: the stop is done on the window's thread, the work waiting for it.
+    r.form->runner().setReportObserver([&](qint64, qint64) {
+        if (!stopped.exchange(true))
+            QMetaObject::invokeMethod(&r.batch, [&] { GetParam().stop(r.batch); }, Qt::BlockingQueuedConnection);
+    });
+    r.batch.run();
+    EXPECT_TRUE(stopped);
+    r.expectStoppedAsItWas();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r.batch.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(RecipeWindow, RecipeFilesStop,
+                         ::testing::Values(StopCase{"CloseButton", [](TRecipeFiles& w) { QTest::mouseClick(w.CloseButton, Qt::LeftButton); }},
+                                           StopCase{"ClosingTheWindow", [](TRecipeFiles& w) { w.close(); }}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A backup suffix naming a folder is refused in the error box before any file is touched, and
+// Run works again afterwards.
+TEST(RecipeWindow, ABadBackupSuffixIsToldAndNoFileIsTouched)
+{
     Recipes r;
     const QString a = r.path("a.txt");
-    const QString b = r.path("b.txt");
     writeBytes(a, " a \n");
-    writeBytes(b, " b \n");
-    r.form->runner().setReportObserver([&](qint64, qint64) { r.form->runner().cancel(); });
     TRecipeFiles batch(*r.form, recipeFromLines({"trim-both"}));
-    batch.setFiles({a, b});
+    batch.setFiles({a});
+    batch.BackupSuffix->setText(QStringLiteral("old/x"));
     batch.run();
+    EXPECT_EQ(r.prompts.errors(), QStringList({errorBoxText(QStringLiteral("The backup suffix cannot hold \"/\""))}));
     EXPECT_EQ(readBytes(a), QByteArray(" a \n"));
-    EXPECT_EQ(readBytes(b), QByteArray(" b \n"));
-    EXPECT_EQ(batch.Summary->item(0, 3)->text(), QStringLiteral("stopped: left as it was"));
-    EXPECT_EQ(batch.Summary->item(1, 3)->text(), QStringLiteral("stopped: left as it was"));
+    EXPECT_EQ(batch.Summary->rowCount(), 0);
+    batch.BackupSuffix->clear();
+    batch.run();
+    EXPECT_EQ(readBytes(a), QByteArray("a\r\n"));
 }

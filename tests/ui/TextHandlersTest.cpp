@@ -16,7 +16,7 @@ struct Window : MainWindowFixture {
     {
         if (QLatin1String(locale) != QLatin1String("en_US"))
             form = makeTestWindow(prompts, dir.path(), QString::fromLatin1(locale));
-        form->extension<ql::DateClock>().now = [] { return kMoment; };
+        form->dateClock().now = [] { return kMoment; };
         // Rows are lines unless a test wants display rows.
         form->setWordWrap(false);
     }
@@ -109,7 +109,7 @@ TEST(TextHandlers, TheDateSubmenuShowsTheMomentAndAppendsTheChosenForm)
     }
 
     // The insertion takes the moment anew.
-    w.form->extension<ql::DateClock>().now = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 8, 7)); };
+    w.form->dateClock().now = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 8, 7)); };
     w.memo().setText(QStringLiteral("abc"));
     w.trigger("N12");
     EXPECT_EQ(w.memo().text(), QStringLiteral("abc\r\nMarch 07, 2026"));

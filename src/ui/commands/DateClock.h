@@ -1,5 +1,6 @@
 #pragma once
-// The clock the Date submenu reads, kept per window; tests replace it to fix the moment.
+// The clock the Date submenu reads, kept per window (TAppForm::dateClock); tests replace it
+// to fix the moment.
 #include <QDateTime>
 #include <functional>
 

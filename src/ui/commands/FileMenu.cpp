@@ -17,14 +17,9 @@ namespace ql {
 
 namespace {
 
-// The printer and page settings chosen last, used by the next print.
-struct PrinterChoice {
-    QPrinter printer{QPrinter::HighResolution};
-};
-
 void print(TAppForm& form)
 {
-    QPrinter& printer = form.extension<PrinterChoice>().printer;
+    QPrinter& printer = form.printer();
     if (!form.prompts().printDialog(printer))
         return;
     EditorAdapter& memo = form.Memo1();
@@ -46,7 +41,7 @@ void FileSaveAsItemClick(TAppForm& form) { onWindowDocument(form, saveDocumentAs
 
 void FilePrintSetup1Execute(TAppForm& form)
 {
-    form.prompts().printSetupDialog(form.extension<PrinterChoice>().printer);
+    form.prompts().printSetupDialog(form.printer());
 }
 
 void FilePrint1Execute(TAppForm& form)

@@ -21,7 +21,7 @@ const char* const kDateItems[kDateFormCount] = {"N8", "N9", "N10", "N11", "N12",
 void insertDate(TAppForm& f, int form)
 {
     // The moment is taken anew: it may differ from the one the caption shows.
-    const QString line = DateText(form, f.locale(), f.extension<DateClock>().now());
+    const QString line = DateText(form, f.locale(), f.dateClock().now());
     EditorAdapter& memo = f.Memo1();
     f.runner().runCommand([line](const QString&, const Progress&) { return CommandResult::replaced(line); },
                           [&memo](const CommandResult& r) { memo.addLine(*r.text); });
@@ -34,7 +34,7 @@ namespace handler {
 // The Date submenu shows, as its items' captions, what each would insert now.
 void AddDate1Click(TAppForm& form)
 {
-    const auto texts = DateTexts(form.locale(), form.extension<DateClock>().now());
+    const auto texts = DateTexts(form.locale(), form.dateClock().now());
     for (int i = 0; i < kDateFormCount; ++i) {
         if (QAction* item = form.menuAction(QString::fromLatin1(kDateItems[i])))
             item->setText(texts[size_t(i)]);

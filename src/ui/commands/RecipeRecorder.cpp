@@ -202,6 +202,4 @@ QStringList recipeStepOf(TAppForm& form, MenuHandler id)
     return step;
 }
 
-RecipeRecorder& recipeRecorder(TAppForm& form) { return form.extension<RecipeRecorder>(); }
-
 } // namespace ql

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+class QLabel;
+
 namespace ql {
 
 class TAppForm;
@@ -45,7 +47,12 @@ Recording recordingOf(MenuHandler handler, const char** reason = nullptr);
 // and for a command on the display rows while word wrap is on (no step repeats those).
 QStringList recipeStepOf(TAppForm& form, MenuHandler handler);
 
-// The recorder of a window.
-RecipeRecorder& recipeRecorder(TAppForm& form);
+// What a window keeps of its recipes (TAppForm::recipes): the recorder, the Recording panel
+// (made by attachRecipes) and the name the recipe file dialogs start from.
+struct WindowRecipes {
+    RecipeRecorder recorder;
+    QLabel* recordingPanel = nullptr;
+    QString recipeName;
+};
 
 } // namespace ql

@@ -31,16 +31,10 @@ constexpr int kRecentCount = 10;
 
 QString recentKey(int i) { return QStringLiteral("Recent%1").arg(i + 1); }
 
-// What the window keeps of its recipes: the status panel and the file dialogs' last names.
-struct RecipeWindowState {
-    QLabel* recordingPanel = nullptr;
-    QString recipeName;
-};
-
 void showRecording(TAppForm& form)
 {
-    const bool on = recipeRecorder(form).recording();
-    if (QLabel* panel = form.extension<RecipeWindowState>().recordingPanel)
+    const bool on = form.recipes().recorder.recording();
+    if (QLabel* panel = form.recipes().recordingPanel)
         panel->setVisible(on);
     if (QAction* item = form.menuAction(QStringLiteral("RecordRecipe1")))
         item->setText(on ? QStringLiteral("Stop &Recording") : QStringLiteral("&Record"));
@@ -73,9 +67,9 @@ void rememberRecent(TAppForm& form, const QString& path)
 // The recipe of the window, or one chosen from a file when it has none.
 QStringList windowRecipe(TAppForm& form)
 {
-    RecipeRecorder& recorder = recipeRecorder(form);
+    RecipeRecorder& recorder = form.recipes().recorder;
     if (recorder.lines().isEmpty()) {
-        RecipeWindowState& state = form.extension<RecipeWindowState>();
+        WindowRecipes& state = form.recipes();
         const auto chosen = form.prompts().openFileName(
             {state.recipeName, kRecipeFilter, QStringLiteral("recipe"), QStringLiteral("Open Recipe")});
         if (!chosen)
@@ -96,7 +90,7 @@ void runRecipeFile(TAppForm& form, const QString& path)
     QStringList lines;
     for (const RecipeStep& step : steps)
         lines << stepLine(step);
-    RecipeRecorder& recorder = recipeRecorder(form);
+    RecipeRecorder& recorder = form.recipes().recorder;
     const bool recording = recorder.recording();
     if (!recording)
         recorder.setLines(lines);
@@ -118,8 +112,8 @@ void attachRecipes(TAppForm& form)
     panel->setObjectName(QStringLiteral("RecordingPanel"));
     panel->setVisible(false);
     form.statusBar()->addPermanentWidget(panel);
-    form.extension<RecipeWindowState>().recordingPanel = panel;
-    form.runner().setStepObserver([&form](const QStringList& step) { recipeRecorder(form).changed(step); });
+    form.recipes().recordingPanel = panel;
+    form.runner().setStepObserver([&form](const QStringList& step) { form.recipes().recorder.changed(step); });
 }
 
 QStringList recentRecipes(TAppForm& form)
@@ -187,7 +181,7 @@ void RecipesMenuPopup(TAppForm& form)
 
 void RecordRecipe1Click(TAppForm& form)
 {
-    RecipeRecorder& recorder = recipeRecorder(form);
+    RecipeRecorder& recorder = form.recipes().recorder;
     if (recorder.recording())
         recorder.stop();
     else
@@ -197,12 +191,12 @@ void RecordRecipe1Click(TAppForm& form)
 
 void SaveRecipeAs1Click(TAppForm& form)
 {
-    const QStringList lines = recipeRecorder(form).lines();
+    const QStringList lines = form.recipes().recorder.lines();
     if (lines.isEmpty()) {
         form.ShowMessage(QStringLiteral("The recipe has no step yet: record one or run a recipe first"));
         return;
     }
-    RecipeWindowState& state = form.extension<RecipeWindowState>();
+    WindowRecipes& state = form.recipes();
     const auto chosen = form.prompts().saveFileName(
         {state.recipeName, kRecipeFilter, QStringLiteral("recipe"), QStringLiteral("Save Recipe As")});
     if (!chosen)
@@ -215,7 +209,7 @@ void SaveRecipeAs1Click(TAppForm& form)
 
 void RunRecipe1Click(TAppForm& form)
 {
-    RecipeWindowState& state = form.extension<RecipeWindowState>();
+    WindowRecipes& state = form.recipes();
     const auto chosen = form.prompts().openFileName(
         {state.recipeName, kRecipeFilter, QStringLiteral("recipe"), QStringLiteral("Run Recipe")});
     if (!chosen)
@@ -226,9 +220,9 @@ void RunRecipe1Click(TAppForm& form)
 
 void EditRecipe1Click(TAppForm& form)
 {
-    TRecipeEditor editor(recipeRecorder(form).lines(), &form);
+    TRecipeEditor editor(form.recipes().recorder.lines(), &form);
     if (editor.exec() == QDialog::Accepted)
-        recipeRecorder(form).setLines(editor.lines());
+        form.recipes().recorder.setLines(editor.lines());
 }
 
 void RunRecipeOnFiles1Click(TAppForm& form)

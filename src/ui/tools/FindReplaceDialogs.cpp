@@ -9,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,12 +20,6 @@ QPushButton* addButton(QDialogButtonBox* box, const QString& caption)
 {
     return box->addButton(caption, QDialogButtonBox::ActionRole);
 }
-
-struct Dialogs {
-    QPointer<TFindDialog> find;
-    QPointer<TReplaceDialog> replace;
-};
-
 
 // Selects range in the editor and gives it the focus.
 void selectFound(TAppForm& form, const TextRange& range)
@@ -115,7 +108,7 @@ void showModeless(QDialog& d, QLineEdit* focus)
 
 TFindDialog& FindDialog1(TAppForm& form)
 {
-    Dialogs& d = form.extension<Dialogs>();
+    FindReplaceDialogs& d = form.findReplaceDialogs();
     if (!d.find)
         d.find = new TFindDialog(form);
     return *d.find;
@@ -123,7 +116,7 @@ TFindDialog& FindDialog1(TAppForm& form)
 
 TReplaceDialog& ReplaceDialog1(TAppForm& form)
 {
-    Dialogs& d = form.extension<Dialogs>();
+    FindReplaceDialogs& d = form.findReplaceDialogs();
     if (!d.replace)
         d.replace = new TReplaceDialog(form);
     return *d.replace;

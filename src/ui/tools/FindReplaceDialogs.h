@@ -2,6 +2,7 @@
 // The modeless find and replace dialogs of the main window. Each holds its texts between
 // uses; their buttons run the window's find and replace commands.
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 
@@ -43,7 +44,12 @@ private:
     QLineEdit* m_replace;
 };
 
-// The window's dialogs, created on first use and kept for the life of the window.
+// The window's dialogs (TAppForm::findReplaceDialogs), children of the window, made when
+// first asked for and kept for its life.
+struct FindReplaceDialogs {
+    QPointer<TFindDialog> find;
+    QPointer<TReplaceDialog> replace;
+};
 TFindDialog& FindDialog1(TAppForm& form);
 TReplaceDialog& ReplaceDialog1(TAppForm& form);
 

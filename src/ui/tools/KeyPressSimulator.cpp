@@ -21,7 +21,7 @@ bool userKeyMode(TAppForm& form) { return form.state().userTyping(); }
 
 void leaveUserKeyMode(TAppForm& form)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     form.state().setUserTyping(false);
     // The document as it was when the mode started, followed by one CR LF.
     form.Memo1().setText(s.SimulatorLines.Text());
@@ -33,7 +33,7 @@ void leaveUserKeyMode(TAppForm& form)
 // the next one of the saved document while user-key mode is on.
 bool keyHook(TAppForm& form, QKeyEvent& e)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     if (e.key() == Qt::Key_Escape && s.running)
         s.StopRequested = true;
     if (e.text().isEmpty() || !userKeyMode(form) || e.key() == Qt::Key_Delete)
@@ -72,7 +72,7 @@ void pauseOnRunner(TAppForm& form, int ms, KeyPressSimulator& s)
 
 void installHooks(TAppForm& form)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     if (s.hooked)
         return;
     s.hooked = true;
@@ -80,7 +80,7 @@ void installHooks(TAppForm& form)
     form.addKeyHook([f](QKeyEvent& e) { return keyHook(*f, e); });
     // A run still typing when the window closes stops there; the copy on disk goes.
     form.addCloseHook([f] {
-        KeyPressSimulator& s = keyPressSimulator(*f);
+        KeyPressSimulator& s = f->keyPressSimulator();
         s.StopRequested = true;
         s.savedCopy.reset();
     });
@@ -107,7 +107,7 @@ bool nothingToType(TAppForm& form)
 
 void startComputerTyping(TAppForm& form)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     // One run at a time, and not while the user types the document: the saved document
     // would be overwritten by the half-typed one.
     if (s.running || userKeyMode(form))
@@ -127,7 +127,7 @@ void startComputerTyping(TAppForm& form)
 
 void toggleUserTyping(TAppForm& form)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     if (userKeyMode(form)) {
         leaveUserKeyMode(form);
         return;
@@ -156,11 +156,9 @@ void endUserKeyMode(TAppForm& form)
 QString simulatorRefusalCaption() { return QStringLiteral("KeyPress Simulator"); }
 QString simulatorRefusalText() { return QStringLiteral("Open a text file first.\rThen click KeyPress Simulator."); }
 
-KeyPressSimulator& keyPressSimulator(TAppForm& form) { return form.extension<KeyPressSimulator>(); }
-
 void Talk(TAppForm& form)
 {
-    KeyPressSimulator& s = keyPressSimulator(form);
+    KeyPressSimulator& s = form.keyPressSimulator();
     EditorAdapter& memo = form.Memo1();
     // Text lines, not display rows: with word wrap on, a wrapped line comes back whole.
     s.SimulatorLines.SetText(memo.text());

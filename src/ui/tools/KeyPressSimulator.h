@@ -1,6 +1,6 @@
 #pragma once
 // The key-press simulator: the document replayed as typing, by the computer (Talk) or by any
-// keys the user presses. Its state lives beside the main window (TAppForm::extension).
+// keys the user presses. Its state is kept by the main window (TAppForm::keyPressSimulator).
 #include "core/LineList.h"
 #include "platform/PrivateTempFile.h"
 
@@ -29,7 +29,6 @@ struct KeyPressSimulator {
 QString simulatorRefusalCaption(); // "KeyPress Simulator"
 QString simulatorRefusalText();    // "Open a text file first.\rThen click KeyPress Simulator."
 
-KeyPressSimulator& keyPressSimulator(TAppForm& form);
 // KeyPress Simulator > Computer will press keys: the computer types the document back, unless
 // a run or user-key mode is on; refused on an empty document.
 void startComputerTyping(TAppForm& form);

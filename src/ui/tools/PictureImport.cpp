@@ -1,6 +1,5 @@
 #include "ui/tools/PictureImport.h"
 
-#include "core/PictureText.h"
 #include "platform/BitmapFile.h"
 #include "ui/window/AppForm.h"
 #include "ui/commands/CommandRunner.h"
@@ -8,15 +7,6 @@
 #include "ui/window/Prompts.h"
 
 namespace ql {
-namespace {
-
-// Kept beside the main window: the last picture, greyed, and its palette.
-struct PictureImport {
-    PixelGrid PictureBitmap;
-    PicturePalette palette;
-};
-
-} // namespace
 
 void importPictureAsText(TAppForm& form)
 {
@@ -27,7 +17,7 @@ void importPictureAsText(TAppForm& form)
     const std::optional<QString> path = form.prompts().openFileName(request);
     if (!path)
         return;
-    PictureImport& state = form.extension<PictureImport>();
+    PictureImport& state = form.pictureImport();
     state.palette.clear();
     state.PictureBitmap = readBitmapFile(*path); // the document stays as it is on failure
 

@@ -146,7 +146,7 @@ enum Column { FileColumn, BeforeColumn, AfterColumn, ResultColumn };
 }
 
 TRecipeFiles::TRecipeFiles(TAppForm& form, std::vector<RecipeStep> steps, QWidget* parent)
-    : QDialog(parent), m_form(form), m_steps(std::move(steps))
+    : QDialog(parent), m_form(form), m_steps(std::move(steps)), m_run(form.runner(), this)
 {
     setWindowTitle(QStringLiteral("Run Recipe on Files"));
     resize(640, 440);
@@ -162,6 +162,9 @@ TRecipeFiles::TRecipeFiles(TAppForm& form, std::vector<RecipeStep> steps, QWidge
     Summary->horizontalHeader()->setStretchLastSection(true);
     Summary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    CloseButton = close->button(QDialogButtonBox::Close);
+    // Close stops a run going, and the window closes once it is over.
+    m_run.setStopButton(CloseButton);
 
     auto* side = new QVBoxLayout;
     side->addWidget(AddButton);
@@ -180,7 +183,7 @@ TRecipeFiles::TRecipeFiles(TAppForm& form, std::vector<RecipeStep> steps, QWidge
     layout->addWidget(Summary);
     layout->addWidget(close);
 
-    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(close, &QDialogButtonBox::rejected, this, &QWidget::close);
     connect(AddButton, &QPushButton::clicked, this, [this] {
         const QStringList chosen = m_form.prompts().openFileNames(
             {QString(), QStringLiteral("Text Files (*.txt);;All Files (*)"), QString(), QStringLiteral("Add Files"), this});
@@ -212,6 +215,11 @@ void TRecipeFiles::run()
     const QString suffix = BackupSuffix->text();
     if (paths.isEmpty())
         return;
+    m_run.run([&] { runOn(paths, suffix); });
+}
+
+void TRecipeFiles::runOn(const QStringList& paths, const QString& suffix)
+{
     if (suffix.contains(QLatin1Char('/')))
         throw Error(QStringLiteral("The backup suffix cannot hold \"/\""));
     const std::vector<cli::ChainStep> chain = windowChain(m_form, m_steps);
@@ -227,15 +235,14 @@ void TRecipeFiles::run()
     for (int i = 0; i < paths.size(); ++i)
         setRow(i, paths[i], QString(), QString(), QStringLiteral("waiting"));
 
-    CommandRunner& runner = m_form.runner();
     int done = 0;
     try {
-        runner.runWork([&](const Progress& progress) {
+        m_run.runWork([&](const Progress& progress) {
             const qint64 n = paths.size();
             for (int i = 0; i < paths.size(); ++i) {
                 const Progress share(progress, i * qint64(1000), 1000, n * 1000);
                 const cli::FileOutcome file = cli::runOnFile(chain, paths[i], suffix, std::nullopt, ansi, share);
-                runner.onWindowThread([&] {
+                m_run.onWindowThread([&] {
                     using Kind = cli::FileOutcome::Kind;
                     const bool read = file.kind != Kind::Failed || file.linesBefore > 0;
                     setRow(i, paths[i], read ? QString::number(file.linesBefore) : QString(),

@@ -3,6 +3,7 @@
 // Run Recipe on Files (the chain on every chosen file, written back through the safe writer,
 // with a table of what happened to each).
 #include "core/Recipe.h"
+#include "ui/tools/ToolRun.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -51,6 +52,9 @@ public:
     void setFiles(const QStringList& files);
     QStringList files() const;
     // Runs the chain on every file through the window's runner; the table says what happened.
+    // Nothing happens while another run goes; an error (a backup suffix naming a folder) is
+    // shown in the error box; Close (or closing the window) stops the run between or inside a
+    // file, and the window closes once it is over.
     void run();
 
     QListWidget* Files;
@@ -59,10 +63,15 @@ public:
     QLineEdit* BackupSuffix; // empty: no backup copy
     QPushButton* RunButton;
     QTableWidget* Summary;   // file, lines before, lines after, result
+    QPushButton* CloseButton;
 
 private:
+    // run's steps, inside the run's error guard and close guard.
+    void runOn(const QStringList& paths, const QString& suffix);
+
     TAppForm& m_form;
     std::vector<RecipeStep> m_steps;
+    ToolRun m_run;
 };
 
 } // namespace ql

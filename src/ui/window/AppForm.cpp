@@ -9,6 +9,7 @@
 #include "ui/window/ColourValues.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/commands/DateClock.h"
 #include "ui/commands/RecipeRecorder.h"
 #include "ui/window/DialogPrompts.h"
 #include "ui/window/FileWatch.h"
@@ -21,6 +22,9 @@
 #include "ui/window/ViewToggles.h"
 #include "ui/window/WindowDocument.h"
 #include "ui/window/WindowState.h"
+#include "ui/tools/FindReplaceDialogs.h"
+#include "ui/tools/KeyPressSimulator.h"
+#include "ui/tools/PictureImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -112,7 +117,16 @@ TAppForm::TAppForm(const AppFormOptions& options, QWidget* parent)
       m_ansi(CodePage::forLocale(m_locale)),
       m_settingsFolder(options.settingsFolder.isEmpty() ? ql::settingsFolder() : options.settingsFolder),
       m_textColour(colour::clWindowText),
-      m_backgroundColour(colour::clWindow)
+      m_backgroundColour(colour::clWindow),
+      // What features keep for this window, made before anything can use them. The printer
+      // is made on first use (printer()).
+      m_dateClock(std::make_unique<DateClock>()),
+      m_documentDialogs(std::make_unique<DocumentDialogs>()),
+      m_watchedFile(std::make_unique<WatchedFile>()),
+      m_findReplaceDialogs(std::make_unique<FindReplaceDialogs>()),
+      m_pictureImport(std::make_unique<PictureImport>()),
+      m_keyPressSimulator(std::make_unique<KeyPressSimulator>()),
+      m_recipes(std::make_unique<WindowRecipes>())
 {
     if (!m_prompts) {
         m_ownPrompts = std::make_unique<DialogPrompts>(this);
@@ -166,6 +180,13 @@ TAppForm::~TAppForm() = default;
 // ---- handler API ----------------------------------------------------------------------------
 
 void TAppForm::ShowMessage(const QString& text) { m_prompts->showMessage(text); }
+
+QPrinter& TAppForm::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
 
 void TAppForm::showToolWindow(QWidget* window)
 {
@@ -343,10 +364,9 @@ void TAppForm::buildMenus()
                 connect(menu, &QMenu::aboutToShow, this, [this, handler] { runHandler(handler); });
         } else {
             action = into->addAction(caption);
+            // An item without a handler is greyed by the one decider (updateItemStates).
             const MenuHandler handler = row.handler;
-            if (!handler) {
-                action->setEnabled(false); // its command is not built (yet)
-            } else {
+            if (handler) {
                 connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
                     // A checkable item's handler decides its tick: undo Qt's own toggle.
                     if (action->isCheckable())

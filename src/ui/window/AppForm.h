@@ -17,16 +17,15 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <vector>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 
 namespace ql {
 
@@ -37,6 +36,13 @@ class IniFile;
 class MemoEdit;
 class Prompts;
 class WindowState;
+struct DateClock;
+struct DocumentDialogs;
+struct FindReplaceDialogs;
+struct KeyPressSimulator;
+struct PictureImport;
+struct WatchedFile;
+struct WindowRecipes;
 
 struct AppFormOptions {
     Prompts* prompts = nullptr;          // null: the real dialogs
@@ -120,15 +126,25 @@ public:
     void showToolWindow(QWidget* window);
     // Local files dropped on the window, in the order the drop lists them.
     void setFilesDropped(std::function<void(const QStringList&)> fn) { m_filesDropped = std::move(fn); }
-    // Per-window state of a feature, created on first use and owned by the window.
-    template <class T>
-    T& extension()
-    {
-        std::shared_ptr<void>& slot = m_extensions[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
-    }
+
+    // ---- what features keep for this window: made with it (see the constructor), gone with it
+    // The clock the Date submenu reads (InsertMenu); tests fix the moment.
+    DateClock& dateClock() { return *m_dateClock; }
+    // The printer and page chosen last, used by the next print (FileMenu). Made on first use:
+    // making one asks the print system for its printers.
+    QPrinter& printer();
+    // The names the open and save dialogs start from (WindowDocument).
+    DocumentDialogs& documentDialogs() { return *m_documentDialogs; }
+    // The document's file as last opened or saved, to see another program's change (FileWatch).
+    WatchedFile& watchedFile() { return *m_watchedFile; }
+    // The modeless find and replace dialogs, made when first shown (FindReplaceDialogs).
+    FindReplaceDialogs& findReplaceDialogs() { return *m_findReplaceDialogs; }
+    // The last imported picture and its palette (PictureImport).
+    PictureImport& pictureImport() { return *m_pictureImport; }
+    // The key-press simulator's saved document and mode (KeyPressSimulator).
+    KeyPressSimulator& keyPressSimulator() { return *m_keyPressSimulator; }
+    // The recipe recorder, the Recording panel and the recipe files' last name (RecipesMenu).
+    WindowRecipes& recipes() { return *m_recipes; }
 
     // The editor's colours as stored values (see core/SettingValues.h); system colours are
     // the palette's.
@@ -204,7 +220,16 @@ private:
     std::vector<std::function<void()>> m_closeHooks;
     std::vector<std::function<void(bool)>> m_modifiedHooks;
     std::function<void(const QStringList&)> m_filesDropped;
-    std::map<std::type_index, std::shared_ptr<void>> m_extensions;
+
+    // What features keep for this window (see their accessors).
+    std::unique_ptr<DateClock> m_dateClock;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<DocumentDialogs> m_documentDialogs;
+    std::unique_ptr<WatchedFile> m_watchedFile;
+    std::unique_ptr<FindReplaceDialogs> m_findReplaceDialogs;
+    std::unique_ptr<PictureImport> m_pictureImport;
+    std::unique_ptr<KeyPressSimulator> m_keyPressSimulator;
+    std::unique_ptr<WindowRecipes> m_recipes;
 };
 
 } // namespace ql

@@ -14,26 +14,10 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 
 namespace ql {
 
 namespace {
-
-struct FileStatus {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    friend bool operator==(const FileStatus& a, const FileStatus& b)
-    {
-        return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size
-            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-    }
-    friend bool operator!=(const FileStatus& a, const FileStatus& b) { return !(a == b); }
-};
 
 FileStatus statusOf(const QString& path)
 {
@@ -49,18 +33,9 @@ FileStatus statusOf(const QString& path)
     return s;
 }
 
-// What the window knows of its file on disk.
-struct WatchedFile {
-    QString name;
-    FileStatus status;
-    bool checking = false;
-};
-
-WatchedFile& watched(TAppForm& form) { return form.extension<WatchedFile>(); }
-
 void remember(TAppForm& form)
 {
-    WatchedFile& w = watched(form);
+    WatchedFile& w = form.watchedFile();
     w.name = form.currentFileName();
     w.status = statusOf(w.name);
 }
@@ -125,7 +100,7 @@ QString fileGoneText(const QString& fileName)
 
 void checkDocumentFile(TAppForm& form)
 {
-    WatchedFile& w = watched(form);
+    WatchedFile& w = form.watchedFile();
     const QString name = form.currentFileName();
     if (name.isEmpty() || w.checking || form.runner().busy())
         return;
@@ -148,12 +123,12 @@ void checkDocumentFile(TAppForm& form)
             reload(form);
         }
     });
-    watched(form).checking = false;
+    form.watchedFile().checking = false;
 }
 
 bool mayWriteDocumentFile(TAppForm& form, const QString& path)
 {
-    const WatchedFile& w = watched(form);
+    const WatchedFile& w = form.watchedFile();
     if (path != w.name || path != form.currentFileName())
         return true;
     const FileStatus now = statusOf(path);

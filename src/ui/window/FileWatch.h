@@ -7,9 +7,35 @@
 // before writing.
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace ql {
 
 class TAppForm;
+
+// A file's identity and state on disk: equal statuses, unchanged file.
+struct FileStatus {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    friend bool operator==(const FileStatus& a, const FileStatus& b)
+    {
+        return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size
+            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+    friend bool operator!=(const FileStatus& a, const FileStatus& b) { return !(a == b); }
+};
+
+// What the window knows of its document's file on disk (TAppForm::watchedFile): the file as
+// last opened or saved, and whether a check is asking the user now.
+struct WatchedFile {
+    QString name;
+    FileStatus status;
+    bool checking = false;
+};
 
 // Remembers the file after each open and save, and checks it when the window becomes active.
 void watchDocumentFile(TAppForm& form);

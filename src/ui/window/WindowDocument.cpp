@@ -21,12 +21,6 @@ namespace ql {
 
 namespace {
 
-// What the open and save dialogs remember between uses.
-struct DocumentDialogs {
-    QString openName;
-    QString saveName;
-};
-
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
 } // namespace
@@ -43,7 +37,7 @@ namespace {
 class WindowDocument : public DocumentHost {
 public:
     explicit WindowDocument(TAppForm& form)
-        : m_form(form), m_dialogs(form.extension<DocumentDialogs>())
+        : m_form(form), m_dialogs(form.documentDialogs())
     {
     }
 

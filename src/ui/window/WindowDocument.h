@@ -10,6 +10,12 @@ namespace ql {
 class DocumentHost;
 class TAppForm;
 
+// What the open and save dialogs remember between uses (TAppForm::documentDialogs).
+struct DocumentDialogs {
+    QString openName;
+    QString saveName;
+};
+
 // Runs one of core's document steps (newDocument, openDocument, ...) on the window's document.
 void onWindowDocument(TAppForm& form, void (*step)(DocumentHost&));
 // Reads path into the editor and makes it the document's file, as an open does once the

@@ -1,0 +1,21 @@
+# forbid_lines(MESSAGE files... PATTERNS patterns...): fails with MESSAGE and every line of the
+# files that matches one of the patterns (CMake regular expressions). For the checks that
+# read the sources.
+function(forbid_lines message)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES;PATTERNS")
+  if(NOT arg_FILES OR NOT arg_PATTERNS)
+    message(FATAL_ERROR "forbid_lines: no files or no patterns")
+  endif()
+  set(found "")
+  foreach(f ${arg_FILES})
+    foreach(p ${arg_PATTERNS})
+      file(STRINGS "${f}" hits REGEX "${p}")
+      if(hits)
+        list(APPEND found "${f}: ${hits}")
+      endif()
+    endforeach()
+  endforeach()
+  if(found)
+    message(FATAL_ERROR "${message}:\n${found}")
+  endif()
+endfunction()
