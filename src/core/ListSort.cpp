@@ -353,8 +353,10 @@ std::vector<qsizetype> orderOfRepeated(const RepeatedKeys& r, SortKey kind, cons
                 rankCount);
         }
     } else {
+        // As the sort of every key collates them.
         QCollator byKind = sameCollator(collator);
-        byKind.setNumericMode(kind == SortKey::Natural);
+        if (kind == SortKey::Natural)
+            byKind.setNumericMode(true);
         ProgressMeter quiet(nullptr, d); // the distinct keys are few: the lines measure the way
         std::vector<QCollatorSortKey> sortKeys = collationKeys(distinct, byKind, progress, quiet);
         const auto release = qScopeGuard([&sortKeys] { releaseElsewhere(sortKeys); });

@@ -126,6 +126,25 @@ TEST(ListSortNumber, LongListsMergeStably)
     EXPECT_EQ(SortLinesNumeric(d, collatorFor("C"), false).text, want);
 }
 
+// Keys that repeat are collated once each, by the collator the sort was given, as every key
+// is otherwise: a collator in numeric mode puts 9 before 10 in a long list as in a short one.
+TEST(ListSortNumber, RepeatedKeysAreCollatedAsGiven)
+{
+    QCollator numeric = collatorFor("en_US");
+    numeric.setNumericMode(true);
+    for (const int copies : {2, 3000}) {
+        std::vector<QStringView> keys;
+        for (int i = 0; i < copies; ++i) {
+            keys.emplace_back(u"file10");
+            keys.emplace_back(u"file9");
+        }
+        const std::vector<qsizetype> order = stableOrder(keys, SortKey::Alphabetical, numeric, false);
+        ASSERT_EQ(order.size(), keys.size());
+        EXPECT_EQ(keys[size_t(order.front())], u"file9") << copies << " copies";
+        EXPECT_EQ(keys[size_t(order.back())], u"file10") << copies << " copies";
+    }
+}
+
 // Without ties, descending is ascending read backwards; the ascending sort is the line list's.
 TEST(ListSortNumber, DescendingIsTheAscendingMirror)
 {
