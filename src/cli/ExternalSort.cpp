@@ -218,6 +218,7 @@ constexpr size_t kTestMergeWidth = 64;
 // The bytes read ahead from each run being merged.
 constexpr qint64 kLeastReadAhead = qint64(1) << 16;
 constexpr qint64 kMostReadAhead = qint64(4) << 20;
+constexpr qint64 kTestReadAhead = 5;
 // Units of a run reserved at once at most.
 constexpr qint64 kMostReserved = qint64(1) << 28;
 
@@ -249,8 +250,8 @@ RunCost RunCost::of(const LineSort& sort, const QCollator& collator)
                                                                : SortKey::Alphabetical;
     const bool collated = sort.kind != LineSort::Kind::ByLength && key != SortKey::Numeric
                           && collator.locale().language() != QLocale::C;
-    // Measured peaks of the sorts (bench/sort_past_memory.sh) with some room: the text, the
-    // sorted copy and the line records for every sort; the collation keys where they are made.
+    // From the peaks of every sort on a list of long lines and one of short lines, with some
+    // room: the text, the sorted copy and the line records; the collation keys where made.
     return collated ? RunCost{7, 176} : RunCost{5, 64};
 }
 
@@ -331,8 +332,10 @@ StreamOutcome runSortInRuns(const ChainStep& step, int fd, const RunLimit& limit
     const qint64 share = limit.units > 0 ? qint64(limit.units) : limit.budget / 2;
     const size_t width = limit.units > 0 ? kTestMergeWidth
                                          : size_t(std::clamp<qint64>(share / (3 * kLeastReadAhead), 2, kMergeWidth));
-    const auto readAhead = [share](size_t runs) {
-        return qsizetype(std::clamp<qint64>(share / (3 * qint64(runs)), kLeastReadAhead, kMostReadAhead));
+    // Under the tests' run sizes, a few bytes: lines longer than the buffers and cut anywhere.
+    const qint64 least = limit.units > 0 ? kTestReadAhead : kLeastReadAhead;
+    const auto readAhead = [share, least](size_t runs) {
+        return qsizetype(std::clamp<qint64>(share / (3 * qint64(runs)), least, kMostReadAhead));
     };
     while (runs->runs().size() > width) {
         auto merged = std::make_unique<RunFile>();

@@ -5,6 +5,7 @@
 #include "core/CommandParameters.h"
 #include "core/CommandResult.h"
 #include "core/LineKeys.h"
+#include "core/ListSort.h"
 #include "core/Progress.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ LineMatch lineMatchOf(const ArgumentValues& values, const QLocale& locale);
 
 // Whether name is one of the list tools.
 bool isListTool(QStringView name);
+
+// The sort sort-by-field's values ask for: --delimiter, --field, --natural or --numeric, and
+// --descending. The command sorts by it, and so does a merge of the runs it sorted.
+LineSort fieldSortOf(const ArgumentValues& values);
 
 // Runs the list tool name on document. Throws ql::Error for a value the core function refuses.
 CommandResult runListTool(QStringView name, const ArgumentValues& values, QStringView document,
