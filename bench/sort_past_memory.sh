@@ -32,7 +32,7 @@ PY
   rm -f "$log"
 }
 
-echo "list: $doc ($(stat -c %s "$doc") bytes, $lines lines), budget $memory, $runs run(s) each"
+echo "list: $doc ($(stat -L -c %s "$doc") bytes, $lines lines), budget $memory, $runs run(s) each"
 printf '%-28s %8s %8s %8s %8s %8s %8s %7s %7s\n' pair wall_s cpu_s peak_MB tool_wall tool_cpu tool_MB wall_x cpu_x
 pair() {
   local ours theirs
