@@ -138,7 +138,12 @@ const Topic kMemoryTopic = {
     "or termination too. The output is the same bytes as sorting in memory, except the order of lines "
     "that compare equal under the ascending sort-alphabetical and sort-by-length: in memory their "
     "quicksort leaves them in its own order; past the budget they come in that order within each run and "
-    "the runs in input order. The other sorts, and both with --descending, are stable either way."};
+    "the runs in input order. The other sorts, and both with --descending, are stable either way. "
+    "The duplicates (delete-same-lines, keep-unique-lines, keep-repeated-lines, count-lines) and the set "
+    "operations (lines-also-in, lines-not-in, add-lines-from, lines-in-one-only) take the option too, and "
+    "always read their input as it comes, keeping only its distinct lines (or the other list); those that "
+    "read it twice (--keep-last, keep-unique-lines, keep-repeated-lines) read a pipe from a copy in the "
+    "same folder, removed as the sort's file is."};
 
 } // namespace
 

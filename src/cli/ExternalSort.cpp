@@ -1,13 +1,16 @@
 #include "cli/ExternalSort.h"
 #include "core/Error.h"
 #include "core/LineList.h"
+#include "core/Wtf8.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ql::cli {
@@ -48,19 +51,15 @@ bool sortsInRuns(const std::vector<ChainStep>& steps)
 
 namespace {
 
-// Where a sorted run sits in the scratch file: UTF-16 units as they are in memory, every
-// line followed by CR LF.
+// Where a sorted run sits in the scratch file: its lines in generalised UTF-8 (core/Wtf8.h,
+// every unit kept exactly, ASCII one byte a unit), each followed by CR LF.
 struct Run {
     qint64 offset = 0;
     qint64 bytes = 0;
 };
 
-constexpr qsizetype kUnitBytes = qsizetype(sizeof(char16_t));
-
-QByteArrayView bytesOf(QStringView text)
-{
-    return {reinterpret_cast<const char*>(text.utf16()), text.size() * kUnitBytes};
-}
+// Units encoded at a time on the way to the file.
+constexpr qsizetype kEncodeUnits = qsizetype(1) << 20;
 
 // The runs, one after another in one scratch file: one name to remove on a signal however
 // many runs there are.
@@ -70,17 +69,24 @@ public:
 
     // Starts a run at the end of the file.
     void begin() { m_runs.push_back({m_end, 0}); }
+    // Lines, each with its CR LF, at the end of the run.
     void append(QStringView text)
     {
-        m_file.append(bytesOf(text));
-        m_end += text.size() * kUnitBytes;
-        m_runs.back().bytes += text.size() * kUnitBytes;
+        for (qsizetype at = 0; at < text.size(); at += kEncodeUnits) {
+            m_bytes.resize(0);
+            m_encoder.encode(text.mid(at, std::min(kEncodeUnits, text.size() - at)), m_bytes);
+            m_file.append(m_bytes);
+            m_end += m_bytes.size();
+            m_runs.back().bytes += m_bytes.size();
+        }
     }
     const std::vector<Run>& runs() const { return m_runs; }
     PrivateTempFile& file() { return m_file; }
 
 private:
     PrivateTempFile m_file;
+    Wtf8Encoder m_encoder; // every text ends in CR LF: no surrogate waits past one
+    QByteArray m_bytes;
     qint64 m_end = 0;
     std::vector<Run> m_runs;
 };
@@ -88,8 +94,9 @@ private:
 // The lines of one run, read back a buffer at a time.
 class RunReader {
 public:
-    RunReader(PrivateTempFile& file, const Run& run, qsizetype bufferUnits)
-        : m_file(file), m_at(run.offset), m_end(run.offset + run.bytes), m_buffer(bufferUnits, Qt::Uninitialized)
+    RunReader(PrivateTempFile& file, const Run& run, qsizetype bufferBytes)
+        : m_file(file), m_at(run.offset), m_end(run.offset + run.bytes), m_raw(bufferBytes, Qt::Uninitialized),
+          m_buffer(bufferBytes, Qt::Uninitialized)
     {
     }
 
@@ -105,7 +112,7 @@ public:
                 m_next = (cr - data) + 2; // every break of a sorted run is CR LF
                 return true;
             }
-            if (m_at == m_end)
+            if (m_at == m_end && m_rawFilled == 0)
                 return false;
             load();
         }
@@ -113,7 +120,8 @@ public:
     QStringView line() const { return m_line; }
 
 private:
-    // More of the run behind what is left of the buffer, which grows for a line longer than it.
+    // More of the run behind what is left of the buffer: the bytes read up to their last
+    // whole line decoded at once. Both buffers grow for a line longer than they are.
     void load()
     {
         char16_t* const data = reinterpret_cast<char16_t*>(m_buffer.data());
@@ -121,21 +129,46 @@ private:
         m_filled -= m_start;
         m_next -= m_start;
         m_start = 0;
-        if (m_filled == m_buffer.size())
-            m_buffer.resize(2 * m_buffer.size());
-        const qint64 want = std::min(m_end - m_at, qint64(m_buffer.size() - m_filled) * kUnitBytes);
-        const qint64 n = m_file.read(m_at, reinterpret_cast<char*>(m_buffer.data() + m_filled), want);
-        if (n <= 0 || n % kUnitBytes != 0)
-            throw Error(QStringLiteral("Cannot read the sort's scratch file %1").arg(m_file.fileName()));
-        m_at += n;
-        m_filled += qsizetype(n / kUnitBytes);
+        qsizetype whole = 0;
+        for (;;) {
+            const char* const raw = m_raw.constData();
+            if (const void* lf = memrchr(raw, '\n', size_t(m_rawFilled))) {
+                whole = static_cast<const char*>(lf) - raw + 1;
+                break;
+            }
+            if (m_at == m_end)
+                fail();
+            if (m_rawFilled == m_raw.size())
+                m_raw.resize(2 * m_raw.size());
+            const qint64 want = std::min(m_end - m_at, qint64(m_raw.size() - m_rawFilled));
+            const qint64 n = m_file.read(m_at, m_raw.data() + m_rawFilled, want);
+            if (n <= 0)
+                fail();
+            m_at += n;
+            m_rawFilled += qsizetype(n);
+        }
+        const QByteArrayView bytes(m_raw.constData(), whole);
+        const qsizetype units = wtf8Units(bytes);
+        if (m_buffer.size() < m_filled + units)
+            m_buffer.resize(m_filled + units);
+        if (!wtf8Decode(bytes, reinterpret_cast<char16_t*>(m_buffer.data()) + m_filled, units))
+            fail();
+        m_filled += units;
+        std::memmove(m_raw.data(), m_raw.constData() + whole, size_t(m_rawFilled - whole));
+        m_rawFilled -= whole;
+    }
+    [[noreturn]] void fail() const
+    {
+        throw Error(QStringLiteral("Cannot read the sort's scratch file %1").arg(m_file.fileName()));
     }
 
     PrivateTempFile& m_file;
     qint64 m_at;
     const qint64 m_end;
-    QString m_buffer;
-    qsizetype m_filled = 0; // units of the buffer read
+    QByteArray m_raw; // bytes read and not yet decoded, from its start
+    qsizetype m_rawFilled = 0;
+    QString m_buffer; // decoded units
+    qsizetype m_filled = 0; // units of the buffer decoded
     qsizetype m_start = 0;  // of the current line
     qsizetype m_next = 0;   // after the current line's break
     QStringView m_line;
@@ -145,13 +178,13 @@ private:
 // compare equal, the one of the earlier run goes first.
 template <class Sink>
 void mergeRuns(PrivateTempFile& file, const std::vector<Run>& runs, size_t first, size_t last,
-               const LineSortOrder& order, qsizetype bufferUnits, const Progress& progress, Sink&& sink)
+               const LineSortOrder& order, qsizetype readAhead, const Progress& progress, Sink&& sink)
 {
     std::deque<RunReader> readers;
     std::vector<LineSortOrder::Key> keys(last - first);
     std::vector<int> heap;
     for (size_t r = first; r < last; ++r) {
-        RunReader& reader = readers.emplace_back(file, runs[r], bufferUnits);
+        RunReader& reader = readers.emplace_back(file, runs[r], readAhead);
         if (reader.next()) {
             order.keyOf(reader.line(), keys[r - first]);
             heap.push_back(int(r - first));
@@ -179,110 +212,146 @@ void mergeRuns(PrivateTempFile& file, const std::vector<Run>& runs, size_t first
     }
 }
 
-// Runs merged at once at most: their buffers share half the budget.
-constexpr size_t kMergeWidth = 64;
-// Text gathered before it is written on.
-constexpr qsizetype kOutputUnits = qsizetype(1) << 20;
+// Runs merged at once at most; and under a run size the tests set.
+constexpr qint64 kMergeWidth = 1024;
+constexpr size_t kTestMergeWidth = 64;
+// The bytes read ahead from each run being merged.
+constexpr qint64 kLeastReadAhead = qint64(1) << 16;
+constexpr qint64 kMostReadAhead = qint64(4) << 20;
+constexpr qint64 kTestReadAhead = 5;
+// Units of a run reserved at once at most.
+constexpr qint64 kMostReserved = qint64(1) << 28;
 
-// Lines gathered into a text with CR LF after each, handed on a large piece at a time.
-class LineGatherer {
-public:
-    explicit LineGatherer(std::function<void(QStringView)> flush) : m_flush(std::move(flush))
-    {
-        m_text.reserve(kOutputUnits + 2);
-    }
-    void operator()(QStringView line)
-    {
-        m_text.append(line);
-        m_text.append(QLatin1String("\r\n"));
-        if (m_text.size() >= kOutputUnits)
-            flush();
-    }
-    void flush()
-    {
-        if (!m_text.isEmpty())
-            m_flush(m_text);
-        m_text.resize(0);
-    }
-
-private:
-    std::function<void(QStringView)> m_flush;
-    QString m_text;
-};
-
-// The end of the first run of pending: after the first line break that ends at or past
-// runUnits, or nothing when no such break is there yet.
-qsizetype runEnd(const QString& pending, qsizetype runUnits)
+// The encoded text handed to write in pieces cut after a line break, the mark only once: the
+// whole output's bytes are never held at once.
+void writeInPieces(QStringView text, TextEncoding encoding, const CodePage& ansi,
+                   const std::function<void(const QByteArray&)>& write)
 {
-    const qsizetype cr = pending.indexOf(QLatin1String("\r\n"), std::max<qsizetype>(runUnits - 2, 0));
-    return cr < 0 ? -1 : cr + 2;
+    const auto out = encodedTo(encoding, ansi, write);
+    qsizetype at = 0;
+    do {
+        qsizetype end = text.size();
+        if (end - at > kOutputUnits) {
+            const qsizetype lf = text.indexOf(u'\n', at + kOutputUnits);
+            end = lf < 0 ? text.size() : lf + 1;
+        }
+        out(text.mid(at, end - at));
+        at = end;
+    } while (at < text.size());
 }
 
 } // namespace
 
-StreamOutcome runSortInRuns(const ChainStep& step, int fd, qsizetype runUnits, TextEncoding encoding,
+RunCost RunCost::of(const LineSort& sort, const QCollator& collator)
+{
+    const SortKey key = sort.kind == LineSort::Kind::ByField ? sort.field.key
+                        : sort.kind == LineSort::Kind::Natural ? SortKey::Natural
+                        : sort.kind == LineSort::Kind::Numeric ? SortKey::Numeric
+                                                               : SortKey::Alphabetical;
+    const bool collated = sort.kind != LineSort::Kind::ByLength && key != SortKey::Numeric
+                          && collator.locale().language() != QLocale::C;
+    // From the peaks of every sort on a list of long lines and one of short lines, with some
+    // room: the text, the sorted copy and the line records; the collation keys where made.
+    return collated ? RunCost{7, 176} : RunCost{5, 64};
+}
+
+StreamOutcome runSortInRuns(const ChainStep& step, int fd, const RunLimit& limit, TextEncoding encoding,
                             const CodePage& ansi, const Progress& progress,
                             const std::function<void(const QByteArray&)>& write, qsizetype block)
 {
     Invocation inv = invocationWithValues(step, progress);
-    const LineSortOrder order(step.command->sortOrder(inv), inv.collator);
-    runUnits = std::max<qsizetype>(runUnits, 1);
+    const LineSort sort = step.command->sortOrder(inv);
+    const LineSortOrder order(sort, inv.collator);
+    const RunCost cost = limit.units > 0 ? RunCost{1, 0} : RunCost::of(sort, inv.collator);
+    const qint64 room = limit.units > 0 ? qint64(limit.units) : limit.budget;
     BlockInput input(fd, block, ansi, progress);
     std::unique_ptr<RunFile> runs;
+    // The run being gathered, made as large as the budget lets it grow and a block at once:
+    // room it does not use is never touched, so never resident. A pipe's run may grow
+    // further (by remapping, not by copying).
     QString pending;
+    qint64 most = std::min(room / cost.perUnit, kMostReserved);
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        most = std::min<qint64>(most, st.st_size); // a unit takes a byte at least
+    pending.reserve(qsizetype(most) + 4 * block + 2);
+    qsizetype scanned = 0; // units of pending whose cost is counted
+    qint64 spent = 0;      // their cost
     QString piece;
+    // Sorts the lines of pending before cut into a run of the scratch file.
+    const auto sortRun = [&](qsizetype cut) {
+        CommandResult sorted = order.sort(QStringView(pending).first(cut), &progress);
+        if (!sorted.text || sorted.refused || !sorted.message.isEmpty())
+            throw std::logic_error("a sort refused or reported on a run");
+        if (!runs)
+            runs = std::make_unique<RunFile>();
+        runs->begin();
+        runs->append(*sorted.text);
+        sorted = CommandResult();
+        // The rest moved to the front by hand: a removal from the front would leave its room
+        // behind and let the run crawl through fresh memory.
+        char16_t* const units = reinterpret_cast<char16_t*>(pending.data());
+        std::copy(units + cut, units + pending.size(), units);
+        pending.resize(pending.size() - cut);
+        scanned -= cut;
+    };
     for (;;) {
         const bool more = input.next(piece);
         pending.append(piece);
         piece = QString();
-        if (!more && !runs && pending.size() <= runUnits) {
-            // One run: the whole input sorted in memory, as a lone command.
-            ChainOutcome outcome = runChain({step}, std::move(pending), progress, [] { return QString(); });
-            write(encodeText(outcome.text, outcome.encoding.value_or(encoding), ansi));
-            return {outcome.refused, outcome.messages};
-        }
-        while (!pending.isEmpty() && (pending.size() >= runUnits || !more)) {
-            qsizetype cut = runEnd(pending, runUnits);
-            if (cut < 0 && more)
+        // Every line the budget still holds joins the run; the first it does not ends it.
+        while (scanned < pending.size()) {
+            const qsizetype lf = pending.indexOf(u'\n', scanned);
+            const qsizetype end = lf < 0 ? pending.size() : lf + 1;
+            if (lf < 0 && more)
                 break;
-            if (cut < 0)
-                cut = pending.size();
-            CommandResult sorted = order.sort(QStringView(pending).first(cut), &progress);
-            if (!sorted.text || sorted.refused || !sorted.message.isEmpty())
-                throw std::logic_error("a sort refused or reported on a run");
-            if (!runs)
-                runs = std::make_unique<RunFile>();
-            runs->begin();
-            runs->append(*sorted.text);
-            pending.remove(0, cut);
+            const qint64 line = (end - scanned) * cost.perUnit + cost.perLine;
+            if (scanned > 0 && spent + line > room) {
+                sortRun(scanned);
+                spent = 0;
+                continue;
+            }
+            spent += line;
+            scanned = end;
         }
         if (!more)
             break;
     }
+    if (!runs) {
+        // One run: the whole input sorted in memory, as a lone command.
+        ChainOutcome outcome = runChain({step}, std::move(pending), progress, [] { return QString(); });
+        writeInPieces(outcome.text, outcome.encoding.value_or(encoding), ansi, write);
+        return {outcome.refused, outcome.messages};
+    }
+    if (!pending.isEmpty())
+        sortRun(pending.size());
+    pending = QString();
 
-    // Merged a few runs at a time into longer runs of a new file, until one merge is left.
-    const auto bufferUnits = [runUnits](size_t width) {
-        return std::clamp<qsizetype>(2 * runUnits / qsizetype(width), qsizetype(1) << 15, qsizetype(1) << 21);
+    // Merged as many runs at a time as their buffers let half the budget hold (three bytes of
+    // buffer for every byte read ahead) into longer runs of a new file, until one merge is left.
+    const qint64 share = limit.units > 0 ? qint64(limit.units) : limit.budget / 2;
+    const size_t width = limit.units > 0 ? kTestMergeWidth
+                                         : size_t(std::clamp<qint64>(share / (3 * kLeastReadAhead), 2, kMergeWidth));
+    // Under the tests' run sizes, a few bytes: lines longer than the buffers and cut anywhere.
+    const qint64 least = limit.units > 0 ? kTestReadAhead : kLeastReadAhead;
+    const auto readAhead = [share, least](size_t runs) {
+        return qsizetype(std::clamp<qint64>(share / (3 * qint64(runs)), least, kMostReadAhead));
     };
-    while (runs->runs().size() > kMergeWidth) {
+    while (runs->runs().size() > width) {
         auto merged = std::make_unique<RunFile>();
         const std::vector<Run>& from = runs->runs();
-        for (size_t first = 0; first < from.size(); first += kMergeWidth) {
-            const size_t last = std::min(first + kMergeWidth, from.size());
+        for (size_t first = 0; first < from.size(); first += width) {
+            const size_t last = std::min(first + width, from.size());
             merged->begin();
             LineGatherer gather([&merged](QStringView text) { merged->append(text); });
-            mergeRuns(runs->file(), from, first, last, order, bufferUnits(kMergeWidth), progress, gather);
+            mergeRuns(runs->file(), from, first, last, order, readAhead(width), progress, gather);
             gather.flush();
         }
         runs = std::move(merged);
     }
-    bool first = true;
-    LineGatherer gather([&](QStringView text) {
-        write(encodeText(text, first ? encoding : withoutMark(encoding), ansi));
-        first = false;
-    });
+    LineGatherer gather(encodedTo(encoding, ansi, write));
     const std::vector<Run>& all = runs->runs();
-    mergeRuns(runs->file(), all, 0, all.size(), order, bufferUnits(all.size()), progress, gather);
+    mergeRuns(runs->file(), all, 0, all.size(), order, readAhead(all.size()), progress, gather);
     gather.flush();
     return {};
 }

@@ -12,17 +12,28 @@ namespace ql::cli {
 qint64 memoryBudgetFromText(const QString& text);
 // A quarter of the physical memory.
 qint64 defaultMemoryBudget();
-// What sorting takes in memory for each unit (UTF-16) of input, all told.
-constexpr qint64 kSortBytesPerUnit = 8;
+// What a run of lines costs in memory while it is sorted: bytes for each unit (UTF-16) of
+// text and for each line, all told (the text, the sorted copy, the line records, the keys).
+struct RunCost {
+    qint64 perUnit = 1;
+    qint64 perLine = 0;
+    static RunCost of(const LineSort& sort, const QCollator& collator);
+};
+
+// How large a run may grow: its cost within budget bytes, or (units above 0, for the tests'
+// merges) exactly that many units of text.
+struct RunLimit {
+    qint64 budget = 0;
+    qsizetype units = 0;
+};
 
 // Whether the steps are one sort, which may go past memory.
 bool sortsInRuns(const std::vector<ChainStep>& steps);
 
 // Sorts the input read from fd (block bytes at a time) with the step, which sortsInRuns, in
-// runs of at most runUnits units of text, and hands the encoded output to write piece by
-// piece. An input of one run is sorted in memory as a whole. A stop throws Cancelled; the
-// scratch file is gone by then.
-StreamOutcome runSortInRuns(const ChainStep& step, int fd, qsizetype runUnits, TextEncoding encoding,
+// runs within limit, and hands the encoded output to write piece by piece. An input of one
+// run is sorted in memory as a whole. A stop throws Cancelled; the scratch file is gone by then.
+StreamOutcome runSortInRuns(const ChainStep& step, int fd, const RunLimit& limit, TextEncoding encoding,
                             const CodePage& ansi, const Progress& progress,
                             const std::function<void(const QByteArray&)>& write, qsizetype block = kStreamBlock);
 

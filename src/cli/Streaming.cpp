@@ -29,6 +29,35 @@ TextEncoding withoutMark(TextEncoding encoding)
     return encoding == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : encoding;
 }
 
+LineGatherer::LineGatherer(std::function<void(QStringView)> flush) : m_flush(std::move(flush))
+{
+    m_text.reserve(kOutputUnits + 2);
+}
+
+void LineGatherer::operator()(QStringView line)
+{
+    m_text.append(line);
+    m_text.append(QLatin1String("\r\n"));
+    if (m_text.size() >= kOutputUnits)
+        flush();
+}
+
+void LineGatherer::flush()
+{
+    if (!m_text.isEmpty())
+        m_flush(m_text);
+    m_text.resize(0);
+}
+
+std::function<void(QStringView)> encodedTo(TextEncoding encoding, const CodePage& ansi,
+                                           const std::function<void(const QByteArray&)>& write)
+{
+    return [encoding, &ansi, write, first = true](QStringView text) mutable {
+        write(encodeText(text, first ? encoding : withoutMark(encoding), ansi));
+        first = false;
+    };
+}
+
 BlockInput::BlockInput(int fd, qsizetype block, const CodePage& ansi, const Progress& progress)
     : m_fd(fd), m_block(block), m_ansi(ansi), m_progress(progress)
 {

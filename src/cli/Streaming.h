@@ -48,6 +48,26 @@ private:
 // The encoding of every piece of an output after the first: the mark only once.
 TextEncoding withoutMark(TextEncoding encoding);
 
+// Lines gathered into a text with CR LF after each, handed on a large piece at a time.
+class LineGatherer {
+public:
+    explicit LineGatherer(std::function<void(QStringView)> flush);
+    void operator()(QStringView line);
+    // Hands on what is gathered.
+    void flush();
+
+private:
+    std::function<void(QStringView)> m_flush;
+    QString m_text;
+};
+
+// Units of text gathered before they are written on.
+constexpr qsizetype kOutputUnits = qsizetype(1) << 20;
+
+// Texts encoded and handed to write, the encoding's mark with the first one only.
+std::function<void(QStringView)> encodedTo(TextEncoding encoding, const CodePage& ansi,
+                                           const std::function<void(const QByteArray&)>& write);
+
 struct StreamOutcome {
     bool refused = false;
     QStringList messages;

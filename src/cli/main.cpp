@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/Documentation.h"
 #include "cli/ExternalSort.h"
+#include "cli/StreamedLists.h"
 #include "cli/Streaming.h"
 #include "core/Error.h"
 #include "core/LineList.h"
@@ -185,8 +186,9 @@ int main(int argc, char** argv)
             const CliCommand* command = findCliCommand(name);
             if (!command)
                 throw Error(QStringLiteral("Unknown command: %1; see quillory-text --help").arg(name));
-            // A sort takes the budget after its name too.
-            if (const qsizetype at = args.indexOf(QStringLiteral("--memory")); command->sortOrder && at >= 0) {
+            // A sort, the duplicates and the set operations take the budget after their name too.
+            if (const qsizetype at = args.indexOf(QStringLiteral("--memory"));
+                at >= 0 && (command->sortOrder || listsPastMemory({{command, {}, locale, QString()}}))) {
                 if (at + 1 >= args.size())
                     throw Error(QStringLiteral("Missing value for --memory"));
                 memory = memoryBudgetFromText(args[at + 1]);
@@ -194,8 +196,8 @@ int main(int argc, char** argv)
             }
             steps.push_back({command, args, locale, QString()});
         }
-        if (memory && !sortsInRuns(steps))
-            throw Error(QStringLiteral("--memory goes with a sort command alone"));
+        if (memory && !sortsInRuns(steps) && !listsPastMemory(steps))
+            throw Error(QStringLiteral("--memory goes with a sort, duplicates or set command alone"));
 
         if (inPlace) {
             // Every interrupt only asks to stop: a file being written is finished or left whole.
@@ -213,20 +215,19 @@ int main(int argc, char** argv)
         const qsizetype block = qEnvironmentVariableIsSet("QUILLORY_TEXT_BLOCK")
                                     ? qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_BLOCK"))
                                     : kStreamBlock;
-        // A sort past its memory budget goes in runs; a file that fits is read whole, as
-        // before (its length in bytes bounds its units of text).
-        // QUILLORY_TEXT_RUN: the units of text of a run, for the tests' merges.
-        const qsizetype runUnits = qEnvironmentVariableIsSet("QUILLORY_TEXT_RUN")
-                                       ? qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_RUN"))
-                                       : qsizetype(memory.value_or(defaultMemoryBudget()) / kSortBytesPerUnit);
-        struct stat input {};
-        const bool inRuns = block > 0 && sortsInRuns(steps)
-                            && (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode) || input.st_size > runUnits);
-        if (inRuns || (block > 0 && streams(steps))) {
+        // A sort goes in runs within its memory budget; an input that fits is one run, sorted
+        // in memory. QUILLORY_TEXT_RUN: the units of text of a run, for the tests' merges.
+        const RunLimit limit{memory.value_or(defaultMemoryBudget()),
+                             qsizetype(qEnvironmentVariableIntValue("QUILLORY_TEXT_RUN"))};
+        const bool inRuns = block > 0 && sortsInRuns(steps);
+        // The duplicates and the set operations keep only the distinct lines, whatever the budget.
+        const bool pastMemory = block > 0 && listsPastMemory(steps);
+        if (inRuns || pastMemory || (block > 0 && streams(steps))) {
             std::signal(SIGINT, onInterrupt);
             const StreamOutcome outcome =
-                inRuns ? runSortInRuns(steps.front(), STDIN_FILENO, runUnits, encoding, ansi, progress, writeOutput, block)
-                       : runStreamed(steps, STDIN_FILENO, encoding, ansi, progress, writeOutput, block);
+                inRuns       ? runSortInRuns(steps.front(), STDIN_FILENO, limit, encoding, ansi, progress, writeOutput, block)
+                : pastMemory ? runListPastMemory(steps.front(), STDIN_FILENO, encoding, ansi, progress, writeOutput, block)
+                             : runStreamed(steps, STDIN_FILENO, encoding, ansi, progress, writeOutput, block);
             std::signal(SIGINT, SIG_DFL);
             closeOutput();
             for (const QString& message : outcome.messages)

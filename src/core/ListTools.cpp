@@ -23,17 +23,7 @@ struct Call {
     bool flag(const char16_t* name) const { return values.given(name); }
     QString text(const char16_t* name) const { return values.text(name); }
 
-    // --ignore-case (by the locale's alphabet: Turkish for tr and az) and, for the duplicates,
-    // --ignore-spaces, for the set operations --trim.
-    LineMatch match() const
-    {
-        LineMatch m;
-        m.ignoreCase = flag(u"--ignore-case");
-        m.alphabet = alphabetOfLocale(context.locale);
-        m.trim = flag(u"--trim");
-        m.ignoreSpaces = flag(u"--ignore-spaces");
-        return m;
-    }
+    LineMatch match() const { return lineMatchOf(values, context.locale); }
     QChar delimiterOrDetected() const
     {
         return flag(u"--delimiter") ? delimiterFromText(text(u"--delimiter")) : detectDelimiter(document);
@@ -128,6 +118,16 @@ const Tool* findTool(QStringView name)
 }
 
 } // namespace
+
+LineMatch lineMatchOf(const ArgumentValues& values, const QLocale& locale)
+{
+    LineMatch m;
+    m.ignoreCase = values.given(u"--ignore-case");
+    m.alphabet = alphabetOfLocale(locale);
+    m.trim = values.given(u"--trim");
+    m.ignoreSpaces = values.given(u"--ignore-spaces");
+    return m;
+}
 
 LineSort fieldSortOf(const ArgumentValues& values)
 {

@@ -4,6 +4,7 @@
 // window's LISTS menu both run them through here, so a step means the same in either.
 #include "core/CommandParameters.h"
 #include "core/CommandResult.h"
+#include "core/LineKeys.h"
 #include "core/ListSort.h"
 #include "core/Progress.h"
 
@@ -23,6 +24,10 @@ struct ListToolContext {
     // thread that runs the step.
     std::function<QString(const QString& file)> otherList;
 };
+
+// How a list tool matches lines, from its values: --ignore-case (by the locale's alphabet:
+// Turkish for tr and az), --ignore-spaces (the duplicates), --trim (the set operations).
+LineMatch lineMatchOf(const ArgumentValues& values, const QLocale& locale);
 
 // Whether name is one of the list tools.
 bool isListTool(QStringView name);

@@ -141,4 +141,14 @@ bool wtf8Decode(QByteArrayView bytes, char16_t* o, qsizetype units)
     return o == oEnd;
 }
 
+qsizetype wtf8Units(QByteArrayView bytes)
+{
+    qsizetype units = 0;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        units += (isFollower(b) ? 0 : 1) + (b >= 0xF0 ? 1 : 0);
+    }
+    return units;
+}
+
 } // namespace ql

@@ -31,5 +31,9 @@ private:
 std::optional<QString> wtf8Decode(QByteArrayView bytes, qsizetype units);
 // The same into out, which has room for units; false when bytes are anything else.
 bool wtf8Decode(QByteArrayView bytes, char16_t* out, qsizetype units);
+// The units that bytes Wtf8Encoder wrote stand for (for text whose length was not kept): one
+// for every byte that starts a character, two for a four-byte one. Bytes of another kind
+// give a count wtf8Decode then refuses.
+qsizetype wtf8Units(QByteArrayView bytes);
 
 } // namespace ql

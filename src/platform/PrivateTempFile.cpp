@@ -55,6 +55,13 @@ void PrivateTempFile::append(QByteArrayView bytes)
         fail();
 }
 
+void PrivateTempFile::flush()
+{
+    open();
+    if (!m_file.flush())
+        fail();
+}
+
 qint64 PrivateTempFile::read(qint64 offset, char* data, qint64 size)
 {
     open();

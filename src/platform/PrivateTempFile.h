@@ -21,6 +21,9 @@ public:
     void write(const QByteArray& bytes);
     // Adds bytes at the end (a file filled block by block). Throws as write.
     void append(QByteArrayView bytes);
+    // Makes the file (when nothing was written yet) and writes out what is buffered, so that
+    // it can be opened by its name. Throws as write.
+    void flush();
     // Up to size bytes from offset into data; 0 at the end. Throws ql::Error when reading fails.
     qint64 read(qint64 offset, char* data, qint64 size);
     // Empty until the first write.

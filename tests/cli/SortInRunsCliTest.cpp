@@ -176,8 +176,8 @@ TEST(SortInRuns, BadMemoryValuesAreRefused)
         {{"sort-by-length", "--memory", "65535"}, "Invalid memory size: 65535 (at least 64K)\n"},
         {{"--memory", "9000000000T", "sort-alphabetical"}, "Invalid memory size: 9000000000T (too large)\n"},
         {{"sort-alphabetical", "--memory"}, "Missing value for --memory\n"},
-        {{"--memory", "512M", "trim-both"}, "--memory goes with a sort command alone\n"},
-        {{"--memory", "512M", "sort-natural", "+", "trim-both"}, "--memory goes with a sort command alone\n"},
+        {{"--memory", "512M", "trim-both"}, "--memory goes with a sort, duplicates or set command alone\n"},
+        {{"--memory", "512M", "sort-natural", "+", "trim-both"}, "--memory goes with a sort, duplicates or set command alone\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -37,6 +37,7 @@ TEST_P(Wtf8Form, WritesTheseBytesAndReadsThemBack)
 {
     const Coded& c = GetParam();
     EXPECT_EQ(encoded(c.text).toHex(' '), c.bytes.toHex(' '));
+    EXPECT_EQ(wtf8Units(c.bytes), c.text.size());
     const std::optional<QString> back = wtf8Decode(c.bytes, c.text.size());
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(*back == c.text);
@@ -78,6 +79,7 @@ TEST(Wtf8, PiecesOfAnyLengthGiveTheBytesOfTheWholeText)
         }
         encoder.finish(pieced);
         ASSERT_EQ(pieced.toHex(' '), whole.toHex(' ')) << "round " << round;
+        ASSERT_EQ(wtf8Units(whole), text.size()) << "round " << round;
         const std::optional<QString> back = wtf8Decode(whole, text.size());
         ASSERT_TRUE(back.has_value()) << "round " << round;
         ASSERT_TRUE(*back == text) << "round " << round;
