@@ -2,7 +2,6 @@
 // columns. Their values were read and checked against the commands' descriptions
 // (CommandParameters) before they run; core's runListTool runs them, as it does for the window.
 #include "cli/CliCommand.h"
-#include "core/CsvFields.h"
 #include "core/ListSort.h"
 #include "core/ListTools.h"
 #include "platform/DocumentFile.h"
@@ -54,18 +53,7 @@ const CliRegistration sorts{
                                   "delimiters D (\"tab\" for a tab; quoted fields understood for comma, semicolon, "
                                   "tab and bar), alphabetically, naturally or by number.",
                                   kStable)),
-                [](Invocation& inv) {
-                    const ArgumentValues& v = inv.values;
-                    LineSort sort;
-                    sort.kind = LineSort::Kind::ByField;
-                    sort.field.delimiter = delimiterFromText(v.text(u"--delimiter"));
-                    sort.field.field = v.integer(u"--field");
-                    sort.field.key = v.given(u"--natural")
-                                         ? SortKey::Natural
-                                         : (v.given(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
-                    sort.field.descending = v.given(u"--descending");
-                    return sort;
-                }),
+                [](Invocation& inv) { return fieldSortOf(inv.values); }),
 };
 
 // Duplicates.

@@ -17,7 +17,7 @@ bool quotesFieldsAt(QChar delimiter)
     return d == u',' || d == u';' || d == u'\t' || d == u'|';
 }
 
-void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields)
+void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields, size_t most)
 {
     fields.clear();
     const char16_t d = delimiter.unicode();
@@ -45,7 +45,7 @@ void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fi
         while (p < end && *p != d)
             ++p;
         fields.emplace_back(start, p - start);
-        if (p == end)
+        if (p == end || fields.size() == most)
             return;
         ++p; // past the delimiter: a field follows, if only an empty one
     }

@@ -5,6 +5,7 @@
 // "" inside it stands for one quote. A record is one line.
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <vector>
 
 namespace ql {
@@ -13,8 +14,10 @@ namespace ql {
 bool quotesFieldsAt(QChar delimiter);
 
 // The fields of line as they are written (quotes included), into fields (cleared first). An
-// empty line is one empty field.
-void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields);
+// empty line is one empty field. At most the first `most` fields: the rest of the line is not
+// read.
+void splitFields(QStringView line, QChar delimiter, std::vector<QStringView>& fields,
+                 size_t most = std::numeric_limits<size_t>::max());
 
 // What a written field stands for: without its quotes, "" read as one quote. Fields at a
 // delimiter without quoting are their own value.

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace ql {
 
@@ -64,6 +65,52 @@ constexpr qsizetype kTwoThreadsFrom = 4096;
 
 } // namespace
 
+namespace {
+
+// The alphabetical sort collates each distinct line once where at most this share of the
+// lines are distinct: hashing the lines costs a few hundredths of making their keys.
+constexpr double kCollateOnceShare = 0.97;
+
+// How many views distinctViews looks at before it decides whether the rest are worth hashing.
+constexpr qsizetype kDistinctSample = 16384;
+
+} // namespace
+
+std::optional<DistinctViews> distinctViews(const std::vector<QStringView>& views, double share,
+                                           const Progress* progress)
+{
+    const qsizetype n = qsizetype(views.size());
+    if (n >= qsizetype(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    // Open addressing: each slot holds 1 + the number of a distinct text, 0 when free. At most
+    // half full, so that a probe ends soon.
+    size_t capacity = 16;
+    while (capacity < 2 * size_t(n))
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<quint32> table(capacity, 0);
+    DistinctViews d;
+    d.ofView.reserve(views.size());
+    StopCheck stop(progress);
+    for (qsizetype i = 0; i < n; ++i) {
+        stop.step();
+        const QStringView v = views[size_t(i)];
+        size_t at = size_t(qHash(v)) & mask;
+        while (table[at] != 0 && views[size_t(d.first[table[at] - 1])] != v)
+            at = (at + 1) & mask;
+        if (table[at] == 0) {
+            d.first.push_back(i);
+            table[at] = quint32(d.first.size());
+            const double distinct = double(d.first.size());
+            if ((i < kDistinctSample && distinct > share * double(std::min(n, kDistinctSample)))
+                || distinct > share * double(n))
+                return std::nullopt;
+        }
+        d.ofView.push_back(table[at] - 1);
+    }
+    return d;
+}
+
 QCollator sameCollator(const QCollator& c)
 {
     QCollator copy(c.locale());
@@ -86,9 +133,13 @@ void appendKeys(const QCollator& collator, const QStringView* first, const QStri
                 ProgressMeter* meter = nullptr, qint64 span = 0)
 {
     const qsizetype count = last - first;
+    // Where a key stands for several lines (their copies share it), the meter is looked at as
+    // often as it would be for one key a line.
+    const qsizetype stride =
+        meter && span > count ? std::max<qsizetype>(1, qsizetype(kStopStride) * count / span) : qsizetype(kStopStride);
     keys.reserve(keys.size() + size_t(count));
     for (const QStringView* l = first; l != last; ++l) {
-        if (progress && (l - first) % kStopStride == 0) {
+        if (progress && (l - first) % stride == 0) {
             if (meter)
                 meter->at(qint64(double(span) * double(l - first) / double(count)));
             else
@@ -107,14 +158,18 @@ public:
     StoppableCompare(Compare& compare, const Progress& progress) : m_compare(compare), m_progress(progress) {}
     int operator()(qsizetype x, qsizetype y)
     {
-        if (--m_left == 0) {
-            m_left = kStopStride;
-            m_progress.throwIfStopped();
-        }
+        if (Q_UNLIKELY(--m_left == 0))
+            look();
         return m_compare(x, y);
     }
 
 private:
+    // Out of the loop: the comparison inlined into the partition pass stays small.
+    Q_NEVER_INLINE void look()
+    {
+        m_left = kStopStride;
+        m_progress.throwIfStopped();
+    }
     Compare& m_compare;
     const Progress& m_progress;
     unsigned m_left = kStopStride;
@@ -236,9 +291,11 @@ std::vector<qsizetype> orderWithoutLanguage(const std::vector<QStringView>& line
 } // namespace
 
 std::vector<QCollatorSortKey> collationKeys(const std::vector<QStringView>& lines, const QCollator& collator,
-                                            const Progress* progress, ProgressMeter& meter)
+                                            const Progress* progress, ProgressMeter& meter, qint64 span)
 {
     const qsizetype n = qsizetype(lines.size());
+    if (span < 0)
+        span = n;
     std::vector<QCollatorSortKey> keys;
     if (n >= kTwoThreadsFrom) {
         // Each thread collates with a collator of its own.
@@ -252,12 +309,12 @@ std::vector<QCollatorSortKey> collationKeys(const std::vector<QStringView>& line
             releaseElsewhere(secondHalf);
         });
         onTwoThreads([&] { appendKeys(other, begin, half, firstHalf, progress); },
-                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, n); });
+                     [&] { appendKeys(collator, half, begin + n, secondHalf, progress, &meter, span); });
         keys = std::move(firstHalf);
         keys.reserve(size_t(n));
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(keys));
     } else {
-        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, n);
+        appendKeys(collator, lines.data(), lines.data() + n, keys, progress, &meter, span);
     }
     return keys;
 }
@@ -283,30 +340,50 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
     // Comparing the collator's sort keys gives the same sign as comparing the strings
     // (identical strings have identical keys), so the quicksort takes the same steps as
     // with AnsiCompareText, only faster: each line is collated once instead of log n times.
+    // Making the keys is most of the work, so where enough lines repeat, each distinct line
+    // is collated once and its copies share its key (and compare equal without reading it).
     // A million keys take a while to free: not here, where a stop would wait for it.
+    struct Entry {
+        qsizetype line;
+        qsizetype key; // in keys
+    };
+    std::vector<Entry> entries(static_cast<size_t>(n));
     std::vector<QCollatorSortKey> keys;
     const auto releaseKeys = qScopeGuard([&keys] { releaseElsewhere(keys); });
-    keys = collationKeys(lines, collator, progress, meter);
+    if (const std::optional<DistinctViews> distinct = distinctViews(lines, kCollateOnceShare, progress)) {
+        std::vector<QStringView> firsts;
+        firsts.reserve(distinct->first.size());
+        for (qsizetype i : distinct->first)
+            firsts.push_back(lines[size_t(i)]);
+        keys = collationKeys(firsts, collator, progress, meter, n);
+        for (qsizetype i = 0; i < n; ++i)
+            entries[size_t(i)] = {i, qsizetype(distinct->ofView[size_t(i)])};
+    } else {
+        keys = collationKeys(lines, collator, progress, meter);
+        for (qsizetype i = 0; i < n; ++i)
+            entries[size_t(i)] = {i, i};
+    }
     meter.checkAt(n);
 
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        order[size_t(i)] = i;
     auto compare = [&](qsizetype x, qsizetype y) {
-        const qsizetype a = order[size_t(x)];
-        const qsizetype b = order[size_t(y)];
-        if (a == b)
+        const Entry& a = entries[size_t(x)];
+        const Entry& b = entries[size_t(y)];
+        if (a.key == b.key)
             return 0;
-        return compareCollated(keys[size_t(a)], keys[size_t(b)], [&] { return lines[size_t(a)]; },
-                               [&] { return lines[size_t(b)]; });
+        return compareCollated(keys[size_t(a.key)], keys[size_t(b.key)], [&] { return lines[size_t(a.line)]; },
+                               [&] { return lines[size_t(b.line)]; });
     };
-    auto exchange = [&](qsizetype x, qsizetype y) { std::swap(order[size_t(x)], order[size_t(y)]); };
+    auto exchange = [&](qsizetype x, qsizetype y) { std::swap(entries[size_t(x)], entries[size_t(y)]); };
     withStopChecks(progress, compare, compare, [&](auto& r, auto& l) {
         if (twoThreads)
             quickSortOnTwoThreads(n, r, l, exchange);
         else
             quickSort(n, r, exchange);
     });
+    std::vector<qsizetype> order;
+    order.reserve(size_t(n));
+    for (const Entry& e : entries)
+        order.push_back(e.line);
     meter.finish();
     return order;
 }

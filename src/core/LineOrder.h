@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 
@@ -44,7 +45,7 @@ std::vector<qsizetype> collationOrder(const std::vector<QStringView>& lines, con
 // lineB() give the lines, asked for only then: in a sort, reading them from all over memory
 // costs more than comparing the keys.
 template <class LineA, class LineB>
-int compareCollated(const QCollatorSortKey& keyA, const QCollatorSortKey& keyB, LineA&& lineA, LineB&& lineB)
+Q_ALWAYS_INLINE int compareCollated(const QCollatorSortKey& keyA, const QCollatorSortKey& keyB, LineA&& lineA, LineB&& lineB)
 {
     const int byKey = keyA.compare(keyB);
     if (byKey != 0)
@@ -52,12 +53,24 @@ int compareCollated(const QCollatorSortKey& keyA, const QCollatorSortKey& keyB, 
     return int(QStringView(lineB()).isEmpty()) - int(QStringView(lineA()).isEmpty());
 }
 
+// The distinct texts among views: first[k] is the index in views of the k-th distinct text as
+// it first occurs, ofView[i] the k of views[i]. Nothing when more than share (0 to 1) of the
+// views are distinct, among the first few thousand or among all (then whatever is done once per
+// distinct text is as well done once per view), or when there are more views than ofView can
+// count.
+struct DistinctViews {
+    std::vector<qsizetype> first;
+    std::vector<quint32> ofView;
+};
+std::optional<DistinctViews> distinctViews(const std::vector<QStringView>& views, double share,
+                                           const Progress* progress = nullptr);
+
 // A collator of its own for another thread, set up like the given one.
 QCollator sameCollator(const QCollator& collator);
 // The collator's sort key of every line, on two threads for long lists; the keys made so far
-// are reported to meter as their share of lines.size().
+// are reported to meter as their share of span (lines.size() when negative).
 std::vector<QCollatorSortKey> collationKeys(const std::vector<QStringView>& lines, const QCollator& collator,
-                                            const Progress* progress, ProgressMeter& meter);
+                                            const Progress* progress, ProgressMeter& meter, qint64 span = -1);
 
 // rows: the editor's row count (display rows when word wrap is on); it sets the number of
 // exchanges, 2 x rows. The caller seeds the generator (Randomize) once per command.

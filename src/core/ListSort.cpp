@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <string>
 
 namespace ql {
@@ -264,6 +265,110 @@ CommandResult sortedBy(const std::vector<QStringView>& lines, const std::vector<
     return CommandResult::replaced(joinLines(sorted, progress));
 }
 
+// A column of keys often holds few distinct values (a category, a country, a word): then each
+// distinct key is collated and compared once instead of every line's, and the lines are placed
+// by the rank of their key in one counting pass, which keeps lines with equal keys in their
+// order as the stable sort does. Where more than half the keys differ this saves nothing.
+constexpr double kRankedShare = 0.5;
+
+struct RepeatedKeys {
+    std::vector<QStringView> distinct; // in the order they first occur
+    std::vector<quint32> ofKey;        // ofKey[i]: the index in distinct of keys[i]
+};
+
+std::optional<RepeatedKeys> repeatedKeys(const std::vector<QStringView>& keys, const Progress* progress)
+{
+    if (qsizetype(keys.size()) < kTwoThreadsFrom)
+        return std::nullopt;
+    std::optional<DistinctViews> d = distinctViews(keys, kRankedShare, progress);
+    if (!d)
+        return std::nullopt;
+    RepeatedKeys r;
+    r.distinct.reserve(d->first.size());
+    for (qsizetype i : d->first)
+        r.distinct.push_back(keys[size_t(i)]);
+    r.ofKey = std::move(d->ofView);
+    return r;
+}
+
+// The dense rank of each of count items under compare (a three-way comparison of two
+// indexes): items that compare equal share a rank.
+template <class Compare>
+std::vector<quint32> ranksBy(qsizetype count, const Compare& compare, quint32& rankCount)
+{
+    std::vector<quint32> sorted(static_cast<size_t>(count));
+    std::iota(sorted.begin(), sorted.end(), quint32(0));
+    std::sort(sorted.begin(), sorted.end(), [&compare](quint32 x, quint32 y) { return compare(x, y) < 0; });
+    std::vector<quint32> ranks(static_cast<size_t>(count));
+    quint32 rank = 0;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        if (k > 0 && compare(sorted[k - 1], sorted[k]) != 0)
+            ++rank;
+        ranks[sorted[k]] = rank;
+    }
+    rankCount = count > 0 ? rank + 1 : 0;
+    return ranks;
+}
+
+// The stable order of the keys by the rank of their distinct key, highest rank first when
+// descending: a counting sort.
+std::vector<qsizetype> orderByRanks(const RepeatedKeys& r, const std::vector<quint32>& ranks, quint32 rankCount,
+                                    bool descending, ProgressMeter& meter)
+{
+    const size_t n = r.ofKey.size();
+    std::vector<quint32> keyRanks(n);
+    std::vector<qsizetype> starts(size_t(rankCount) + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const quint32 rank = ranks[r.ofKey[i]];
+        keyRanks[i] = descending ? rankCount - 1 - rank : rank;
+        ++starts[keyRanks[i] + 1];
+    }
+    for (size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<qsizetype> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[size_t(starts[keyRanks[i]]++)] = qsizetype(i);
+        meter.at(qint64(i));
+    }
+    return order;
+}
+
+// The stable order of keys that repeat, under the comparison stableOrder sorts them by.
+std::vector<qsizetype> orderOfRepeated(const RepeatedKeys& r, SortKey kind, const QCollator& collator,
+                                       bool descending, const Progress* progress, ProgressMeter& meter)
+{
+    const std::vector<QStringView>& distinct = r.distinct;
+    const qsizetype d = qsizetype(distinct.size());
+    quint32 rankCount = 0;
+    std::vector<quint32> ranks;
+    if (collator.locale().language() == QLocale::C) {
+        if (kind == SortKey::Natural) {
+            QString storage;
+            const std::vector<QStringView> folded = foldedKeys(distinct, storage);
+            ranks = ranksBy(
+                d, [&folded](quint32 x, quint32 y) { return compareNaturalFolded(folded[x], folded[y]); }, rankCount);
+        } else {
+            ranks = ranksBy(
+                d, [&](quint32 x, quint32 y) { return AnsiCompareText(distinct[x], distinct[y], collator); },
+                rankCount);
+        }
+    } else {
+        QCollator byKind = sameCollator(collator);
+        byKind.setNumericMode(kind == SortKey::Natural);
+        ProgressMeter quiet(nullptr, d); // the distinct keys are few: the lines measure the way
+        std::vector<QCollatorSortKey> sortKeys = collationKeys(distinct, byKind, progress, quiet);
+        const auto release = qScopeGuard([&sortKeys] { releaseElsewhere(sortKeys); });
+        ranks = ranksBy(
+            d,
+            [&](quint32 x, quint32 y) {
+                return compareCollated(sortKeys[x], sortKeys[y], [&] { return distinct[x]; },
+                                       [&] { return distinct[y]; });
+            },
+            rankCount);
+    }
+    return orderByRanks(r, ranks, rankCount, descending, meter);
+}
+
 // Lines without a number first.
 int compareLeadingNumbers(const std::optional<double>& a, const std::optional<double>& b)
 {
@@ -277,7 +382,7 @@ int compareLeadingNumbers(const std::optional<double>& a, const std::optional<do
 QStringView fieldSortKey(QStringView line, const FieldSort& sort, std::vector<QStringView>& fields, QString& value)
 {
     value = QString();
-    splitFields(line, sort.delimiter, fields);
+    splitFields(line, sort.delimiter, fields, size_t(sort.field));
     if (size_t(sort.field) > fields.size())
         return {};
     const QStringView key = fields[size_t(sort.field) - 1];
@@ -385,6 +490,19 @@ std::vector<qsizetype> stableOrder(const std::vector<QStringView>& keys, SortKey
         meter.finish();
         return order;
     }
+    case SortKey::Natural:
+    case SortKey::Alphabetical:
+        if (const std::optional<RepeatedKeys> repeated = repeatedKeys(keys, progress)) {
+            ProgressMeter meter(progress, n);
+            std::vector<qsizetype> order = orderOfRepeated(*repeated, kind, collator, descending, progress, meter);
+            meter.finish();
+            return order;
+        }
+        break;
+    }
+    switch (kind) {
+    case SortKey::Numeric:
+        break;
     case SortKey::Natural:
         if (cLocale) {
             // Digits are read by value: a head holding one decides nothing.

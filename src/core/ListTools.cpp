@@ -3,7 +3,6 @@
 #include "core/CsvFields.h"
 #include "core/ListDuplicates.h"
 #include "core/ListSets.h"
-#include "core/ListSort.h"
 #include "core/PatternFilter.h"
 
 #include <QCollator>
@@ -51,12 +50,7 @@ CommandResult sortLines(const Call& c)
 
 CommandResult sortByField(const Call& c)
 {
-    FieldSort sort;
-    sort.delimiter = delimiterFromText(c.text(u"--delimiter"));
-    sort.field = c.values.integer(u"--field");
-    sort.key = c.flag(u"--natural") ? SortKey::Natural : (c.flag(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
-    sort.descending = c.flag(u"--descending");
-    return SortLinesByField(c.document, sort, c.context.collator, c.progress);
+    return SortLinesByField(c.document, fieldSortOf(c.values).field, c.context.collator, c.progress);
 }
 
 template <CommandResult (*Duplicates)(QStringView, const LineMatch&, const Progress*)>
@@ -134,6 +128,20 @@ const Tool* findTool(QStringView name)
 }
 
 } // namespace
+
+LineSort fieldSortOf(const ArgumentValues& values)
+{
+    LineSort sort;
+    sort.kind = LineSort::Kind::ByField;
+    sort.field.delimiter = delimiterFromText(values.text(u"--delimiter"));
+    sort.field.field = values.integer(u"--field");
+    sort.field.key = values.given(u"--natural")
+                         ? SortKey::Natural
+                         : (values.given(u"--numeric") ? SortKey::Numeric : SortKey::Alphabetical);
+    sort.field.descending = values.given(u"--descending");
+    sort.descending = sort.field.descending;
+    return sort;
+}
 
 bool isListTool(QStringView name) { return findTool(name) != nullptr; }
 

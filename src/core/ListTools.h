@@ -4,6 +4,7 @@
 // window's LISTS menu both run them through here, so a step means the same in either.
 #include "core/CommandParameters.h"
 #include "core/CommandResult.h"
+#include "core/ListSort.h"
 #include "core/Progress.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ struct ListToolContext {
 
 // Whether name is one of the list tools.
 bool isListTool(QStringView name);
+
+// The sort sort-by-field's values ask for: --delimiter, --field, --natural or --numeric, and
+// --descending. The command sorts by it, and so does a merge of the runs it sorted.
+LineSort fieldSortOf(const ArgumentValues& values);
 
 // Runs the list tool name on document. Throws ql::Error for a value the core function refuses.
 CommandResult runListTool(QStringView name, const ArgumentValues& values, QStringView document,

@@ -33,6 +33,14 @@ TEST(CsvFields, Split)
         for (QStringView f : fields)
             got << f.toString();
         EXPECT_EQ(got, c.fields) << c.line;
+        // The first k fields alone are the first k of them all.
+        for (qsizetype k = 1; k <= c.fields.size(); ++k) {
+            splitFields(line, QChar(c.delimiter), fields, size_t(k));
+            QStringList first;
+            for (QStringView f : fields)
+                first << f.toString();
+            EXPECT_EQ(first, c.fields.mid(0, k)) << c.line << " first " << k;
+        }
     }
 }
 

@@ -48,24 +48,22 @@ const OrderCase kCases[] = {
     {"FieldNumeric", "en_US", byField(SortKey::Numeric, false)},
 };
 
-// Ties, case, Turkish letters, digits, numbers with separators, quoted fields, empty lines,
+// Ties (of the same and of other texts), case, Turkish letters, digits, numbers with separators, quoted fields, empty lines,
 // surrogate pairs and characters that collate as nothing.
 const char* const kLines =
     "b,10\nB,9\n\n\xC4\xB1\xC5\x9F\xC4\xB1k,x\nIsik,y\n\xC4\xB0stanbul,file10\nistanbul,file2\n"
     "\"q,1\",\"2,5\"\n-3.5e2,a\n1,234.5,b\n1.234,5,c\n010,d\nfile2,e\nfile10,f\n\xF0\x9F\x98\x80,g\n"
-    "\xE2\x80\x8B\nb,10\n , \nZ,\xC3\xA7\n";
+    "\xE2\x80\x8B\nb,10\n , \nZ,\xC3\xA7\nB,10\nc,X\ng,file02\n";
 
 class LineSortOrderCase : public ::testing::TestWithParam<OrderCase> {};
 
 } // namespace
 
-TEST_P(LineSortOrderCase, StableSortByTheOrderIsTheSort)
+namespace {
+
+// The sort's output is that of a stable sort of the lines by the order.
+void expectStableSortByTheOrder(const LineSortOrder& order, const QString& document)
 {
-    const OrderCase& c = GetParam();
-    const QCollator collator = makeCollator(QLocale(QString::fromLatin1(c.locale)));
-    const LineSortOrder order(c.sort, collator);
-    ASSERT_TRUE(order.stable());
-    const QString document = QString::fromUtf8(kLines);
     const std::vector<QStringView> lines = splitLineViews(document);
     std::vector<LineSortOrder::Key> keys(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
@@ -81,6 +79,39 @@ TEST_P(LineSortOrderCase, StableSortByTheOrderIsTheSort)
     const CommandResult result = order.sort(document);
     ASSERT_TRUE(result.text.has_value());
     EXPECT_EQ(joinLines(sorted).toStdString(), result.text->toStdString());
+}
+
+} // namespace
+
+TEST_P(LineSortOrderCase, StableSortByTheOrderIsTheSort)
+{
+    const OrderCase& c = GetParam();
+    const QCollator collator = makeCollator(QLocale(QString::fromLatin1(c.locale)));
+    const LineSortOrder order(c.sort, collator);
+    ASSERT_TRUE(order.stable());
+    expectStableSortByTheOrder(order, QString::fromUtf8(kLines));
+}
+
+// Thousands of lines whose keys repeat, so that each distinct key is compared once: copies of
+// the lines, each line of a field sort numbered at its end, so that lines with equal keys can
+// be told apart (a line of one field gets its number as its key).
+TEST_P(LineSortOrderCase, LongListsOfRepeatedKeys)
+{
+    const OrderCase& c = GetParam();
+    const QCollator collator = makeCollator(QLocale(QString::fromLatin1(c.locale)));
+    const LineSortOrder order(c.sort, collator);
+    const std::vector<QStringView> lines = splitLineViews(QString::fromUtf8(kLines));
+    const bool numbered = c.sort.kind == LineSort::Kind::ByField;
+    QString document;
+    for (int copy = 0; copy < 400; ++copy) {
+        for (QStringView line : lines) {
+            document += line;
+            if (numbered)
+                document += QStringLiteral(",%1").arg(copy);
+            document += QLatin1Char('\n');
+        }
+    }
+    expectStableSortByTheOrder(order, document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorts, LineSortOrderCase, ::testing::ValuesIn(kCases),
