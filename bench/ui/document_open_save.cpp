@@ -2,7 +2,9 @@
 // QPlainTextEdit taking the same decoded text. One mode per process so that each peak
 // memory can be measured on its own (bench/document_open_save.sh). The saves come after one
 // typed character, as a user's would.
-// Usage: QT_QPA_PLATFORM=offscreen document_open_save bare|open DOCUMENT
+// "first" times File > Open to the first paint of text (a large file shows its first block
+// while the rest is read) and to the document being whole in the editor.
+// Usage: QT_QPA_PLATFORM=offscreen document_open_save bare|open|first DOCUMENT
 //        QT_QPA_PLATFORM=offscreen document_open_save save-utf8|save-ansi DOCUMENT OUT
 #include "platform/DocumentFile.h"
 #include "platform/HugePages.h"
@@ -24,6 +26,32 @@
 #include <cstring>
 
 namespace {
+
+// Notes the time the first paint of text ends, in the editor or in the view of an open going on.
+class FirstTextPaint : public QObject {
+public:
+    explicit FirstTextPaint(QElapsedTimer& clock) : m_clock(clock) {}
+    qint64 ms = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (ms >= 0 || m_inside || event->type() != QEvent::Paint)
+            return false;
+        auto* view = qobject_cast<ql::TextView*>(watched->parent());
+        if (!view || view->buffer().size() == 0)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event); // the paint itself, then the time
+        m_inside = false;
+        ms = m_clock.elapsed();
+        return true;
+    }
+
+private:
+    QElapsedTimer& m_clock;
+    bool m_inside = false;
+};
 
 void firstPaint(QWidget& window, QPlainTextEdit& edit)
 {
@@ -86,6 +114,21 @@ int main(int argc, char** argv)
         std::printf("File > Open (read, decode, editor, word wrap on): %lld ms, with first paint %lld ms, %lld units%s\n",
                     open, t.elapsed(), qint64(memo.length()),
                     prompts.errors().isEmpty() ? "" : " (error!)");
+        return 0;
+    }
+
+    if (std::strcmp(mode, "first") == 0) {
+        form->show();
+        QApplication::processEvents();
+        prompts.fileNames = {doc};
+        FirstTextPaint painted(t);
+        app.installEventFilter(&painted);
+        t.start();
+        form->runHandler(ql::handler::FileOpen1Execute);
+        const qint64 whole = t.elapsed();
+        editorView(*form)->viewport()->repaint();
+        std::printf("File > Open: first text painted %lld ms, document whole %lld ms, %lld units%s\n",
+                    painted.ms, whole, qint64(memo.length()), prompts.errors().isEmpty() ? "" : " (error!)");
         return 0;
     }
 

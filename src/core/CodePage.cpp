@@ -141,6 +141,17 @@ std::optional<ByteOrderMark> byteOrderMark(QByteArrayView bytes)
     return std::nullopt;
 }
 
+TextEncoding encodingOfMark(ByteCoding coding)
+{
+    switch (coding) {
+    case ByteCoding::Utf16Le: return TextEncoding::Utf16LeBom;
+    case ByteCoding::Utf16Be: return TextEncoding::Utf16BeBom;
+    case ByteCoding::Utf8: return TextEncoding::Utf8Bom;
+    case ByteCoding::Ansi: break;
+    }
+    return TextEncoding::Ansi;
+}
+
 QString decodeAs(QByteArrayView bytes, ByteCoding coding, const CodePage& ansi)
 {
     // The mark is cut off before; the decoder must keep a U+FEFF at the start of the bytes as
@@ -228,12 +239,7 @@ QString decodeText(QByteArrayView bytes, const CodePage& ansi, TextEncoding* fou
     TextEncoding unused = TextEncoding::Ansi;
     TextEncoding& encoding = found ? *found : unused;
     if (const auto mark = byteOrderMark(bytes)) {
-        switch (mark->coding) {
-        case ByteCoding::Utf16Le: encoding = TextEncoding::Utf16LeBom; break;
-        case ByteCoding::Utf16Be: encoding = TextEncoding::Utf16BeBom; break;
-        case ByteCoding::Utf8: encoding = TextEncoding::Utf8Bom; break;
-        case ByteCoding::Ansi: encoding = TextEncoding::Ansi; break;
-        }
+        encoding = encodingOfMark(mark->coding);
         return decodeAs(bytes.sliced(mark->length), mark->coding, ansi);
     }
     const auto* b = reinterpret_cast<const quint8*>(bytes.data());

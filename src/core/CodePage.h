@@ -59,6 +59,8 @@ struct ByteOrderMark {
 };
 // The mark that starts bytes, if any (bytes: at least the first three of the input, or all).
 std::optional<ByteOrderMark> byteOrderMark(QByteArrayView bytes);
+// The encoding a text read after that mark is written back in.
+TextEncoding encodingOfMark(ByteCoding coding);
 // Bytes after the mark (or of an input without one) in coding; a U+FEFF in them is text.
 QString decodeAs(QByteArrayView bytes, ByteCoding coding, const CodePage& ansi);
 // Bytes just past the last CR or LF of bytes in coding, 0 when there is none. A CR that ends

@@ -340,6 +340,17 @@ TextSnapshot::TextSnapshot(const QString& text)
     m_root = TextTree::fromString(store, 0, store.size());
 }
 
+TextSnapshot TextSnapshot::joined(const TextSnapshot& first, const TextSnapshot& second)
+{
+    const NodePtr both = TextTree::concat(first.m_root, second.m_root);
+    const qsizetype seam = first.size();
+    if (seam == 0 || second.isEmpty() || first.at(seam - 1) != u'\r' || second.at(0) != u'\n')
+        return TextSnapshot(both);
+    // Each side counted its end of the pair as a break of its own: the chunks around the seam
+    // are built again, as one pair.
+    return TextSnapshot(TextTree::replaced(both, seam - 1, 2, u"\r\n"));
+}
+
 qsizetype TextSnapshot::size() const { return TextTree::units(m_root); }
 
 qsizetype TextSnapshot::lineCount() const { return TextTree::breaks(m_root) + 1; }
@@ -735,6 +746,13 @@ void TextBuffer::reset(const TextSnapshot& text)
 }
 
 void TextBuffer::reset(const QString& text) { reset(TextSnapshot(text)); }
+
+void TextBuffer::append(const TextSnapshot& tail)
+{
+    clearUndoHistory();
+    const qsizetype at = size();
+    switchTo(TextSnapshot::joined(m_text, tail), at, 0, tail.size());
+}
 
 void TextBuffer::beginGroup(const Selections& selections)
 {

@@ -88,6 +88,10 @@ public:
     };
     Chunk chunkAt(qsizetype position) const;
 
+    // first followed by second, sharing both's chunks: O(log n), nothing copied unless first
+    // ends with a CR and second starts with an LF (the two chunks at the seam are rebuilt).
+    static TextSnapshot joined(const TextSnapshot& first, const TextSnapshot& second);
+
     // True when both hold the very same tree (O(1); equal texts may still compare false).
     bool sharesTreeWith(const TextSnapshot& other) const { return m_root == other.m_root; }
 
@@ -205,6 +209,9 @@ public:
     // overload builds the chunks from text's storage in about one pass.
     void replaceAll(const TextSnapshot& text, const Selections& selections = {});
     void replaceAll(const QString& text, const Selections& selections = {});
+    // A document still being read: tail joined at the end (TextSnapshot::joined), reported as
+    // an insertion there. The undo history is forgotten, as by reset.
+    void append(const TextSnapshot& tail);
     // Replaces the whole text and forgets the undo history (a file was opened).
     void reset(const TextSnapshot& text);
     void reset(const QString& text);

@@ -232,52 +232,95 @@ qint64 readableFileLimit()
     return limit;
 }
 
-QByteArray readRegularFile(const QString& path)
+struct RegularFileReader::Open {
+    Descriptor fd;
+    QString path;
+    qint64 size = 0;
+    qint64 have = 0; // bytes read so far
+};
+
+RegularFileReader::RegularFileReader(const QString& path) : m_open(std::make_unique<Open>())
 {
+    m_open->path = path;
     const QByteArray name = nativeFileName(path);
     // Not blocking: opening a FIFO for reading would otherwise wait for a writer.
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd)
+    m_open->fd.reset(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!m_open->fd)
         throw Error(cannotOpenFileMessage(path, systemReason(errno)));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    if (::fstat(m_open->fd.get(), &st) != 0)
         throw Error(cannotOpenFileMessage(path, systemReason(errno)));
     if (S_ISDIR(st.st_mode))
         throw Error(cannotOpenFileMessage(path, systemReason(EISDIR)));
     if (!S_ISREG(st.st_mode))
         throw Error(cannotOpenFileMessage(path, notRegularReason()));
-    const qint64 limit = readableFileLimit();
-    const auto tooLarge = [&](qint64 size) {
-        return Error(cannotOpenFileMessage(
-            path, QStringLiteral("The file is too large to open: %1 bytes, and this computer can hold "
-                                 "documents of at most %2 bytes")
-                      .arg(size)
-                      .arg(limit)));
-    };
-    if (st.st_size > limit)
-        throw tooLarge(st.st_size);
+    m_open->size = st.st_size;
+    if (m_open->size > readableFileLimit())
+        throw tooLarge(m_open->size);
+}
 
+RegularFileReader::~RegularFileReader() = default;
+
+qint64 RegularFileReader::size() const { return m_open->size; }
+
+Error RegularFileReader::tooLarge(qint64 size) const
+{
+    return Error(cannotOpenFileMessage(
+        m_open->path, QStringLiteral("The file is too large to open: %1 bytes, and this computer can hold "
+                                     "documents of at most %2 bytes")
+                          .arg(size)
+                          .arg(readableFileLimit())));
+}
+
+qint64 RegularFileReader::read(char* data, qint64 size)
+{
+    // The file may have grown since it was opened: read on, within the limit.
+    const qint64 limit = readableFileLimit();
+    const qint64 room = limit - m_open->have;
+    if (room <= 0) {
+        char probe = 0;
+        if (::read(m_open->fd.get(), &probe, 1) > 0)
+            throw tooLarge(m_open->have + 1);
+        return 0;
+    }
+    for (;;) {
+        const ssize_t got = ::read(m_open->fd.get(), data, size_t(std::min(size, room)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error(cannotOpenFileMessage(m_open->path, systemReason(errno)));
+        m_open->have += got;
+        return got;
+    }
+}
+
+qint64 RegularFileReader::readAt(qint64 offset, char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(m_open->fd.get(), data + done, size_t(size - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error(cannotOpenFileMessage(m_open->path, systemReason(errno)));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+QByteArray readRegularFile(const QString& path)
+{
+    RegularFileReader file(path);
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
+    bytes.resize(qsizetype(file.size()));
     qsizetype have = 0;
     for (;;) {
-        if (have == bytes.size()) {
-            // The file may have grown since fstat: read on, within the limit.
-            if (bytes.size() >= limit) {
-                char probe = 0;
-                const ssize_t more = ::read(fd.get(), &probe, 1);
-                if (more > 0)
-                    throw tooLarge(bytes.size() + 1);
-                break;
-            }
-            bytes.resize(std::min<qint64>(limit, std::max<qint64>(4096, bytes.size() * 2)));
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + have, size_t(bytes.size() - have));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error(cannotOpenFileMessage(path, systemReason(errno)));
-        }
+        if (have == bytes.size())
+            bytes.resize(std::min<qint64>(std::max<qint64>(have + 1, readableFileLimit()),
+                                          std::max<qint64>(4096, bytes.size() * 2)));
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
         if (got == 0)
             break;
         have += got;

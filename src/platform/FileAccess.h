@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace ql {
 
@@ -49,6 +50,28 @@ qint64 readableFileLimit();
 // the system's, "not a regular file" for devices, FIFOs and sockets (which are never waited
 // on), or the size when the file is larger than readableFileLimit().
 QByteArray readRegularFile(const QString& path);
+
+class Error;
+// The same file read in pieces: the constructor makes the checks of readRegularFile and
+// throws its errors; read throws them too (a file that grew past the limit included).
+class RegularFileReader {
+public:
+    explicit RegularFileReader(const QString& path);
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+    // The size when it was opened (the file may grow or shrink while it is read).
+    qint64 size() const;
+    // Up to size bytes from where the last read ended; 0 at the end of the file.
+    qint64 read(char* data, qint64 size);
+    // Up to size bytes from offset, not moving the reads above; fewer only at the end.
+    qint64 readAt(qint64 offset, char* data, qint64 size);
+
+private:
+    struct Open;
+    Error tooLarge(qint64 size) const;
+    std::unique_ptr<Open> m_open;
+};
 
 // Hands bytes to the file being written; false once a write failed (stop producing then).
 using ByteSink = std::function<bool(QByteArrayView)>;

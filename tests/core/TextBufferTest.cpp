@@ -677,3 +677,55 @@ TEST(TextBuffer, ManyLinesAndOneLongLine)
     EXPECT_EQ(single.lineCount(), 1);
     EXPECT_TRUE(single.snapshot().text() == one);
 }
+
+// A document read in blocks is joined piece by piece: the joined snapshot reads as the
+// concatenated string, whatever the seam cuts (a CR LF pair, a surrogate pair, a chunk).
+TEST(TextBuffer, JoinedSnapshotsReadAsTheConcatenation)
+{
+    std::mt19937 rng(7);
+    const QString seams[][2] = {
+        {QStringLiteral("a\r"), QStringLiteral("\nb")},           // a pair cut in two
+        {QStringLiteral("a\r"), QStringLiteral("\r\nb")},         // a lone CR, then a pair
+        {QStringLiteral("a\r"), QStringLiteral("b")},             // a lone CR at the end
+        {QStringLiteral("\r"), QStringLiteral("\n")},             // nothing but the pair
+        {QStringLiteral("a\n"), QStringLiteral("\nb")},
+        {QStringLiteral("x\xD83D"), QStringLiteral("\xDE00y")},   // a surrogate pair cut
+        {QString(), QStringLiteral("\r\n")},
+        {QStringLiteral("\r\n"), QString()},
+    };
+    for (const auto& seam : seams) {
+        TextSnapshot joined = TextSnapshot::joined(TextSnapshot(seam[0]), TextSnapshot(seam[1]));
+        expectSameAsModel(joined, seam[0] + seam[1], rng, 20);
+        // The same seams deep inside texts of many chunks.
+        const QString a = randomText(rng, 20000) + seam[0], b = seam[1] + randomText(rng, 15000);
+        expectSameAsModel(TextSnapshot::joined(TextSnapshot(a), TextSnapshot(b)), a + b, rng, 200);
+    }
+    // Many small pieces in a row, each cut at a random place of one text.
+    const QString whole = randomText(rng, 60000);
+    TextSnapshot built;
+    for (qsizetype at = 0; at < whole.size();) {
+        const qsizetype n = std::min<qsizetype>(whole.size() - at, 1 + qsizetype(rng() % 3000));
+        built = TextSnapshot::joined(built, TextSnapshot(whole.mid(at, n)));
+        at += n;
+    }
+    expectSameAsModel(built, whole, rng, 500);
+}
+
+TEST(TextBuffer, AppendReportsAnInsertionAtTheEnd)
+{
+    TextBuffer buffer(QStringLiteral("one\r"));
+    buffer.insert(0, u"x");
+    ASSERT_TRUE(buffer.isUndoAvailable());
+    std::vector<TextChange> changes;
+    buffer.addChangeListener([&](const TextChange& c) { changes.push_back(c); });
+    const QString before = buffer.text();
+    buffer.append(TextSnapshot(QStringLiteral("\ntwo\r\nthree")));
+    const QString after = QStringLiteral("xone\r\ntwo\r\nthree");
+    EXPECT_EQ(buffer.text(), after);
+    EXPECT_EQ(buffer.lineCount(), 3);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].position, before.size());
+    EXPECT_EQ(changes[0].removed, 0);
+    expectChangeFits(changes[0], before, after);
+    EXPECT_FALSE(buffer.isUndoAvailable());
+}

@@ -1,6 +1,7 @@
 // The command runner on a real main window: each way a run can end, what the window refuses
 // while a run goes, and Cancel in every kind of run (command, open, save, download) leaving
 // document, file and undo history as they were.
+#include "EditorView.h"
 #include "MainWindowFixture.h"
 #include "platform/LocalHttpServer.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,7 @@
 #include "core/StatusText.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/ExtractText.h"
 #include "ui/commands/Handlers.h"
 #include "ui/window/WindowState.h"
@@ -31,6 +33,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -521,6 +524,102 @@ TEST_F(CommandRunnerTest, CancelledOpenLeavesDocumentNameAndCaption)
     EXPECT_EQ(memo.text(), QStringLiteral("kept\r\n"));
     EXPECT_TRUE(form.currentFileName().isEmpty());
     EXPECT_EQ(form.caption(), caption);
+    EXPECT_TRUE(m.prompts.errors().isEmpty());
+}
+
+// A large file shows its first block before the rest is read, in a read-only view over the
+// editor; the editor keeps the previous document until the whole file is there, and the
+// items that would act on the text wait. seeOpening runs on the window's thread while the
+// reading is held after the first block.
+class LargeOpen : public CommandRunnerTest {
+protected:
+    void openHeldAfterFirstBlock(const QString& path, const std::function<void(TextView& opening)>& seeOpening)
+    {
+        Latch release;
+        runner.setReportObserver([&](qint64 done, qint64) {
+            if (done > 0)
+                release.wait();
+        });
+        QTimer::singleShot(0, &form, [&] {
+            TextView* opening = nullptr;
+            const bool shown = QTest::qWaitFor([&] {
+                opening = form.centralWidget()->findChild<TextView*>(QStringLiteral("OpeningView"));
+                return opening && opening->buffer().size() > 0;
+            }, 20000);
+            EXPECT_TRUE(shown) << "the first block was not shown";
+            if (shown)
+                seeOpening(*opening);
+            release.open();
+        });
+        m.prompts.fileNames.push_back(path);
+        m.trigger("FileOpenItem");
+        runner.setReportObserver({});
+    }
+};
+
+TEST_F(LargeOpen, ShowsTheFirstBlockAtOnceAndIsReadOnlyUntilWhole)
+{
+    form.show();
+    const QString text = mixedLines(300000);
+    const QString big = writeBytes(m.dir, "big.txt", text.toUtf8());
+    ASSERT_GE(QFileInfo(big).size(), CommandRunner::kWorkerFileBytes);
+    load(QStringLiteral("before\r\n"));
+    memo.selectAll();
+    bool seen = false;
+    openHeldAfterFirstBlock(big, [&](TextView& opening) {
+        seen = true;
+        EXPECT_TRUE(opening.isReadOnly());
+        EXPECT_TRUE(memo.isReadOnly());
+        EXPECT_TRUE(opening.isVisible());
+        EXPECT_EQ(memo.text(), QStringLiteral("before\r\n")); // the editor waits for the whole file
+        EXPECT_LT(opening.buffer().size(), text.size());
+        EXPECT_EQ(opening.buffer().text(), text.left(opening.buffer().size()));
+        // The scroll bar counts on the rest of the file: far more rows than the first block's.
+        EXPECT_GT(opening.verticalScrollBar()->maximum(), 10 * opening.rowCount());
+        for (const char* item : {"CopyItem", "SelectAll1", "FileSaveItem", "SortLines1"})
+            EXPECT_FALSE(form.menuAction(QString::fromLatin1(item))->isEnabled()) << item;
+        EXPECT_TRUE(form.menuAction(QStringLiteral("Wordwrap1"))->isEnabled());
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(memo.text() == text);
+    EXPECT_EQ(form.currentFileName(), big);
+    EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_FALSE(form.modified());
+    EXPECT_FALSE(memo.canUndo());
+    EXPECT_EQ(form.centralWidget()->findChild<TextView*>(QStringLiteral("OpeningView")), nullptr);
+    EXPECT_TRUE(form.menuAction(QStringLiteral("SelectAll1"))->isEnabled());
+    EXPECT_TRUE(form.menuAction(QStringLiteral("SortLines1"))->isEnabled());
+}
+
+// Cancel pressed while the first block shows: text, file name, caption, modified flag and
+// undo history of the previous document are all as they were.
+TEST_F(LargeOpen, CancelWhileShownKeepsThePreviousDocument)
+{
+    form.show();
+    const QString big = writeBytes(m.dir, "big.txt", mixedLines(300000).toUtf8());
+    const QString previous = writeBytes(m.dir, "previous.txt", "one\r\n");
+    m.prompts.fileNames.push_back(previous);
+    m.trigger("FileOpenItem");
+    memo.setSelection(3, 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editorView(form), &press);
+    ASSERT_EQ(memo.text(), QStringLiteral("onex\r\n"));
+    ASSERT_TRUE(form.modified());
+    const QString caption = form.caption();
+    m.prompts.answers.push_back(Prompts::Answer::No); // not saved before the open
+    openHeldAfterFirstBlock(big, [&](TextView&) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runner.cancelButton()->isVisible(); }, 20000));
+        runner.cancelButton()->click();
+    });
+    EXPECT_EQ(memo.text(), QStringLiteral("onex\r\n"));
+    EXPECT_EQ(form.currentFileName(), previous);
+    EXPECT_EQ(form.caption(), caption);
+    EXPECT_TRUE(form.modified());
+    EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_EQ(form.centralWidget()->findChild<TextView*>(QStringLiteral("OpeningView")), nullptr);
+    ASSERT_TRUE(memo.canUndo());
+    memo.undo();
+    EXPECT_EQ(memo.text(), QStringLiteral("one\r\n"));
     EXPECT_TRUE(m.prompts.errors().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/CommandRunner.h"
 #include "ui/window/AppForm.h"
+#include "ui/window/WindowDocument.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -39,6 +40,9 @@ bool itemEnabled(const CommandRow& row, const ItemState& s)
 {
     if (s.running && !(row.flags & CommandRow::DuringRun))
         return false;
+    // The editor gets the text being opened only once it is whole: nothing acts on it before.
+    if (s.opening && (is(row, "CopyItem") || is(row, "SelectAll1")))
+        return false;
     if (is(row, "Undo1"))
         return s.writable && s.canUndo;
     if (is(row, "CutItem") || is(row, "Delete1"))
@@ -62,6 +66,7 @@ void updateItemStates(TAppForm& form)
     s.canUndo = memo.canUndo();
     s.clipboardText = clipboardHasText();
     s.empty = memo.isEmpty();
+    s.opening = documentOpening(form);
     for (const CommandRow& row : commandTable()) {
         if (row.kind != CommandRow::Item && row.kind != CommandRow::Submenu)
             continue;

@@ -16,6 +16,7 @@ struct ItemState {
     bool canUndo = false;
     bool clipboardText = false; // the clipboard holds text to paste
     bool empty = true;          // the document is empty
+    bool opening = false;       // a large file is being read (documentOpening)
 };
 
 // While a command runs only the items that read the document or change the view stay on

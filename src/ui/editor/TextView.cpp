@@ -350,9 +350,15 @@ int TextView::visibleRows() const
     return std::max(1, int((viewport()->height() - kMargin) / m_model.rowHeight()));
 }
 
+void TextView::setRowEstimate(qsizetype rows)
+{
+    m_rowEstimate = rows;
+    updateScrollBars();
+}
+
 void TextView::updateScrollBars()
 {
-    const qsizetype rows = rowCount();
+    const qsizetype rows = std::max(rowCount(), m_rowEstimate);
     QScrollBar* v = verticalScrollBar();
     const int page = visibleRows();
     v->setPageStep(page);

@@ -81,6 +81,10 @@ public:
     int lineRows(qsizetype line) const { return m_model.lineRows(line); }
     qsizetype firstRowOfLine(qsizetype line) const { return m_model.firstRowOfLine(line); }
 
+    // A text still being read: the rows the vertical scroll bar allows for, when more than
+    // the rows there are (0: none). Scrolling past the text shows its end.
+    void setRowEstimate(qsizetype rows);
+
     // Geometry, in viewport coordinates.
     QRect cursorRect(qsizetype position) const;
     QRect cursorRect() const { return cursorRect(cursorPosition()); }
@@ -158,6 +162,7 @@ private:
     // Where the caret was last brought on screen (its row from the top) while rows were still
     // being counted; -1: none, or the user scrolled since.
     qsizetype m_caretAnchor = -1;
+    qsizetype m_rowEstimate = 0;
     // The line at the top of the window while counts arrive.
     qsizetype m_topRow = 0;
     Spot m_top;

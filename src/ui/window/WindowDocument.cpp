@@ -8,13 +8,19 @@
 #include "ui/commands/CommandRunner.h"
 #include "ui/editor/EditorAdapter.h"
 #include "ui/commands/Handlers.h"
+#include "ui/commands/ItemStates.h"
+#include "ui/editor/TextView.h"
 #include "ui/tools/KeyPressSimulator.h"
 #include "ui/window/Prompts.h"
 #include "ui/window/WindowDocument.h"
 #include "ui/window/FileWatch.h"
 #include "ui/window/WindowState.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
 #include <functional>
 
 namespace ql {
@@ -23,7 +29,92 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
 
+const char kOpeningViewName[] = "OpeningView";
+
+QAbstractScrollArea* editorWidget(TAppForm& form)
+{
+    return qobject_cast<QAbstractScrollArea*>(form.centralWidget());
+}
+
+// While a large file is read: the text read so far in a read-only view laid over the editor.
+// The editor itself (text, selection, undo, modified flag) stays as it was until the whole
+// file is there, so a stopped open leaves the previous document exactly as it was.
+class OpeningView : public QObject {
+public:
+    explicit OpeningView(TAppForm& form) : m_form(form), m_editor(editorWidget(form))
+    {
+        m_view = new TextView(m_editor);
+        m_view->setObjectName(QLatin1String(kOpeningViewName));
+        m_view->setReadOnly(true);
+        m_view->setFont(form.Memo1().font());
+        m_view->setPalette(form.Memo1().palette());
+        m_view->setWordWrap(form.state().wordWrap());
+        connect(&form.state(), &WindowState::wordWrapChanged, m_view, &TextView::setWordWrap);
+        m_view->setGeometry(m_editor->rect());
+        m_editor->installEventFilter(this);
+        m_view->show();
+        m_view->raise();
+        // Keys scroll the text being read, not the editor's document underneath.
+        m_view->setFocus();
+        updateItemStates(m_form);
+    }
+    ~OpeningView() override
+    {
+        const bool focused = m_view->hasFocus();
+        delete m_view.data();
+        if (focused)
+            m_form.Memo1().setFocus();
+        updateItemStates(m_form);
+    }
+
+    // From the worker: the piece is shown once the window's thread gets to it.
+    void show(const DocumentPiece& piece)
+    {
+        QMetaObject::invokeMethod(
+            m_view.data(),
+            [view = m_view, piece] {
+                if (!view)
+                    return;
+                if (piece.restart)
+                    view->loadSnapshot(piece.text);
+                else
+                    view->buffer().append(piece.text);
+                // Until the end, the scroll bar counts on the rest of the file being like what came.
+                const bool whole = piece.bytesRead >= piece.fileSize;
+                view->setRowEstimate(whole ? 0 : qsizetype(double(view->rowCount()) * double(piece.fileSize)
+                                                           / double(std::max<qint64>(piece.bytesRead, 1))));
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The whole document is in the editor: it shows the place the reader scrolled to.
+    void handOver()
+    {
+        m_editor->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+        m_editor->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_editor && event->type() == QEvent::Resize && m_view)
+            m_view->setGeometry(m_editor->rect());
+        return false;
+    }
+
+private:
+    TAppForm& m_form;
+    QAbstractScrollArea* m_editor;
+    QPointer<TextView> m_view;
+};
+
 } // namespace
+
+bool documentOpening(TAppForm& form)
+{
+    QWidget* editor = editorWidget(form);
+    return editor && editor->findChild<QWidget*>(QLatin1String(kOpeningViewName), Qt::FindDirectChildrenOnly);
+}
 
 // The two Encoding items say ANSI or UTF-8; the state keeps what they cannot say: a document
 // read as UTF-8 without a mark (UTF-8 ticked) is written back without one, and one read as
@@ -117,15 +208,15 @@ public:
             setDocumentEncoding(m_form, found);
             return;
         }
-        // Read, decoded and indexed on the worker; a stop asked for meanwhile leaves the document.
+        // Read, decoded and indexed on the worker, its text shown as it comes; a stop asked
+        // for meanwhile leaves the document.
+        OpeningView opening(m_form);
         const TextSnapshot text = m_form.runner().compute<TextSnapshot>([&](const Progress& progress) {
-            const qint64 size = QFileInfo(path).size();
-            progress.check(0, size);
-            TextSnapshot decoded(readDocumentFile(path, ansi, &found));
-            progress.check(size, size);
-            return decoded;
+            return readDocumentInPieces(path, ansi, &found, progress,
+                                        [&](const DocumentPiece& piece) { opening.show(piece); });
         });
         m_form.Memo1().loadText(text);
+        opening.handOver();
         setDocumentEncoding(m_form, found);
     }
 

@@ -28,6 +28,9 @@ bool offerToSaveWindowDocument(TAppForm& form);
 // UTF-16 included) until the user picks one from the menu.
 TextEncoding documentEncoding(TAppForm& form);
 void setDocumentEncoding(TAppForm& form, TextEncoding encoding);
+// A large file is being read: its text shows as it comes in a read-only view over the
+// editor, which gets the document once it is whole. Items that act on the text wait.
+bool documentOpening(TAppForm& form);
 // The close query (save before closing?) and files dropped on the window open as documents.
 void attachDocumentFlow(TAppForm& form);
 
