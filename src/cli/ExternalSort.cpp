@@ -287,7 +287,7 @@ StreamOutcome runSortInRuns(const ChainStep& step, int fd, const RunLimit& limit
             runs = std::make_unique<RunFile>();
         runs->begin();
         runs->append(*sorted.text);
-        sorted = CommandResult();
+        sorted.text.reset(); // the run is written: free its text before the rest moves
         // The rest moved to the front by hand: a removal from the front would leave its room
         // behind and let the run crawl through fresh memory.
         char16_t* const units = reinterpret_cast<char16_t*>(pending.data());
