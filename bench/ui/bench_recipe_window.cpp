@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         window.prompts.fileNames.push_back(copy);
         const auto [ms, gap, busiest, blocked] = timed("RunRecipe1");
         ran = ran && window.memo.canUndo() && window.prompts.errors().isEmpty();
-        std::printf("run %lld %lld %lld %lld\n", ms, gap, busiest, blocked);
+        std::printf("run %lld %lld %.0f %.0f\n", ms, gap, busiest, blocked);
         std::fflush(stdout);
     }
     QFile out(QString::fromLocal8Bit(argv[3]));
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     // The whole chain is one undo step.
     const auto [undoMs, undoGap, undoBusiest, undoBlocked] = timed("Undo1");
     const bool whole = window.memo.text() == window.original && !window.memo.canUndo();
-    std::printf("undo %lld %lld %lld %lld %s\n", undoMs, undoGap, undoBusiest, undoBlocked, whole ? "whole" : "NOT-WHOLE");
+    std::printf("undo %lld %lld %.0f %.0f %s\n", undoMs, undoGap, undoBusiest, undoBlocked, whole ? "whole" : "NOT-WHOLE");
     for (const QString& e : window.prompts.errors())
         std::fprintf(stderr, "error box: %s\n", qPrintable(e));
     return ran && whole ? 0 : 1;

@@ -17,6 +17,7 @@
 #include "ui/editor/TextView.h"
 #include "ui/commands/FileMenu.h"
 #include "ui/EditorView.h"
+#include "GapMeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,23 +36,6 @@ namespace {
 
 long long ll(qint64 v) { return v; }
 
-qint64 threadCpuNs()
-{
-    timespec c{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
-}
-
-// The window's thread's time waiting for a core (run_delay in /proc/thread-self/schedstat),
-// in ns: on a busy machine a gap is mostly this, not work and not waiting for a lock or a disk.
-qint64 threadQueuedNs()
-{
-    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return f.readAll().split(' ').value(1).toLongLong();
-}
-
 struct Gaps {
     qint64 longestMs = 0;
     double busiestMs = 0;
@@ -66,24 +50,7 @@ Gaps typeFor(ql::TAppForm& form, int seconds)
     ql::TextView* view = editorView(form);
     const ql::TextSnapshot text = view->buffer().snapshot();
     view->setCursorPosition(text.lineStart(text.lineCount() / 2));
-    Gaps g;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 lastCpu = threadCpuNs();
-    qint64 lastQueued = threadQueuedNs();
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        const qint64 cpu = threadCpuNs();
-        const qint64 queued = threadQueuedNs();
-        g.longestMs = std::max(g.longestMs, now - last);
-        g.busiestMs = std::max(g.busiestMs, (cpu - lastCpu) / 1e6);
-        g.blockedMs = std::max(g.blockedMs, double(now - last) - (cpu - lastCpu) / 1e6 - (queued - lastQueued) / 1e6);
-        last = now;
-        lastCpu = cpu;
-        lastQueued = queued;
-    });
+    GapMeter gaps;
     QTimer keys;
     keys.setInterval(100);
     int typed = 0;
@@ -96,12 +63,14 @@ Gaps typeFor(ql::TAppForm& form, int seconds)
     });
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    clock.start();
-    tick.start();
+    gaps.start();
     keys.start();
     loop.exec();
     keys.stop();
-    tick.stop();
+    Gaps g;
+    g.longestMs = gaps.stop();
+    g.busiestMs = gaps.busiest();
+    g.blockedMs = gaps.blocked();
     return g;
 }
 

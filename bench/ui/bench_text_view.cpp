@@ -16,6 +16,7 @@
 #include "platform/HugePages.h"
 #include "ui/editor/TextView.h"
 #include "ui/editor/TextViewAccessible.h"
+#include "GapMeter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,59 +57,6 @@ double cpuMs()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
-
-qint64 threadCpuNs()
-{
-    timespec c{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-    return qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
-}
-
-// Records the longest gap between ticks of a 10 ms timer while it runs, and the most
-// processor time the window's thread spent within one gap: on a busy machine a gap also
-// holds the time other processes had the core, the processor time only this thread's work.
-class GapMeter : public QObject {
-public:
-    GapMeter()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_busiest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_lastCpu = threadCpuNs();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        tick();
-        return m_longest;
-    }
-    // The most processor time within one gap, in ms (after stop()).
-    double busiest() const { return m_busiest / 1e6; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        const qint64 cpu = threadCpuNs();
-        m_longest = std::max(m_longest, now - m_last);
-        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
-        m_last = now;
-        m_lastCpu = cpu;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_lastCpu = 0;
-    qint64 m_longest = 0;
-    qint64 m_busiest = 0;
-};
 
 // Runs each step from the event loop, one per turn, so timers fire between them.
 // The most processor time one step of the last runSteps took, and which step it was.

@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QFile>
+#include <QTemporaryDir>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -122,3 +125,26 @@ public:
 private:
     int m_watch;
 };
+
+// A run that makes one private scratch file (named prefix..., mode 0600) and is ended by sig
+// while it exists: it ends as signalled, writes nothing and leaves no file behind.
+inline void expectScratchGoneAfterSignal(const QStringList& args,
+                                         const std::vector<std::pair<QString, QString>>& variables,
+                                         const QByteArray& input, const QString& prefix, int sig)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ScratchRun run(temp.path(), args, variables, input);
+    ASSERT_TRUE(run.scratchMade());
+    const QStringList made = folderEntries(temp.path());
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made.first().startsWith(prefix));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(temp.filePath(made.first())).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(run.end(sig));
+    EXPECT_TRUE(run.endedAsSignalled(sig));
+    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(folderEntries(temp.path()), QStringList());
+}

@@ -123,21 +123,8 @@ class ListsPastMemorySignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ListsPastMemorySignal, LeavesNoScratchFile)
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    ScratchRun run(temp.path(), {QStringLiteral("keep-unique-lines")}, {}, "b\na\nb\n");
-    ASSERT_TRUE(run.scratchMade());
-    const QStringList made = folderEntries(temp.path());
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_TRUE(made.first().startsWith(QLatin1String("quillory-input-")));
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(temp.filePath(made.first())).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-    ASSERT_TRUE(run.end(GetParam()));
-    EXPECT_TRUE(run.endedAsSignalled(GetParam()));
-    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(folderEntries(temp.path()), QStringList());
+    expectScratchGoneAfterSignal({QStringLiteral("keep-unique-lines")}, {}, "b\na\nb\n",
+                                 QStringLiteral("quillory-input-"), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, ListsPastMemorySignal, ::testing::Values(SIGINT, SIGTERM));

@@ -202,24 +202,11 @@ class SortInRunsSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(SortInRunsSignal, LeavesNoScratchFile)
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
     // Two runs' worth: the first is written while the pipe stays open.
-    ScratchRun run(temp.path(), {QStringLiteral("sort-alphabetical")},
-                   {{kRunUnits, QStringLiteral("8")}, {kBlock, QStringLiteral("4")}},
-                   "zulu yankee\nxray whiskey\nvictor\n");
-    ASSERT_TRUE(run.scratchMade());
-    const QStringList made = folderEntries(temp.path());
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_TRUE(made.first().startsWith(QLatin1String("quillory-sort-")));
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(temp.filePath(made.first())).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-    ASSERT_TRUE(run.end(GetParam()));
-    EXPECT_TRUE(run.endedAsSignalled(GetParam()));
-    EXPECT_EQ(run.process.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(folderEntries(temp.path()), QStringList());
+    expectScratchGoneAfterSignal({QStringLiteral("sort-alphabetical")},
+                                 {{kRunUnits, QStringLiteral("8")}, {kBlock, QStringLiteral("4")}},
+                                 "zulu yankee\nxray whiskey\nvictor\n", QStringLiteral("quillory-sort-"),
+                                 GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, SortInRunsSignal, ::testing::Values(SIGINT, SIGTERM));
