@@ -100,7 +100,8 @@ TEST_P(LineSortOrderCase, LongListsOfRepeatedKeys)
     const OrderCase& c = GetParam();
     const QCollator collator = makeCollator(QLocale(QString::fromLatin1(c.locale)));
     const LineSortOrder order(c.sort, collator);
-    const std::vector<QStringView> lines = splitLineViews(QString::fromUtf8(kLines));
+    const QString text = QString::fromUtf8(kLines); // the views below point into it
+    const std::vector<QStringView> lines = splitLineViews(text);
     const bool numbered = c.sort.kind == LineSort::Kind::ByField;
     QString document;
     for (int copy = 0; copy < 400; ++copy) {
